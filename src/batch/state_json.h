@@ -1,0 +1,21 @@
+// The window state as one JSON object, keyed by the role names of the window and its stores.
+// Texts are the program's 8-bit texts with every byte mapped to the Unicode character of the same
+// value.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/session_state.h"
+#include "batch/batch_seams.h"
+
+namespace morvik::batch {
+
+std::string Utf8FromLatin1(std::string_view bytes);
+
+nlohmann::ordered_json StateJson(const SessionState& state,
+                                 const std::vector<ShownMessage>& messages);
+
+}  // namespace morvik::batch

@@ -1,0 +1,83 @@
+#include "export/export_names.h"
+
+namespace morvik {
+
+namespace {
+
+constexpr std::string_view kKeepsInput = "_export";
+
+// Where the extension of the path's last component begins (npos: none). A name that begins with
+// its only "." (".profile") has no extension.
+std::size_t ExtensionStart(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  const std::size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
+  const std::size_t dot = path.rfind('.');
+  if (dot == std::string_view::npos || dot <= nameStart) return std::string_view::npos;
+  const std::string_view name = path.substr(nameStart);
+  if (name == "..") return std::string_view::npos;
+  return dot;
+}
+
+std::string WithoutExtension(std::string_view path) {
+  return std::string(path.substr(0, ExtensionStart(path)));
+}
+
+std::string InsertBeforeExtension(std::string_view path, std::string_view insert) {
+  const std::size_t dot = ExtensionStart(path);
+  std::string out(path.substr(0, dot));
+  out += insert;
+  if (dot != std::string_view::npos) out += path.substr(dot);
+  return out;
+}
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+}
+
+}  // namespace
+
+ExportName OutputName(const std::string& currentInputFile, std::string_view suffix) {
+  ExportName name{WithoutExtension(currentInputFile) + std::string(suffix), false};
+  if (name.path == currentInputFile) {
+    name.path = InsertBeforeExtension(name.path, kKeepsInput);
+    name.renamedAwayFromInput = true;
+  }
+  return name;
+}
+
+std::string WrittenText(const ExportName& name, const std::string& currentInputFile) {
+  std::string text = name.path + " has been written";
+  if (name.renamedAwayFromInput)
+    text += " (" + currentInputFile + " is the input file and stays as it is)";
+  return text;
+}
+
+SnapshotNames SnapshotNamesFor(const std::string& currentInputFile,
+                               const std::string& snapshotFolder) {
+  std::string input;
+  for (const char c : currentInputFile) {
+    if (c == ' ') continue;
+    input += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  std::string name = input.substr(input.rfind('/') == std::string::npos ? 0 : input.rfind('/') + 1);
+  ReplaceAll(name, "kss", "bmp");
+  ReplaceAll(name, "log", "bmp");
+  SnapshotNames names;
+  names.imagePath = snapshotFolder + name;
+  if (names.imagePath == currentInputFile) {
+    name = InsertBeforeExtension(name, kKeepsInput);
+    names.imagePath = snapshotFolder + name;
+  }
+  std::string pngName = name;
+  ReplaceAll(pngName, "bmp", "png");
+  names.pngPath = snapshotFolder + pngName;
+  if (names.pngPath == currentInputFile) {
+    names.pngPath = snapshotFolder + InsertBeforeExtension(pngName, kKeepsInput);
+  }
+  return names;
+}
+
+}  // namespace morvik

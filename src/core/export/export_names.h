@@ -1,0 +1,33 @@
+// Names of the files written beside the input file and of window snapshots.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace morvik {
+
+struct ExportName {
+  std::string path;
+  bool renamedAwayFromInput = false;  // the plain name was the input file itself
+};
+
+// The input path without the extension of its last component, followed by suffix ("_mag.csv").
+// When that is the input file itself, "_export" goes before the suffix's extension.
+ExportName OutputName(const std::string& currentInputFile, std::string_view suffix);
+
+// The status line after an export: "<path> has been written", telling when the name was changed
+// so as not to replace the input file.
+std::string WrittenText(const ExportName& name, const std::string& currentInputFile);
+
+struct SnapshotNames {
+  std::string imagePath;  // the bitmap
+  std::string pngPath;
+};
+
+// The input's file name, lower-cased and without blanks, with "kss" and then "log" replaced by
+// "bmp", after the snapshot folder (used as a prefix, as it stands); the PNG name replaces "bmp"
+// by "png". An image that would replace the input gets "_export" before its extension.
+SnapshotNames SnapshotNamesFor(const std::string& currentInputFile,
+                               const std::string& snapshotFolder);
+
+}  // namespace morvik

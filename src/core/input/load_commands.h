@@ -1,0 +1,36 @@
+// The load commands of the File menu: the user chooses files, the stores are reset and every
+// chosen file is read in ascending order of its path, ignoring case.
+//
+// A cancelled (or failed) dialog changes nothing: the choice comes first, and only a real
+// selection resets the stores and reads files.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/session_state.h"
+#include "seams/seams.h"
+
+namespace morvik {
+
+inline constexpr std::string_view kKissDialogFilter =
+    "Log Files (*.kss)|*.kss|Text Files (*.txt)|*.txt|All Files (*.*)|*.*";
+// SatNOGS exports are chosen through "All Files (*.*)": the command offers no .csv choice.
+inline constexpr std::string_view kSatnogsDialogFilter =
+    "Log Files (*.log)|*.log|Text Files (*.txt)|*.txt|All Files (*.*)|*.*";
+
+// The two heading lines of the telemetry dump: a ruler over the columns of the hex bytes and a
+// line of 238 minus signs.
+std::string TelemetryDumpHeader();
+
+// Paths in ascending order ignoring case; paths equal but for case keep the dialog's order.
+std::vector<std::string> SortedIgnoringCase(std::vector<std::string> paths);
+
+// "Open Kiss File".
+void LoadKissFiles(SessionState& state, const Seams& seams);
+
+// "Open SatNOGS CSV": the records, beacons and rejected lines of every chosen file are kept.
+void LoadSatnogsFiles(SessionState& state, const Seams& seams);
+
+}  // namespace morvik

@@ -1,0 +1,34 @@
+#include "view/channel_chart.h"
+
+#include "text/number_format.h"
+
+namespace morvik {
+
+void DrawChannelChart(int channel, const RecordStore& records, bool barChart, ChartModel& chart) {
+  if (channel < 0 || channel >= kRecordValueCount) return;  // channel 44 has no values to draw
+  chart.type = barChart ? ChartType::kBar : ChartType::kLine;
+  chart.penWidth = barChart ? 1 : kChannelLinePenWidth;
+  const std::int64_t count = records.RecordCount();
+  // Up to 40 records every row can carry its label; more get one label every k rows.
+  chart.labelSpacing = 0;
+  if (count > kChannelChartLabelsPerAxis) {
+    chart.labelSpacing =
+        RoundHalfEven(static_cast<double>(count) / kChannelChartLabelsPerAxis).value_or(1);
+  }
+  chart.rows.clear();
+  chart.labels.clear();
+  chart.rows.reserve(static_cast<std::size_t>(count));
+  chart.labels.reserve(static_cast<std::size_t>(count));
+  for (std::int64_t r = 1; r <= count; ++r) {
+    const TelemetryRecord& record = records.Slot(r);
+    chart.rows.emplace_back(record.values[static_cast<std::size_t>(channel)]);
+    const std::string_view timestamp = record.timestamp.View();
+    // Characters 12 to 19: the time of day.
+    chart.labels.emplace_back(
+        timestamp.empty()
+            ? IntegerText(r)
+            : std::string(timestamp.substr(std::min<std::size_t>(11, timestamp.size()), 8)));
+  }
+}
+
+}  // namespace morvik

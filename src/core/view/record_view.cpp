@@ -1,0 +1,91 @@
+#include "view/record_view.h"
+
+#include "text/time_text.h"
+#include "view/channel_chart.h"
+
+namespace morvik {
+
+namespace {
+
+// Options of one display group form one radio group.
+void SetOptionInGroup(int index, ChannelRows& rows) {
+  for (int i = 0; i < kChannelCount; ++i) {
+    if (kChannelTable[i].group == kChannelTable[index].group) rows.channelOptions[i] = false;
+  }
+  rows.channelOptions[index] = true;
+}
+
+}  // namespace
+
+void InitChannelLabels(ChannelRows& rows) {
+  for (int i = 0; i < kChannelCount; ++i) {
+    std::string name(kChannelTable[i].name);
+    if (name.size() < kChannelNameWidth) name.append(kChannelNameWidth - name.size(), ' ');
+    rows.nameLabels[i] = std::move(name);
+    rows.unitLabels[i] = std::string(kChannelTable[i].unit);
+  }
+}
+
+void ShowRecord(std::int64_t n, const RecordStore& records, const NumberFormat& format,
+                WindowModel& window) {
+  if (n < 1) return;
+  const TelemetryRecord& record = records.Slot(n);
+  for (int c = 0; c < kRecordValueCount; ++c) {
+    const double v = record.values[c];
+    std::string& box = window.channels.valueBoxes[c];
+    const ChannelShown shown = kChannelTable[c].shown;
+    if (shown == ChannelShown::kFixed2) {
+      box = format.Fixed2(v);
+      continue;
+    }
+    const auto rounded = RoundHalfEven(v);
+    if (!rounded) continue;
+    box = IntegerText(*rounded);
+    if (shown == ChannelShown::kUptime) {
+      box += "  (" + FormatUptime(*rounded) + ")";
+    } else if (shown == ChannelShown::kDate) {
+      box += "  (" + UnixTimeToDate(static_cast<double>(*rounded)).value_or("") + ")";
+    }
+  }
+  window.recordTimeLabel = record.timestamp.Text();
+  if (records.RecordCount() >= 1) {
+    window.timeSpanLabel = "time span: " + records.Slot(1).timestamp.Text() + " -> " +
+                           records.Slot(records.RecordCount()).timestamp.Text();
+  }
+}
+
+void RecordSliderChanged(const RecordStore& records, const NumberFormat& format,
+                         WindowModel& window) {
+  const std::int64_t position = window.recordSlider.Position();
+  window.recordCounter = "#" + IntegerText(position) + " / " + IntegerText(records.RecordCount());
+  ShowRecord(position, records, format, window);
+}
+
+void SelectChannel(int index, const RecordStore& records, WindowModel& window) {
+  ChannelRows& rows = window.channels;
+  window.selectedChannel = index;
+  window.channelChartCaption = rows.nameLabels[index];
+  if (!rows.unitLabels[index].empty()) {
+    window.channelChartCaption += " (" + rows.unitLabels[index] + ")";
+  }
+  for (int i = 0; i < kRecordValueCount; ++i) {
+    if (i == index) continue;
+    rows.valueBoxColours[i] = kOtherValueBox;
+    rows.channelOptions[i] = false;
+  }
+  if (index >= kRecordValueCount) return;  // channel 44 has no values: no highlight, no chart
+  rows.valueBoxColours[index] = kChosenValueBox;
+  DrawChannelChart(index, records, window.channelBarBox, window.channelChart);
+}
+
+void ClickChannelOption(int index, const RecordStore& records, WindowModel& window) {
+  SetOptionInGroup(index, window.channels);
+  SelectChannel(index, records, window);
+}
+
+void SetChannelOption(int index, const RecordStore& records, WindowModel& window) {
+  if (window.channels.channelOptions[index]) return;
+  ClickChannelOption(index, records, window);
+}
+
+}  // namespace morvik

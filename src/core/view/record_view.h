@@ -1,0 +1,37 @@
+// The record view: the 45 channel rows, the record slider and its counter, the time labels and
+// the choice of the charted channel.
+#pragma once
+
+#include <cstdint>
+
+#include "decoding/record_store.h"
+#include "text/number_format.h"
+#include "view/window_model.h"
+
+namespace morvik {
+
+inline constexpr int kDefaultChartChannel = 22;  // magnetometer x, charted after every load
+
+// Writes every channel's name (padded to 19 characters) and unit into its labels.
+void InitChannelLabels(ChannelRows& rows);
+
+// Fills ValueBoxes 0 to 43 from record n and sets the record's time and the time span of all
+// records. A value that cannot be shown leaves its box as it was.
+void ShowRecord(std::int64_t n, const RecordStore& records, const NumberFormat& format,
+                WindowModel& window);
+
+// The slider moved (or a load ended): counter "#position / RecordCount", then ShowRecord.
+void RecordSliderChanged(const RecordStore& records, const NumberFormat& format,
+                         WindowModel& window);
+
+// Chooses the charted channel: caption, highlight, options of the other channels, chart.
+void SelectChannel(int index, const RecordStore& records, WindowModel& window);
+
+// The user clicks ChannelOption index: it is set (clearing its group) and SelectChannel runs.
+void ClickChannelOption(int index, const RecordStore& records, WindowModel& window);
+
+// ChannelOption index is set from code; as with a click, SelectChannel runs only when the option
+// was not set before.
+void SetChannelOption(int index, const RecordStore& records, WindowModel& window);
+
+}  // namespace morvik

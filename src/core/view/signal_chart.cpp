@@ -1,0 +1,68 @@
+#include "view/signal_chart.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace morvik {
+
+namespace {
+
+constexpr std::size_t kTimeLength = 19;
+
+// Characters 12 to 16: hours and minutes of a time text.
+std::string HoursAndMinutes(std::string_view text) {
+  return std::string(text.substr(std::min<std::size_t>(11, text.size()), 5));
+}
+
+void DrawCompletePass(const SignalSamples& samples, int offset, ChartModel& chart) {
+  const auto count = static_cast<std::int64_t>(samples.Size());
+  // One label every k rows; fewer than 26 samples would give k = 0, so every row is labelled.
+  chart.labelSpacing = std::max<std::int64_t>(
+      1, RoundHalfEven(static_cast<double>(count) / kSignalChartLabelsPerAxis).value_or(1));
+  for (const std::string& entry : samples.Entries()) {
+    chart.rows.emplace_back(ReadDecimalNumber(SignalSamples::LevelText(entry)) + offset);
+    chart.labels.push_back(HoursAndMinutes(entry));
+  }
+}
+
+void DrawRecordMode(const SignalSamples& samples, const RecordStore& records, int offset,
+                    ChartModel& chart) {
+  chart.labelSpacing = 0;
+  // The first entry in list order for each 19-character time.
+  std::unordered_map<std::string_view, std::size_t> firstOfTime;
+  firstOfTime.reserve(samples.Size());
+  const auto& entries = samples.Entries();
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    firstOfTime.try_emplace(std::string_view(entries[i]).substr(0, kTimeLength), i);
+  }
+  for (std::int64_t r = 1; r <= records.RecordCount(); ++r) {
+    const std::string_view timestamp = records.Slot(r).timestamp.View();
+    const auto match = firstOfTime.find(timestamp.substr(0, kTimeLength));
+    if (match == firstOfTime.end()) {
+      chart.rows.emplace_back(std::nullopt);
+    } else {
+      chart.rows.emplace_back(ReadDecimalNumber(SignalSamples::LevelText(entries[match->second])) +
+                              offset);
+    }
+    chart.labels.push_back(HoursAndMinutes(timestamp));
+  }
+}
+
+}  // namespace
+
+void DrawSignalChart(const SignalSamples& samples, const RecordStore& records,
+                     WindowModel& window) {
+  ChartModel& chart = window.signalChart;
+  chart.type = window.signalBarBox ? ChartType::kBar : ChartType::kLine;
+  chart.penWidth = window.signalBarBox ? 1 : kSignalLinePenWidth;
+  chart.legend = std::string(kSignalLegend);
+  chart.rows.clear();
+  chart.labels.clear();
+  if (window.completePassBox) {
+    DrawCompletePass(samples, window.signalOffset, chart);
+  } else {
+    DrawRecordMode(samples, records, window.signalOffset, chart);
+  }
+}
+
+}  // namespace morvik

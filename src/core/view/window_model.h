@@ -1,0 +1,108 @@
+// The plain values the main window shows: every text, colour, list, chart and control state that
+// the commands write. The window renders them; morvik-batch prints them as the window state.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "decoding/channel_table.h"
+#include "text/text_log.h"
+#include "view/chart_model.h"
+#include "view/telemetry_dump.h"
+
+namespace morvik {
+
+struct Rgb {
+  std::uint8_t red = 0;
+  std::uint8_t green = 0;
+  std::uint8_t blue = 0;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+inline constexpr Rgb kWindowBackground{240, 240, 240};
+inline constexpr Rgb kChosenValueBox{255, 255, 192};
+inline constexpr Rgb kOtherValueBox{255, 255, 255};
+inline constexpr Rgb kCaptionGrey{128, 128, 128};
+
+// Position with minimum 1; the position is always held within the slider's range.
+class RecordSlider {
+ public:
+  static constexpr std::int64_t kMinimum = 1;
+
+  std::int64_t Position() const { return position_; }
+  std::int64_t Maximum() const { return maximum_; }
+  bool Enabled() const { return enabled_; }
+
+  void SetMaximum(std::int64_t maximum) {
+    maximum_ = maximum;
+    position_ = Held(position_);
+  }
+  void SetEnabled(bool enabled) { enabled_ = enabled; }
+
+  // Moves to the position held within the range; true when the position changed.
+  bool MoveTo(std::int64_t position) {
+    const std::int64_t held = Held(position);
+    const bool changed = held != position_;
+    position_ = held;
+    return changed;
+  }
+
+ private:
+  std::int64_t Held(std::int64_t position) const {
+    const std::int64_t upper = maximum_ > kMinimum ? maximum_ : kMinimum;
+    return position < kMinimum ? kMinimum : (position > upper ? upper : position);
+  }
+
+  std::int64_t position_ = kMinimum;
+  std::int64_t maximum_ = 0;
+  bool enabled_ = false;
+};
+
+inline constexpr int kSignalOffsetMinimum = 0;
+inline constexpr int kSignalOffsetMaximum = 100;
+
+struct LoadProgress {
+  bool visible = false;
+  std::int64_t maximum = 0;
+  std::int64_t value = 0;
+};
+
+// One row per channel: ChannelOption, NameLabel, ValueBox (text and background) and UnitLabel.
+struct ChannelRows {
+  std::array<std::string, kChannelCount> nameLabels;
+  std::array<std::string, kChannelCount> unitLabels;
+  std::array<std::string, kChannelCount> valueBoxes;
+  std::array<Rgb, kChannelCount> valueBoxColours;
+  std::array<bool, kChannelCount> channelOptions{};
+
+  ChannelRows() {
+    valueBoxColours.fill(kWindowBackground);
+    channelOptions[5] = true;  // the option the window opens with
+  }
+};
+
+struct WindowModel {
+  ChannelRows channels;
+  int selectedChannel = 0;
+  std::string channelChartCaption;
+  std::string recordTimeLabel;
+  std::string timeSpanLabel;
+  std::string recordCounter;
+  std::string statusLine;
+  std::string badLinesLabel;
+  RecordSlider recordSlider;
+  LoadProgress loadProgress;
+  bool busyPointer = false;
+  TextLog beaconLog;
+  TelemetryDump telemetryDump;
+
+  ChartModel channelChart;
+  ChartModel signalChart;
+  bool channelBarBox = true;
+  bool completePassBox = true;
+  bool signalBarBox = true;
+  int signalOffset = 0;
+};
+
+}  // namespace morvik

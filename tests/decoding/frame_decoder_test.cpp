@@ -1,0 +1,397 @@
+// DecodeFrame: beacons, fragments and telemetry frames as a reader hands them over.
+#include "decoding/frame_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "decoding/frame_state.h"
+#include "decoding/record_store.h"
+#include "downloads/fragment_intake.h"
+#include "support/frame_builder.h"
+#include "view/window_model.h"
+
+namespace morvik::testing {
+namespace {
+
+constexpr std::string_view kTime = "2019-03-01 10:20:30";
+constexpr double kHeadingPi = 3.14159265242;
+
+// Magnetometer raw values give nT as raw * 0.5 / 10: 20 raw per nT.
+constexpr std::int64_t kRawPerNanoTesla = 20;
+
+// The blank-separated hex text a frame's AX.25 bytes give in the telemetry dump.
+std::string SpacedHex(const Bytes& ax25) {
+  const std::string hex = HexText(ax25);
+  std::string text;
+  for (std::size_t i = 0; i < hex.size(); i += 2) text += " " + hex.substr(i, 2);
+  return text + " ";
+}
+
+class FrameDecoderTest : public ::testing::Test {
+ protected:
+  // Puts a frame into the frame state as a KISS reader does: command byte 0 at index 1, the AX.25
+  // bytes from index 2, nothing written beyond FrameLength.
+  void Take(const Bytes& ax25, std::string_view timestamp = kTime) {
+    frame.frameBuffer[1] = 0;
+    for (std::size_t i = 0; i < ax25.size(); ++i) {
+      frame.frameBuffer[static_cast<int>(i) + 2] = ax25[i];
+    }
+    frame.frameLength = static_cast<int>(ax25.size()) + 1;
+    BuildFrameHexText(frame);
+    frame.currentTimestamp.Assign(timestamp);
+  }
+
+  void Decode(const Bytes& ax25, std::string_view timestamp = kTime) {
+    Take(ax25, timestamp);
+    decoder.DecodeFrame(frame, records, window, fragments);
+  }
+
+  const TelemetryRecord& Last() const { return records.Slot(records.RecordCount()); }
+
+  void DecodeMagnetometer(std::int64_t xRaw, std::int64_t yRaw) {
+    Decode(TelemetryFrame().Raw(22, xRaw).Raw(23, yRaw).Ax25());
+  }
+
+  FrameState frame;
+  RecordStore records;
+  WindowModel window;
+  FragmentIntake fragments;
+  FrameDecoder decoder;
+};
+
+// --- beacons ---
+
+struct BeaconCase {
+  std::string fromM;  // the information field after ":E"
+  std::string text;   // the text of the beacon line
+};
+
+class BeaconTest : public FrameDecoderTest, public ::testing::WithParamInterface<BeaconCase> {};
+
+TEST_P(BeaconTest, AppendsTimestampAndTextWithoutTheLastByte) {
+  window.beaconLog.Assign("earlier line\r\n");
+  Decode(BeaconFrame(GetParam().fromM));
+  EXPECT_EQ(window.beaconLog,
+            "earlier line\r\n" + std::string(kTime) + ": " + GetParam().text + "\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, BeaconTest,
+                         ::testing::Values(BeaconCase{"MHello\r", "MHello"},
+                                           BeaconCase{"MHello", "MHell"}, BeaconCase{"M", ""},
+                                           BeaconCase{"MA", "M"},
+                                           // Bytes below 20 are dropped; 20 itself is kept.
+                                           BeaconCase{"MA\r\nB\x01"
+                                                      "C\x13"
+                                                      "D\x14"
+                                                      "E!",
+                                                      "MABCD\x14"
+                                                      "E"},
+                                           // Bytes above 127 are characters of the 8-bit code page.
+                                           BeaconCase{"M\x7F\x80\xE9\xFFx", "M\x7F\x80\xE9\xFF"}));
+
+TEST_F(FrameDecoderTest, BeaconOfFrameLengthTwentyHasAnEmptyText) {
+  Decode(BeaconFrame("M"));
+  ASSERT_EQ(frame.frameLength, 20);
+  EXPECT_EQ(window.beaconLog, std::string(kTime) + ": \r\n");
+}
+
+TEST_F(FrameDecoderTest, BeaconLineWithEmptyTimestampBeginsWithColon) {
+  Decode(BeaconFrame("Mok\r"), "");
+  EXPECT_EQ(window.beaconLog, ": Mok\r\n");
+}
+
+TEST_F(FrameDecoderTest, BeaconTouchesNeitherRecordsNorDumpNorFragments) {
+  Decode(BeaconFrame("Mone\n"), "t1");
+  Decode(BeaconFrame("Mtwo\n"), "t2");
+  EXPECT_EQ(window.beaconLog, "t1: Mone\r\nt2: Mtwo\r\n");
+  EXPECT_EQ(records.RecordCount(), 0);
+  EXPECT_EQ(window.telemetryDump, "");
+  EXPECT_EQ(window.recordCounter, "");
+  EXPECT_TRUE(fragments.fragmentStore.empty());
+}
+
+// --- frames of no kind ---
+
+class UnknownKindTest : public FrameDecoderTest,
+                        public ::testing::WithParamInterface<std::array<std::uint8_t, 3>> {};
+
+TEST_P(UnknownKindTest, ChangesNothing) {
+  Bytes ax25 = TelemetryFrame().Raw(22, 200).Raw(23, 200).Raw(0, 77).Ax25();
+  const auto& marker = GetParam();
+  for (std::size_t i = 0; i < 3; ++i) ax25[16 + i] = marker[i];  // FrameBuffer 18 to 20
+  window.telemetryDump.Reset("heading\r\n");
+  Decode(ax25);
+  EXPECT_EQ(records.RecordCount(), 0);
+  EXPECT_EQ(window.recordCounter, "");
+  EXPECT_EQ(window.recordSlider.Maximum(), 0);
+  EXPECT_EQ(window.telemetryDump, "heading\r\n");
+  EXPECT_EQ(window.beaconLog, "");
+  EXPECT_TRUE(fragments.fragmentStore.empty());
+  EXPECT_TRUE(fragments.fileCatalogue.Empty());
+  EXPECT_EQ(decoder.LastHeading(), 0.0);
+  EXPECT_TRUE(records.Slot(1).timestamp.Empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Markers, UnknownKindTest,
+                         ::testing::Values(std::array<std::uint8_t, 3>{0xFF, 0xFF, 0xF1},
+                                           std::array<std::uint8_t, 3>{0xFF, 0xFF, 0xE1},
+                                           std::array<std::uint8_t, 3>{0xFF, 0xFE, 0xF0},
+                                           std::array<std::uint8_t, 3>{0xFE, 0xFF, 0xE0},
+                                           std::array<std::uint8_t, 3>{0x3A, 0x45, 0x4E},
+                                           std::array<std::uint8_t, 3>{0x3A, 0x65, 0x4D},
+                                           std::array<std::uint8_t, 3>{0x00, 0x00, 0x00}));
+
+// --- fragments ---
+
+TEST_F(FrameDecoderTest, FragmentFramesGoToTheFragmentIntake) {
+  const Bytes header = HeaderFragment(0x0A1F, 192, 768, {1, 2, 3, 4, 5, 6, 7, 8}, "img/pic.jpg");
+  const Bytes data = FragmentFrame(0x0A1F, 0, Bytes(192, 0x55));
+  Decode(header);
+  Decode(data);
+  ASSERT_EQ(fragments.fragmentStore.size(), 2u);
+  EXPECT_EQ(fragments.fragmentStore[0], HexText(header));
+  EXPECT_EQ(fragments.fragmentStore[1], HexText(data));
+  EXPECT_EQ(fragments.fileCatalogue.Entries(), std::vector<std::string>{"0A1F | pic.jpg | 768"});
+  EXPECT_EQ(records.RecordCount(), 0);
+  EXPECT_EQ(window.telemetryDump, "");
+  EXPECT_EQ(window.beaconLog, "");
+}
+
+// --- telemetry ---
+
+TEST_F(FrameDecoderTest, TelemetryFrameAddsARecordAndADumpLine) {
+  window.telemetryDump.Reset("dump heading\r\n");
+  const Bytes ax25 = TelemetryFrame().Raw(0, 3600).Ax25();
+  Decode(ax25);
+  ASSERT_EQ(records.RecordCount(), 1);
+  EXPECT_EQ(Last().timestamp.View(), kTime);
+  EXPECT_EQ(Last().values[0], 3600.0);
+  EXPECT_EQ(window.telemetryDump, "dump heading\r\n" + SpacedHex(ax25) + "\r\n");
+  EXPECT_EQ(window.telemetryDump.Text().substr(14, 58),
+            " 86 A2 40 40 40 40 60 A2 B0 72 B4 B4 00 E1 03 F0 FF FF F0 ");
+  EXPECT_EQ(window.telemetryDump.Size(), 14 + 3 * ax25.size() + 1 + 2);
+}
+
+TEST_F(FrameDecoderTest, CounterAndSliderMaximumFollowEveryRecord) {
+  for (int n = 1; n <= 3; ++n) {
+    Decode(TelemetryFrame().Raw(6, n).Ax25());
+    EXPECT_EQ(records.RecordCount(), n);
+    EXPECT_EQ(window.recordCounter, std::to_string(n));
+    EXPECT_EQ(window.recordSlider.Maximum(), n);
+  }
+  records.Forget();  // a new load
+  Decode(TelemetryFrame().Ax25());
+  EXPECT_EQ(window.recordCounter, "1");
+  EXPECT_EQ(window.recordSlider.Maximum(), 1);
+}
+
+TEST_F(FrameDecoderTest, MagnetometerGivesAxesAndFieldStrength) {
+  Decode(TelemetryFrame().Raw(22, 60).Raw(23, 80).Raw(24, 240).Ax25());
+  EXPECT_EQ(Last().values[22], 3.0);
+  EXPECT_EQ(Last().values[23], 4.0);
+  EXPECT_EQ(Last().values[24], 12.0);
+  EXPECT_EQ(Last().values[40], 13.0);
+}
+
+TEST_F(FrameDecoderTest, FieldStrengthOfNegativeAxes) {
+  Decode(TelemetryFrame().Raw(22, -60).Raw(23, -80).Raw(24, -240).Ax25());
+  EXPECT_EQ(Last().values[22], -3.0);
+  EXPECT_EQ(Last().values[40], 13.0);
+}
+
+struct ScaledCase {
+  int channel;
+  std::int64_t raw;
+  double expected;  // the value as the scaling formula writes it
+};
+
+class ScaledValueTest : public FrameDecoderTest,
+                        public ::testing::WithParamInterface<ScaledCase> {};
+
+TEST_P(ScaledValueTest, IsTheFormulaInDoublePrecision) {
+  const ScaledCase& c = GetParam();
+  Decode(TelemetryFrame().Raw(c.channel, c.raw).Ax25());
+  EXPECT_EQ(Last().values[static_cast<std::size_t>(c.channel)], c.expected)
+      << "channel " << c.channel << " raw " << c.raw;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Channels, ScaledValueTest,
+    ::testing::Values(
+        ScaledCase{9, 1000, 1.0}, ScaledCase{28, 100, 100 * 0.14 + 25},
+        ScaledCase{29, 65536LL * 6300 / 256, 1612800 * (256.0 / 6300.0) / 65536},
+        ScaledCase{30, -(65536LL * 6300 / 256), -1612800 * (256.0 / 6300.0) / 65536},
+        ScaledCase{31, 123457, 123457 * (256.0 / 6300.0) / 65536},
+        // The factor 256 / 6300 is divided first: 13 * 256 / 6300 / 65536 differs in the last bit.
+        ScaledCase{29, 13, 13 * (256.0 / 6300.0) / 65536}, ScaledCase{22, 12345, 0.5 * 12345 / 10},
+        ScaledCase{23, -7, -7 * 0.5 / 10}, ScaledCase{11, 1234, 1234 * 0.005237},
+        ScaledCase{12, 827, 827 * 0.003988}, ScaledCase{14, 853, 853 * 0.005865},
+        ScaledCase{16, -2512, -2512 / 100.0}, ScaledCase{19, -16384, -1.0},
+        ScaledCase{25, -3, -3 * 0.0125}, ScaledCase{28, -32768, -32768 * 0.14 + 25},
+        ScaledCase{35, 32767, 32767 * 0.3}, ScaledCase{2, 16777215, 16777215.0},
+        ScaledCase{3, 255, 255.0}, ScaledCase{7, 128, 128.0}, ScaledCase{39, 200, 200.0}));
+
+TEST_F(FrameDecoderTest, RoundExampleValuesComeOutAlmostRound) {
+  Decode(TelemetryFrame().Raw(9, 1000).Raw(28, 100).Raw(29, 65536LL * 6300 / 256).Ax25());
+  EXPECT_DOUBLE_EQ(Last().values[9], 1.0);
+  EXPECT_DOUBLE_EQ(Last().values[28], 39.0);
+  EXPECT_DOUBLE_EQ(Last().values[29], 1.0);
+}
+
+TEST_F(FrameDecoderTest, UnsignedFieldsWithTheTopBitSetAreDecoded) {
+  Decode(TelemetryFrame()
+             .Raw(0, 2147483648LL)
+             .Raw(1, 4294967295LL)
+             .Raw(4, 0x80000000LL)
+             .Raw(5, 0xFFFFFFFELL)
+             .Raw(18, 2147483649LL)
+             .Raw(22, 200)
+             .Raw(23, 200)
+             .Raw(39, 9)
+             .Ax25());
+  ASSERT_EQ(records.RecordCount(), 1);
+  EXPECT_EQ(Last().values[0], 2147483648.0);
+  EXPECT_EQ(Last().values[1], 4294967295.0);
+  EXPECT_EQ(Last().values[4], 2147483648.0);
+  EXPECT_EQ(Last().values[5], 4294967294.0);
+  EXPECT_EQ(Last().values[18], 2147483649.0);
+  // Everything after those fields is decoded too.
+  EXPECT_EQ(Last().values[39], 9.0);
+  EXPECT_NEAR(Last().values[40], std::sqrt(200.0), 1e-12);
+  EXPECT_NEAR(Last().values[41], 44.999999983, 1e-9);
+  EXPECT_EQ(decoder.LastHeading(), Last().values[41]);
+}
+
+TEST_F(FrameDecoderTest, AzimuthAndElevationAreAlwaysZero) {
+  TelemetryFrame full;
+  for (int c = 0; c < 40; ++c) full.Raw(c, 0x7FFFFFFF);
+  Decode(full.Ax25());
+  Decode(TelemetryFrame().Raw(22, -1).Raw(23, 5).Ax25());
+  for (std::int64_t n = 1; n <= 2; ++n) {
+    EXPECT_EQ(records.Slot(n).values[42], 0.0);
+    EXPECT_EQ(records.Slot(n).values[43], 0.0);
+  }
+}
+
+TEST_F(FrameDecoderTest, ShortTelemetryFrameReadsWhatTheBufferStillHolds) {
+  Decode(TelemetryFrame().Raw(22, 100).Raw(24, 240).Raw(36, 1234).Raw(39, 7).Ax25(), "first");
+  Bytes shorter = TelemetryFrame().Raw(22, 300).Ax25();
+  shorter.resize(90);  // the frame ends at FrameBuffer index 91, inside channel 24's field
+  Decode(shorter, "second");
+  ASSERT_EQ(frame.frameLength, 91);
+  ASSERT_EQ(records.RecordCount(), 2);
+  EXPECT_EQ(Last().timestamp.View(), "second");
+  EXPECT_EQ(Last().values[22], 15.0);  // inside the short frame
+  EXPECT_EQ(Last().values[23], 0.0);   // indices 90 and 91, inside the short frame
+  EXPECT_EQ(Last().values[24], 12.0);  // from the frame before
+  EXPECT_EQ(Last().values[36], 1234.0);
+  EXPECT_EQ(Last().values[39], 7.0);
+  EXPECT_EQ(Last().values[40], std::sqrt(15.0 * 15.0 + 12.0 * 12.0));
+  // The dump shows only the bytes of the short frame.
+  EXPECT_EQ(window.telemetryDump.Text().substr(window.telemetryDump.Size() -
+                                               SpacedHex(shorter).size() - 2),
+            SpacedHex(shorter) + "\r\n");
+}
+
+TEST_F(FrameDecoderTest, RecordsOfAnEarlierLoadStayInTheirSlotsAfterForgetting) {
+  Decode(TelemetryFrame().Raw(6, 1).Raw(22, 20).Ax25(), "old 1");
+  Decode(TelemetryFrame().Raw(6, 2).Raw(22, 40).Ax25(), "old 2");
+  Decode(TelemetryFrame().Raw(6, 3).Raw(22, 60).Ax25(), "old 3");
+  records.Forget();
+  Decode(TelemetryFrame().Raw(6, 9).Ax25(), "new 1");
+  EXPECT_EQ(records.RecordCount(), 1);
+  EXPECT_EQ(records.Slot(1).timestamp.View(), "new 1");
+  EXPECT_EQ(records.Slot(1).values[6], 9.0);
+  EXPECT_EQ(records.Slot(1).values[22], 0.0);
+  EXPECT_EQ(records.Slot(2).timestamp.View(), "old 2");
+  EXPECT_EQ(records.Slot(2).values[6], 2.0);
+  EXPECT_EQ(records.Slot(3).timestamp.View(), "old 3");
+  EXPECT_EQ(records.Slot(3).values[22], 3.0);
+}
+
+// --- heading ---
+
+struct HeadingCase {
+  std::int64_t xRaw;
+  std::int64_t yRaw;
+  double expected;  // as the heading list gives it
+  double tolerance;
+};
+
+class HeadingTest : public FrameDecoderTest, public ::testing::WithParamInterface<HeadingCase> {};
+
+TEST_P(HeadingTest, FollowsTheQuadrantOfXAndY) {
+  const HeadingCase& c = GetParam();
+  DecodeMagnetometer(c.xRaw, c.yRaw);
+  const double heading = Last().values[41];
+  EXPECT_NEAR(heading, c.expected, c.tolerance);
+  EXPECT_EQ(decoder.LastHeading(), heading);
+
+  // The same value recomputed with the program's constant for pi.
+  const double x = c.xRaw * 0.5 / 10;
+  const double y = c.yRaw * 0.5 / 10;
+  double exact = 0;
+  if (y > 0) {
+    exact = 90 - (std::atan(x / y) * 180) / kHeadingPi;
+  } else if (y < 0) {
+    exact = 270 - (std::atan(x / y) * 180) / kHeadingPi;
+  } else {
+    exact = x < 0 ? 180 : 0;
+  }
+  EXPECT_EQ(heading, exact);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Quadrants, HeadingTest,
+    ::testing::Values(
+        HeadingCase{10 * kRawPerNanoTesla, 10 * kRawPerNanoTesla, 44.999999983, 1e-9},
+        HeadingCase{10 * kRawPerNanoTesla, -10 * kRawPerNanoTesla, 315.000000017, 1e-9},
+        HeadingCase{-10 * kRawPerNanoTesla, 10 * kRawPerNanoTesla, 135.000000017, 1e-9},
+        HeadingCase{-10 * kRawPerNanoTesla, -10 * kRawPerNanoTesla, 224.999999983, 1e-9},
+        HeadingCase{0, 10 * kRawPerNanoTesla, 90, 0},
+        HeadingCase{0, -10 * kRawPerNanoTesla, 270, 0},
+        HeadingCase{-10 * kRawPerNanoTesla, 0, 180, 0}, HeadingCase{10 * kRawPerNanoTesla, 0, 0, 0},
+        HeadingCase{60, 80, 90 - std::atan(0.75) * 180 / kHeadingPi, 0}));
+
+TEST_F(FrameDecoderTest, HeadingStartsAtZeroAndIsKeptWhenXAndYAreZero) {
+  DecodeMagnetometer(0, 0);
+  EXPECT_EQ(Last().values[41], 0.0);
+  EXPECT_EQ(Last().values[40], 0.0);
+
+  DecodeMagnetometer(-200, 0);
+  EXPECT_EQ(Last().values[41], 180.0);
+
+  Decode(TelemetryFrame().Raw(24, 240).Ax25());  // X = Y = 0, Z = 12
+  EXPECT_EQ(Last().values[41], 180.0);
+  EXPECT_EQ(Last().values[40], 12.0);
+
+  records.Forget();  // a new load keeps the heading
+  DecodeMagnetometer(0, 0);
+  EXPECT_EQ(records.RecordCount(), 1);
+  EXPECT_EQ(Last().values[41], 180.0);
+  EXPECT_EQ(decoder.LastHeading(), 180.0);
+}
+
+TEST_F(FrameDecoderTest, OtherFramesLeaveTheHeadingAlone) {
+  DecodeMagnetometer(200, 0);
+  DecodeMagnetometer(-200, 0);
+  Decode(BeaconFrame("Mhi\r"));
+  Decode(FragmentFrame(1, 0, Bytes(10, 0)));
+  DecodeMagnetometer(0, 0);
+  EXPECT_EQ(Last().values[41], 180.0);
+}
+
+TEST(HeadingFunctionTest, NoHeadingWhenXAndYAreZero) {
+  EXPECT_FALSE(Heading(0.0, 0.0).has_value());
+  EXPECT_FALSE(Heading(-0.0, 0.0).has_value());
+  EXPECT_EQ(Heading(-0.5, 0.0), 180.0);
+}
+
+}  // namespace
+}  // namespace morvik::testing

@@ -1,0 +1,90 @@
+// A session for tests: fakes for every seam, and a program folder of its own that is removed
+// afterwards.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/session.h"
+#include "seams/seams.h"
+
+namespace morvik::testing {
+
+// A folder under the system's temporary folder, removed with everything in it.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& Path() const { return path_; }
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+struct RecordedMessage {
+  std::string title;
+  std::string text;
+  MessageIcon icon;
+};
+
+class FakeMessages final : public MessageBoxes {
+ public:
+  void Show(std::string_view title, std::string_view text, MessageIcon icon) override {
+    shown.push_back({std::string(title), std::string(text), icon});
+  }
+  std::vector<RecordedMessage> shown;
+};
+
+// Answers the dialogs in order from a script; an unscripted dialog is cancelled.
+class FakeDialogs final : public FileDialogs {
+ public:
+  void Choose(std::vector<std::string> paths) {
+    script.push_back({FileChoice::Outcome::kChosen, std::move(paths)});
+  }
+  void Cancel() { script.push_back({FileChoice::Outcome::kCancelled, {}}); }
+  void Fail() { script.push_back({FileChoice::Outcome::kFailed, {}}); }
+
+  FileChoice ChooseFiles(const OpenDialogSettings& settings) override {
+    asked.push_back(settings);
+    if (script.empty()) return {FileChoice::Outcome::kCancelled, {}};
+    FileChoice next = std::move(script.front());
+    script.pop_front();
+    return next;
+  }
+
+  std::deque<FileChoice> script;
+  std::vector<OpenDialogSettings> asked;
+};
+
+class CountingPump final : public EventPump {
+ public:
+  void LetPendingEventsRun() override { ++calls; }
+  long long calls = 0;
+};
+
+// A started session whose program folder is a fresh temporary folder.
+class TestSession {
+ public:
+  explicit TestSession(char decimalSeparator = '.');
+
+  Session& operator*() { return *session; }
+  Session* operator->() { return session.get(); }
+  const SessionState& State() const { return session->State(); }
+
+  // Loads KISS files through "Open Kiss File" with the dialog answering these paths.
+  void LoadKiss(const std::vector<std::string>& paths);
+
+  TempDir home;
+  FakeMessages messages;
+  FakeDialogs dialogs;
+  CountingPump events;
+  Seams seams{messages, events, dialogs};
+  std::unique_ptr<Session> session;
+};
+
+}  // namespace morvik::testing

@@ -1,0 +1,60 @@
+// Durations and calendar times shown in the record view.
+#include "text/time_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+
+namespace morvik::testing {
+namespace {
+
+TEST(FormatUptimeTest, DaysThenTwoDigitHoursMinutesSeconds) {
+  const struct {
+    std::int64_t seconds;
+    const char* expected;
+  } cases[] = {
+      {0, "0d 00:00:00"},
+      {59, "0d 00:00:59"},
+      {3600, "0d 01:00:00"},
+      {86399, "0d 23:59:59"},
+      {86400, "1d 00:00:00"},
+      {90061, "1d 01:01:01"},
+      {10 * 86400 + 36000 + 600 + 10, "10d 10:10:10"},
+      {2147483647, "24855d 03:14:07"},
+      // An uptime field with its top bit set is shown like any other.
+      {4294967295LL, "49710d 06:28:15"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatUptime(c.seconds), c.expected) << c.seconds;
+}
+
+struct DateCase {
+  double seconds;
+  std::optional<std::string> expected;
+};
+
+class UnixTimeToDateTest : public ::testing::TestWithParam<DateCase> {};
+
+TEST_P(UnixTimeToDateTest, AddsSecondsToTheStartOf1970) {
+  EXPECT_EQ(UnixTimeToDate(GetParam().seconds), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, UnixTimeToDateTest,
+    ::testing::Values(
+        DateCase{0, "1970-01-01 00:00:00"}, DateCase{86400, "1970-01-02 00:00:00"},
+        DateCase{86399, "1970-01-01 23:59:59"}, DateCase{-1, "1969-12-31 23:59:59"},
+        DateCase{951782400, "2000-02-29 00:00:00"}, DateCase{1546300800, "2019-01-01 00:00:00"},
+        DateCase{2147483647, "2038-01-19 03:14:07"}, DateCase{2147483648.0, "2038-01-19 03:14:08"},
+        DateCase{4294967295.0, "2106-02-07 06:28:15"},
+        // The years 100 to 9999 can be shown; beyond them there is no date.
+        DateCase{253402300799.0, "9999-12-31 23:59:59"}, DateCase{253402300800.0, std::nullopt},
+        DateCase{-59011459200.0, "0100-01-01 00:00:00"}, DateCase{-59011459201.0, std::nullopt},
+        DateCase{1e300, std::nullopt}, DateCase{-1e300, std::nullopt},
+        DateCase{std::numeric_limits<double>::infinity(), std::nullopt},
+        DateCase{std::numeric_limits<double>::quiet_NaN(), std::nullopt}));
+
+}  // namespace
+}  // namespace morvik::testing
