@@ -2,12 +2,39 @@
 
 #include <algorithm>
 #include <cctype>
+#include <streambuf>
 #include <string>
 
 #include "batch/state_json.h"
 #include "io/output_file.h"
 
 namespace morvik::batch {
+
+namespace {
+
+// Lets a stream write into an OutputFile, so that the state goes to the file as it is made.
+class OutputFileStreamBuffer final : public std::streambuf {
+ public:
+  explicit OutputFileStreamBuffer(OutputFile& file) : file_(file) {}
+
+ protected:
+  std::streamsize xsputn(const char* text, std::streamsize count) override {
+    file_.Write(std::string_view(text, static_cast<std::size_t>(count)));
+    return count;
+  }
+  int_type overflow(int_type c) override {
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+      const char byte = traits_type::to_char_type(c);
+      file_.Write(std::string_view(&byte, 1));
+    }
+    return traits_type::not_eof(c);
+  }
+
+ private:
+  OutputFile& file_;
+};
+
+}  // namespace
 
 std::optional<std::size_t> BatchRun::CatalogueIndex(const std::string& fileId) const {
   std::string id = fileId;
@@ -62,13 +89,21 @@ bool BatchRun::Run(const Action& action) {
 }
 
 bool BatchRun::WriteState(const std::vector<std::string>& arguments) {
-  const std::string text = StateJson(session_.State(), messages_.Shown()).dump(1) + "\n";
   if (arguments.empty()) {
-    out_ << text;
+    WriteStateJson(session_.State(), messages_.Shown(), out_);
     out_.flush();
     return static_cast<bool>(out_);
   }
-  if (const auto error = WriteWholeFile(arguments[0], text)) {
+  OutputFile file(arguments[0]);
+  std::optional<IoError> error = file.Open();
+  if (!error) {
+    OutputFileStreamBuffer buffer(file);
+    std::ostream text(&buffer);
+    WriteStateJson(session_.State(), messages_.Shown(), text);
+    text.flush();
+    error = file.Commit();
+  }
+  if (error) {
     err_ << "morvik-batch: cannot write " << arguments[0] << ": " << error->description << '\n';
     return false;
   }

@@ -1,73 +1,57 @@
 #include "batch/state_json.h"
 
 #include <cstdio>
+#include <sstream>
+
+#include "batch/json_writer.h"
 
 namespace morvik::batch {
 
-using nlohmann::ordered_json;
-
 namespace {
 
-ordered_json Text(std::string_view bytes) {
-  return Utf8FromLatin1(bytes);
+template <typename Container>
+void Texts(JsonWriter& json, const Container& texts) {
+  json.BeginArray();
+  for (const auto& text : texts) json.Text(text);
+  json.EndArray();
 }
 
 template <typename PiecewiseText>
-ordered_json PiecewiseUtf8(const PiecewiseText& log) {
-  std::string utf8;
-  utf8.reserve(log.Size());
-  log.ForEachPiece([&utf8](std::string_view piece) { utf8 += Utf8FromLatin1(piece); });
-  return utf8;
-}
-
-ordered_json Text(const TextLog& log) {
-  return PiecewiseUtf8(log);
-}
-ordered_json Text(const TelemetryDump& dump) {
-  return PiecewiseUtf8(dump);
-}
-
-template <typename Container>
-ordered_json Texts(const Container& texts) {
-  ordered_json array = ordered_json::array();
-  for (const auto& text : texts) array.push_back(Text(text));
-  return array;
+void LongText(JsonWriter& json, const PiecewiseText& text) {
+  json.BeginText();
+  text.ForEachPiece([&json](std::string_view piece) { json.TextPiece(piece); });
+  json.EndText();
 }
 
 std::string Colour(const Rgb& rgb) {
-  char text[8];
+  char text[16];
   std::snprintf(text, sizeof text, "#%02X%02X%02X", rgb.red, rgb.green, rgb.blue);
   return text;
 }
 
-ordered_json Chart(const ChartModel& chart) {
-  ordered_json rows = ordered_json::array();
+void Chart(JsonWriter& json, const ChartModel& chart) {
+  json.BeginObject();
+  json.Key("Type");
+  json.Text(chart.type == ChartType::kBar ? "bar" : "line");
+  json.Key("PenWidth");
+  json.Integer(chart.penWidth);
+  json.Key("Legend");
+  json.Text(chart.legend);
+  json.Key("Rows");
+  json.BeginArray();
   for (const auto& row : chart.rows) {
     if (row) {
-      rows.push_back(*row);
+      json.Number(*row);
     } else {
-      rows.push_back(nullptr);
+      json.Null();
     }
   }
-  return {{"Type", chart.type == ChartType::kBar ? "bar" : "line"},
-          {"PenWidth", chart.penWidth},
-          {"Legend", Text(chart.legend)},
-          {"Rows", std::move(rows)},
-          {"Labels", Texts(chart.labels)},
-          {"LabelSpacing", chart.labelSpacing}};
-}
-
-// The map's present mark is the full block of the terminal font it is shown in.
-std::string FragmentMapText(const std::string& map) {
-  std::string utf8;
-  for (const char c : map) {
-    if (c == kPresentFragmentMark) {
-      utf8 += "\u2588";
-    } else {
-      utf8 += Utf8FromLatin1(std::string_view(&c, 1));
-    }
-  }
-  return utf8;
+  json.EndArray();
+  json.Key("Labels");
+  Texts(json, chart.labels);
+  json.Key("LabelSpacing");
+  json.Integer(chart.labelSpacing);
+  json.EndObject();
 }
 
 const char* IconName(MessageIcon icon) {
@@ -82,13 +66,80 @@ const char* IconName(MessageIcon icon) {
   return "none";
 }
 
-ordered_json Records(const RecordStore& records) {
-  ordered_json array = ordered_json::array();
+void Records(JsonWriter& json, const RecordStore& records) {
+  json.BeginArray();
   for (std::int64_t n = 1; n <= records.RecordCount(); ++n) {
     const TelemetryRecord& record = records.Slot(n);
-    array.push_back({{"Timestamp", Text(record.timestamp.View())}, {"Values", record.values}});
+    json.BeginObject();
+    json.Key("Timestamp");
+    json.Text(record.timestamp.View());
+    json.Key("Values");
+    json.BeginArray();
+    for (const double value : record.values) json.Number(value);
+    json.EndArray();
+    json.EndObject();
   }
-  return array;
+  json.EndArray();
+}
+
+// The map's present mark is the full block of the terminal font it is shown in.
+void FragmentMap(JsonWriter& json, const std::string& map) {
+  std::string utf8;
+  for (const char c : map) {
+    if (c == kPresentFragmentMark) {
+      utf8 += "\u2588";
+    } else {
+      utf8 += Utf8FromLatin1(std::string_view(&c, 1));
+    }
+  }
+  json.Utf8Text(utf8);
+}
+
+void Messages(JsonWriter& json, const std::vector<ShownMessage>& messages) {
+  json.BeginArray();
+  for (const ShownMessage& message : messages) {
+    json.BeginObject();
+    json.Key("Title");
+    json.Text(message.title);
+    json.Key("Text");
+    json.Text(message.text);
+    json.Key("Icon");
+    json.Text(IconName(message.icon));
+    json.EndObject();
+  }
+  json.EndArray();
+}
+
+void ChannelRowsState(JsonWriter& json, const ChannelRows& rows) {
+  json.Key("NameLabels");
+  Texts(json, rows.nameLabels);
+  json.Key("UnitLabels");
+  Texts(json, rows.unitLabels);
+  json.Key("ValueBoxes");
+  Texts(json, rows.valueBoxes);
+  json.Key("ValueBoxColours");
+  json.BeginArray();
+  for (const Rgb& colour : rows.valueBoxColours) json.Text(Colour(colour));
+  json.EndArray();
+  json.Key("ChannelOptions");
+  json.BeginArray();
+  for (const bool set : rows.channelOptions) json.Bool(set);
+  json.EndArray();
+}
+
+void ReassemblyState(JsonWriter& json, const Reassembly& reassembly) {
+  json.Key("FileFragments");
+  Texts(json, reassembly.fileFragments);
+  json.Key("MissingFragments");
+  json.BeginArray();
+  for (const std::int64_t n : reassembly.missingFragments) json.Text(std::to_string(n));
+  json.EndArray();
+  json.Key("FilledFragments");
+  json.BeginArray();
+  for (std::size_t i = 0; i < reassembly.filledFragments.Size(); ++i) {
+    json.Text(reassembly.filledFragments.Entry(i));
+  }
+  json.EndArray();
 }
 
 }  // namespace
@@ -108,82 +159,118 @@ std::string Utf8FromLatin1(std::string_view bytes) {
   return out;
 }
 
-ordered_json StateJson(const SessionState& state, const std::vector<ShownMessage>& messages) {
+void WriteStateJson(const SessionState& state, const std::vector<ShownMessage>& messages,
+                    std::ostream& out) {
   const WindowModel& window = state.window;
-  const ChannelRows& rows = window.channels;
   const FragmentIntake& fragments = state.fragments;
-  ordered_json colours = ordered_json::array();
-  for (const Rgb& colour : rows.valueBoxColours) colours.push_back(Colour(colour));
-  ordered_json shown = ordered_json::array();
-  for (const ShownMessage& message : messages) {
-    shown.push_back({{"Title", Text(message.title)},
-                     {"Text", Text(message.text)},
-                     {"Icon", IconName(message.icon)}});
-  }
-
-  ordered_json json;
-  json["RecordCount"] = state.records.RecordCount();
-  json["Records"] = Records(state.records);
-  json["LastHeading"] = state.decoder.LastHeading();
-  json["CurrentTimestamp"] = Text(state.frame.currentTimestamp.View());
-  json["FrameHexText"] = Text(state.frame.frameHexText);
-  json["FrameLength"] = state.frame.frameLength;
-  json["BeaconLog"] = Text(window.beaconLog);
-  json["TelemetryDump"] = Text(window.telemetryDump);
-  json["NameLabels"] = Texts(rows.nameLabels);
-  json["UnitLabels"] = Texts(rows.unitLabels);
-  json["ValueBoxes"] = Texts(rows.valueBoxes);
-  json["ValueBoxColours"] = std::move(colours);
-  json["ChannelOptions"] = rows.channelOptions;
-  json["SelectedChannel"] = window.selectedChannel;
-  json["ChannelChartCaption"] = Text(window.channelChartCaption);
-  json["RecordTimeLabel"] = Text(window.recordTimeLabel);
-  json["TimeSpanLabel"] = Text(window.timeSpanLabel);
-  json["RecordCounter"] = Text(window.recordCounter);
-  json["StatusLine"] = Text(window.statusLine);
-  json["BadLinesLabel"] = Text(window.badLinesLabel);
-  json["RecordSlider"] = {{"Position", window.recordSlider.Position()},
-                          {"Maximum", window.recordSlider.Maximum()},
-                          {"Enabled", window.recordSlider.Enabled()}};
-  json["LoadProgress"] = {{"Visible", window.loadProgress.visible},
-                          {"Maximum", window.loadProgress.maximum},
-                          {"Value", window.loadProgress.value}};
-  json["InputFileList"] = Texts(state.inputs.inputFileList);
-  json["CurrentInputFile"] = Text(state.inputs.currentInputFile);
-  json["FragmentStore"] = Texts(fragments.fragmentStore);
-  json["FileCatalogue"] = Texts(fragments.fileCatalogue.Entries());
-  json["ImageIdBox"] = Text(fragments.boxes.imageId);
-  json["FragmentSizeBox"] = Text(fragments.boxes.fragmentSize);
-  json["TotalSizeBox"] = Text(fragments.boxes.totalSize);
-  json["Md5Box"] = Text(fragments.boxes.md5);
-  json["FileNameBox"] = Text(fragments.boxes.fileName);
   const Reassembly& reassembly = state.reassembly;
-  json["FileFragments"] = Texts(reassembly.fileFragments);
-  ordered_json missing = ordered_json::array();
-  for (const std::int64_t n : reassembly.missingFragments) missing.push_back(std::to_string(n));
-  json["MissingFragments"] = std::move(missing);
-  ordered_json filled = ordered_json::array();
-  for (std::size_t i = 0; i < reassembly.filledFragments.Size(); ++i) {
-    filled.push_back(Text(reassembly.filledFragments.Entry(i)));
+  JsonWriter json(out);
+  json.BeginObject();
+  json.Key("RecordCount");
+  json.Integer(state.records.RecordCount());
+  json.Key("Records");
+  Records(json, state.records);
+  json.Key("LastHeading");
+  json.Number(state.decoder.LastHeading());
+  json.Key("CurrentTimestamp");
+  json.Text(state.frame.currentTimestamp.View());
+  json.Key("FrameHexText");
+  json.Text(state.frame.frameHexText);
+  json.Key("FrameLength");
+  json.Integer(state.frame.frameLength);
+  json.Key("BeaconLog");
+  LongText(json, window.beaconLog);
+  json.Key("TelemetryDump");
+  LongText(json, window.telemetryDump);
+  ChannelRowsState(json, window.channels);
+  json.Key("SelectedChannel");
+  json.Integer(window.selectedChannel);
+  for (const auto& [key, text] : {std::pair<const char*, const std::string&>{
+                                      "ChannelChartCaption", window.channelChartCaption},
+                                  {"RecordTimeLabel", window.recordTimeLabel},
+                                  {"TimeSpanLabel", window.timeSpanLabel},
+                                  {"RecordCounter", window.recordCounter},
+                                  {"StatusLine", window.statusLine},
+                                  {"BadLinesLabel", window.badLinesLabel}}) {
+    json.Key(key);
+    json.Text(text);
   }
-  json["FilledFragments"] = std::move(filled);
-  json["SignalSamples"] = Texts(state.signalSamples.Entries());
-  json["CurrentFileId"] = Text(reassembly.currentFileId);
-  json["CurrentFileSize"] = reassembly.currentFileSize;
-  json["FragmentCountStore"] = Text(reassembly.fragmentCountStore);
-  json["FragmentMap"] = FragmentMapText(reassembly.fragmentMap);
-  json["SegmentCountLabel"] = Text(reassembly.segmentCountLabel);
-  json["SizeCheckLabel"] = Text(reassembly.sizeCheckLabel);
-  json["ChannelBarBox"] = window.channelBarBox;
-  json["CompletePassBox"] = window.completePassBox;
-  json["SignalBarBox"] = window.signalBarBox;
-  json["SignalOffset"] = window.signalOffset;
-  json["ChannelChart"] = Chart(window.channelChart);
-  json["SignalChart"] = Chart(window.signalChart);
-  json["SnapshotFolder"] = Text(state.settings.snapshotFolder);
-  json["SnapshotButtonVisible"] = state.settings.snapshotButtonVisible;
-  json["Messages"] = std::move(shown);
-  return json;
+  json.Key("RecordSlider");
+  json.BeginObject();
+  json.Key("Position");
+  json.Integer(window.recordSlider.Position());
+  json.Key("Maximum");
+  json.Integer(window.recordSlider.Maximum());
+  json.Key("Enabled");
+  json.Bool(window.recordSlider.Enabled());
+  json.EndObject();
+  json.Key("LoadProgress");
+  json.BeginObject();
+  json.Key("Visible");
+  json.Bool(window.loadProgress.visible);
+  json.Key("Maximum");
+  json.Integer(window.loadProgress.maximum);
+  json.Key("Value");
+  json.Integer(window.loadProgress.value);
+  json.EndObject();
+  json.Key("InputFileList");
+  Texts(json, state.inputs.inputFileList);
+  json.Key("CurrentInputFile");
+  json.Text(state.inputs.currentInputFile);
+  json.Key("FragmentStore");
+  Texts(json, fragments.fragmentStore);
+  json.Key("FileCatalogue");
+  Texts(json, fragments.fileCatalogue.Entries());
+  ReassemblyState(json, reassembly);
+  json.Key("SignalSamples");
+  Texts(json, state.signalSamples.Entries());
+  for (const auto& [key, text] :
+       {std::pair<const char*, const std::string&>{"ImageIdBox", fragments.boxes.imageId},
+        {"FragmentSizeBox", fragments.boxes.fragmentSize},
+        {"TotalSizeBox", fragments.boxes.totalSize},
+        {"Md5Box", fragments.boxes.md5},
+        {"FileNameBox", fragments.boxes.fileName},
+        {"CurrentFileId", reassembly.currentFileId},
+        {"FragmentCountStore", reassembly.fragmentCountStore}}) {
+    json.Key(key);
+    json.Text(text);
+  }
+  json.Key("FragmentMap");
+  FragmentMap(json, reassembly.fragmentMap);
+  json.Key("SegmentCountLabel");
+  json.Text(reassembly.segmentCountLabel);
+  json.Key("SizeCheckLabel");
+  json.Text(reassembly.sizeCheckLabel);
+  json.Key("CurrentFileSize");
+  json.Integer(reassembly.currentFileSize);
+  for (const auto& [key, ticked] :
+       {std::pair<const char*, bool>{"ChannelBarBox", window.channelBarBox},
+        {"CompletePassBox", window.completePassBox},
+        {"SignalBarBox", window.signalBarBox}}) {
+    json.Key(key);
+    json.Bool(ticked);
+  }
+  json.Key("SignalOffset");
+  json.Integer(window.signalOffset);
+  json.Key("ChannelChart");
+  Chart(json, window.channelChart);
+  json.Key("SignalChart");
+  Chart(json, window.signalChart);
+  json.Key("SnapshotFolder");
+  json.Text(state.settings.snapshotFolder);
+  json.Key("SnapshotButtonVisible");
+  json.Bool(state.settings.snapshotButtonVisible);
+  json.Key("Messages");
+  Messages(json, messages);
+  json.EndObject();
+  out << '\n';
+}
+
+nlohmann::ordered_json StateJson(const SessionState& state,
+                                 const std::vector<ShownMessage>& messages) {
+  std::stringstream text;
+  WriteStateJson(state, messages, text);
+  return nlohmann::ordered_json::parse(text);
 }
 
 }  // namespace morvik::batch

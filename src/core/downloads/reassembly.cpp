@@ -205,20 +205,25 @@ void WriteFilledFile(const Reassembly& reassembly, const std::string& filesFolde
     statusLine = "cannot write " + path + ": " + error->description;
     return;
   }
-  // Every check number's 192 bytes at offset 192 x its number; the file ends at the announced size.
-  std::int64_t left = reassembly.currentFileSize > 0 ? reassembly.currentFileSize : 0;
+  // Every check number's 192 bytes at offset 192 x its number; the file ends at the announced
+  // size. What follows the last fragment found is zeros, which the file gets without writing them.
+  const std::int64_t size = std::max<std::int64_t>(reassembly.currentFileSize, 0);
+  const std::size_t written =
+      std::min<std::size_t>(reassembly.filledFragments.FoundThrough(),
+                            static_cast<std::size_t>((size + kFragmentBytes - 1) / kFragmentBytes));
   std::string bytes;
-  for (std::size_t i = 0; i < reassembly.filledFragments.Size() && left > 0; ++i) {
+  for (std::size_t i = 0; i < written; ++i) {
     const std::string entry = reassembly.filledFragments.Entry(i);
     const std::size_t separator = entry.find(kEntrySeparator);
     bytes.clear();
-    if (separator != std::string::npos)
+    if (separator != std::string::npos) {
       AppendBytes(Mid(entry, separator + kEntrySeparator.size()), bytes);
-    const auto piece = static_cast<std::size_t>(std::min(left, kFragmentBytes));
-    bytes.resize(piece, '\0');
+    }
+    const std::int64_t left = size - static_cast<std::int64_t>(i) * kFragmentBytes;
+    bytes.resize(static_cast<std::size_t>(std::min(left, kFragmentBytes)), '\0');
     file.Write(bytes);
-    left -= static_cast<std::int64_t>(piece);
   }
+  file.ExtendWithZerosTo(static_cast<std::uintmax_t>(size));
   if (const auto error = file.Commit())
     statusLine = "cannot write " + path + ": " + error->description;
 }

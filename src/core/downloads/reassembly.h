@@ -37,6 +37,13 @@ class FilledFragments {
   void AppendPlaceholder() { slots_.push_back(-1); }
 
   std::size_t Size() const { return slots_.size(); }
+  // One past the last check number that has a fragment (0 when none has).
+  std::size_t FoundThrough() const {
+    for (std::size_t i = slots_.size(); i > 0; --i) {
+      if (slots_[i - 1] >= 0) return i;
+    }
+    return 0;
+  }
   // Entry i (check number i): "012 | 48656C..." or "012 | 000...0".
   std::string Entry(std::size_t i) const;
 

@@ -67,6 +67,7 @@ void WalkFile(const std::string& path, SessionState& state, const Seams& seams) 
   std::error_code ec;
   const auto length = std::filesystem::file_size(path, ec);
   state.window.loadProgress.maximum = ec ? 0 : static_cast<std::int64_t>(length);
+  state.window.loadProgress.value = 0;  // the running total of this file
 
   KissFramer framer;
   KissFrameIntake intake(path, state, seams);

@@ -17,6 +17,7 @@ void KissFramer::EndFrame(KissFrameSink& sink) {
 }
 
 void KissFramer::Feed(std::span<const std::uint8_t> bytes, KissFrameSink& sink) {
+  if (bytes.empty()) return;
   const std::uint8_t* p = bytes.data();
   const std::uint8_t* const end = p + bytes.size();
   if (!seenFirstFend_) {

@@ -39,6 +39,11 @@ void OutputFile::Write(std::string_view bytes) {
   if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
     firstErrno_ = errno != 0 ? errno : EIO;
   }
+  written_ += bytes.size();
+}
+
+void OutputFile::ExtendWithZerosTo(std::uintmax_t size) {
+  extendTo_ = size;
 }
 
 std::optional<IoError> OutputFile::Commit(bool replace) {
@@ -48,11 +53,15 @@ std::optional<IoError> OutputFile::Commit(bool replace) {
   errno = 0;
   if (std::fclose(file_) != 0 && firstErrno_ == 0) firstErrno_ = errno != 0 ? errno : EIO;
   file_ = nullptr;
+  std::error_code ec;
+  if (firstErrno_ == 0 && extendTo_ > written_) {
+    std::filesystem::resize_file(temporaryPath_, extendTo_, ec);
+    if (ec) firstErrno_ = ec.value();
+  }
   if (firstErrno_ != 0) {
     Discard();
     return IoError::FromErrno(firstErrno_);
   }
-  std::error_code ec;
   if (!replace) {
     // A hard link is created only where no file of that name exists: no race with another writer.
     std::filesystem::create_hard_link(temporaryPath_, targetPath_, ec);

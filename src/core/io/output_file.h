@@ -3,6 +3,7 @@
 // partial file under the final name.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -22,6 +23,9 @@ class OutputFile {
   std::optional<IoError> Open();
   // Failures are kept and reported by Commit.
   void Write(std::string_view bytes);
+  // Makes the file this long by adding zero bytes at its end, without writing them (the file
+  // system keeps them as a hole where it can).
+  void ExtendWithZerosTo(std::uintmax_t size);
   // Completes the file: replaces the target, or, with replace false, fails with EEXIST when a
   // file of the target name exists.
   std::optional<IoError> Commit(bool replace = true);
@@ -33,6 +37,8 @@ class OutputFile {
   std::string temporaryPath_;
   std::FILE* file_ = nullptr;
   int firstErrno_ = 0;
+  std::uintmax_t written_ = 0;
+  std::uintmax_t extendTo_ = 0;
 };
 
 // The whole content at once.

@@ -21,6 +21,11 @@ void TextLog::Append(std::string_view text) {
     }
     const std::size_t piece = std::min(text.size(), kBlockSize - used);
     std::memcpy(blocks_[size_ / kBlockSize].get() + used, text.data(), piece);
+    const std::string_view written = text.substr(0, piece);
+    for (std::size_t at = written.find('\n'); at != std::string_view::npos;
+         at = written.find('\n', at + 1)) {
+      lineStarts_.push_back(size_ + at + 1);
+    }
     size_ += piece;
     text.remove_prefix(piece);
   }
@@ -29,6 +34,22 @@ void TextLog::Append(std::string_view text) {
 void TextLog::Clear() {
   blocks_.clear();
   size_ = 0;
+  lineStarts_.clear();
+}
+
+std::int64_t TextLog::LineCount() const {
+  const std::size_t lastStart = lineStarts_.empty() ? 0 : lineStarts_.back();
+  return static_cast<std::int64_t>(lineStarts_.size()) + (size_ > lastStart ? 1 : 0);
+}
+
+std::string TextLog::Line(std::int64_t i) const {
+  if (i < 0 || i >= LineCount()) return {};
+  const auto index = static_cast<std::size_t>(i);
+  const std::size_t start = index == 0 ? 0 : lineStarts_[index - 1];
+  const std::size_t end = index < lineStarts_.size() ? lineStarts_[index] : size_;
+  std::string line = Substring(start, end - start);
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+  return line;
 }
 
 std::string TextLog::Substring(std::size_t position, std::size_t count) const {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -50,6 +51,11 @@ class TextLog {
     }
   }
 
+  // Lines as a viewer shows them: a text ending in a line end has no empty line after it.
+  std::int64_t LineCount() const;
+  // Line i (0-based) without its line end.
+  std::string Line(std::int64_t i) const;
+
   // Characters from position, at most count of them.
   std::string Substring(std::size_t position, std::size_t count) const;
   std::string Text() const;
@@ -60,6 +66,7 @@ class TextLog {
  private:
   std::vector<std::unique_ptr<char[]>> blocks_;
   std::size_t size_ = 0;
+  std::vector<std::size_t> lineStarts_;  // where every line after the first begins
 };
 
 }  // namespace morvik

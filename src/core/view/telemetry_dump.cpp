@@ -24,6 +24,7 @@ void AppendHexLine(std::string_view bytes, std::string& out) {
 
 void TelemetryDump::Reset(std::string_view headingText) {
   heading_.assign(headingText);
+  headingLines_.Assign(headingText);
   frameBytes_.Clear();
   lineStarts_.clear();
   frameTextSize_ = 0;
@@ -47,6 +48,14 @@ void TelemetryDump::AppendFrameLineText(std::int64_t i, std::string& out) const 
 std::string TelemetryDump::FrameLine(std::int64_t i) const {
   std::string line;
   if (i >= 0 && i < FrameLineCount()) AppendFrameLineText(i, line);
+  return line;
+}
+
+std::string TelemetryDump::Line(std::int64_t i) const {
+  const std::int64_t headingLines = headingLines_.LineCount();
+  if (i < headingLines) return headingLines_.Line(i);
+  std::string line = FrameLine(i - headingLines);
+  if (line.size() >= 2) line.resize(line.size() - 2);  // the CR LF
   return line;
 }
 

@@ -30,6 +30,10 @@ class TelemetryDump {
   // Frame line i (0-based), with its CR LF.
   std::string FrameLine(std::int64_t i) const;
 
+  // Lines as a viewer shows them, heading lines first, without line ends.
+  std::int64_t LineCount() const { return headingLines_.LineCount() + FrameLineCount(); }
+  std::string Line(std::int64_t i) const;
+
   // The text in pieces, in order; each piece is valid during the call only.
   template <typename Visit>
   void ForEachPiece(Visit&& visit) const {
@@ -55,6 +59,7 @@ class TelemetryDump {
   void AppendFrameLineText(std::int64_t i, std::string& out) const;
 
   std::string heading_;
+  TextLog headingLines_;
   TextLog frameBytes_;
   std::vector<std::uint64_t> lineStarts_;  // where each frame's bytes begin in frameBytes_
   std::size_t frameTextSize_ = 0;

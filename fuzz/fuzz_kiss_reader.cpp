@@ -1,0 +1,10 @@
+// Any bytes as a KISS capture, through "Open Kiss File".
+#include "fuzz_session.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace morvik;
+  const std::string path = fuzzing::WriteInput("input.kss", data, size);
+  testing::TestSession session;
+  session.LoadKiss({path});
+  return 0;
+}

@@ -1,0 +1,11 @@
+// Any bytes as a SatNOGS export, through "Open SatNOGS CSV".
+#include "fuzz_session.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace morvik;
+  const std::string path = fuzzing::WriteInput("input.csv", data, size);
+  testing::TestSession session;
+  session.dialogs.Choose({path});
+  session->LoadSatnogsFiles();
+  return 0;
+}

@@ -1,0 +1,74 @@
+// Seeds for the fuzz targets, written with the frame builder: valid frames, escapes, timestamps,
+// headers and fragments, SatNOGS lines, Continuum lines and conf.ini texts.
+//
+// usage: make-fuzz-corpus CORPUS_FOLDER (writes kiss/, satnogs/, continuum/, settings/,
+// fragments/ and batch/ below it)
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "support/frame_builder.h"
+
+namespace {
+
+using namespace morvik::testing;
+
+std::string AsText(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+Bytes SampleTelemetry(int seed) {
+  TelemetryFrame frame;
+  for (int c = 0; c < 40; ++c) frame.Raw(c, (seed * 31 + c * 7) % 200);
+  frame.Raw(1, 0xC0DBC0DB).Raw(22, -seed).Raw(23, seed);  // bytes that need escaping
+  return frame.Ax25();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) return 2;
+  const std::filesystem::path root = argv[1];
+  for (const char* kind : {"kiss", "satnogs", "continuum", "settings", "fragments", "batch"}) {
+    std::filesystem::create_directories(root / kind);
+  }
+  auto write = [&root](const char* kind, const std::string& name, const std::string& content) {
+    WriteFile((root / kind / name).string(), content);
+  };
+
+  const auto download = DownloadFrames(0x0A1F, "img/pic.jpg", Bytes(700, 0x41), {1});
+  KissRecording pass;
+  pass.RawBytes({0x00, 0x12}).Timestamp("2026-03-14 10:21:07.250");
+  pass.Frame(SampleTelemetry(1)).Frame(BeaconFrame("Morvik-1 hello\r"));
+  for (const Bytes& frame : download) pass.Frame(frame);
+  pass.Frame(Ax25Header("APRS", "DL1ABC")).RawBytes({0xC0, 0xC0, 0xDB, 0x41, 0xC0});
+  write("kiss", "pass.kss", AsText(pass.Data()));
+  write("kiss", "telemetry.kss", AsText(KissRecording().Timestamp("2026-01-01 00:00:00").Frame(SampleTelemetry(2)).Data()));
+
+  std::string satnogs;
+  satnogs += SatnogsLine("2026-03-14 10:21:09", SampleTelemetry(3));
+  satnogs += SatnogsLine("2026-03-14 10:21:08", BeaconFrame("Morvik-1 hi\r"), "\n");
+  for (const Bytes& frame : download) satnogs += SatnogsLine("2026-03-14 10:21:07", frame);
+  satnogs += "2026-03-14 10:21:06|86A24040404060A2B072B4B400E103F0FFFFF0|1234|station\r\n";
+  satnogs += "not a frame\r\n";
+  write("satnogs", "export.csv", satnogs);
+
+  write("continuum", "levels.csv",
+        "2026-03-14 10:21:07;-98.5\r\n2026-03-14 10:21:07,-97.5\r2026-03-14 10:21:08;-99;x\n"
+        " t ; 1.5\r\nlonely\r\n");
+  write("settings", "conf.ini",
+        "# settings\r\nIMAGE_PATH = /pics/\r\nscreenshot=yes\r\nHEXFILE=1\r\n=YES\r\nnoequals\r\n");
+
+  std::string fragments;
+  for (const Bytes& frame : download) {
+    const Bytes afterMarker(frame.begin() + 19, frame.end());  // FrameBuffer 21 onwards
+    fragments += static_cast<char>(std::min<std::size_t>(afterMarker.size(), 255));
+    fragments += AsText(afterMarker).substr(0, 255);
+  }
+  write("fragments", "download.bin", fragments);
+
+  write("batch", "kiss_then_entries.bin",
+        std::string("\x00\x00\x0d\x00\x0e\x00\x0f\x00\x0a\x00\x0b\x00\x0c\x00\x10\x00", 16) +
+            AsText(pass.Data()));
+  write("batch", "satnogs_then_chart.bin",
+        std::string("\x01\x00\x02\x00\x07\x00\x09\x1e\x04\x05\x05\x09\x06\x00\x10\x00", 16) + satnogs);
+  return 0;
+}

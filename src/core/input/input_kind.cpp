@@ -1,0 +1,47 @@
+#include "input/input_kind.h"
+
+#include "text/lines.h"
+
+namespace morvik {
+
+namespace {
+
+constexpr std::size_t kHexStart = 20;
+constexpr std::size_t kHeaderDigits = 32;
+
+bool IsHexDigit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+bool LooksLikeSatnogsLine(std::string_view line) {
+  if (line.size() < kHexStart + kHeaderDigits) return false;
+  for (std::size_t i = kHexStart; i < kHexStart + kHeaderDigits; ++i) {
+    if (!IsHexDigit(line[i])) return false;
+  }
+  return true;
+}
+
+bool LooksLikeContinuumLine(std::string_view line) {
+  const std::size_t separator = line.find_first_of(",;");
+  return separator != std::string_view::npos && separator > 0 && separator + 1 < line.size();
+}
+
+}  // namespace
+
+InputKind DetectInputKind(std::string_view firstBytes) {
+  if (firstBytes.find('\xC0') != std::string_view::npos) return InputKind::kKiss;
+  const auto lines = SplitLines(firstBytes, LineEnds::kLineFeedOrReturn);
+  int satnogs = 0;
+  int continuum = 0;
+  for (const std::string_view line : lines) {
+    if (LooksLikeSatnogsLine(line)) {
+      ++satnogs;
+    } else if (LooksLikeContinuumLine(line)) {
+      ++continuum;
+    }
+  }
+  if (satnogs == 0 && continuum == 0) return InputKind::kUnknown;
+  return satnogs >= continuum ? InputKind::kSatnogs : InputKind::kContinuum;
+}
+
+}  // namespace morvik

@@ -1,0 +1,177 @@
+// conf.ini: the snapshot folder and the snapshot button, read once at start-up.
+#include "app/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "batch/state_json.h"
+#include "support/frame_builder.h"
+#include "support/test_session.h"
+
+namespace morvik::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+const std::string kDefaultFolder = "/home/morvik/";
+
+struct SettingsCase {
+  const char* label;
+  std::string text;
+  std::string snapshotFolder;
+  bool buttonVisible;
+};
+
+class ApplySettingsTextTest : public ::testing::TestWithParam<SettingsCase> {};
+
+TEST_P(ApplySettingsTextTest, SetsTheSnapshotFolderAndButton) {
+  Settings settings{kDefaultFolder, true};
+  ApplySettingsText(GetParam().text, settings);
+  EXPECT_EQ(settings.snapshotFolder, GetParam().snapshotFolder);
+  EXPECT_EQ(settings.snapshotButtonVisible, GetParam().buttonVisible);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ApplySettingsTextTest,
+    ::testing::Values(
+        SettingsCase{"Empty", "", kDefaultFolder, true},
+        SettingsCase{"KeyInAnyCaseBlanksAroundTheEqualsSign", "image_path = /pics/", "/pics/",
+                     true},
+        SettingsCase{"ValueKeepsItsCaseAndInnerBlanks", "IMAGE_PATH =  /Pics/My Shots/  \r\n",
+                     "/Pics/My Shots/", true},
+        SettingsCase{"ValueHoldsAnEqualsSign", "IMAGE_PATH=C:\\A=B\\", "C:\\A=B\\", true},
+        SettingsCase{"EmptyImagePath", "IMAGE_PATH=", "", true},
+        SettingsCase{"ScreenshotYes", "SCREENSHOT=yes", kDefaultFolder, true},
+        SettingsCase{"ScreenshotYesAnyCase", "screenshot = Yes \r\n", kDefaultFolder, true},
+        SettingsCase{"ScreenshotNo", "SCREENSHOT=no", kDefaultFolder, false},
+        SettingsCase{"ScreenshotEmpty", "SCREENSHOT=", kDefaultFolder, false},
+        SettingsCase{"ScreenshotOther", "SCREENSHOT=YES!\r\n", kDefaultFolder, false},
+        SettingsCase{"HexFileChangesNothing", "HEXFILE=kiss.hex", kDefaultFolder, true},
+        SettingsCase{"EmptyKey", "=YES\r\n= /x/\r\n", kDefaultFolder, true},
+        SettingsCase{"UnknownKey", "COLOR=RED\r\nSCREENSHOTS=NO\r\n", kDefaultFolder, true},
+        SettingsCase{"SecondScreenshotDecidesNo", "SCREENSHOT=YES\r\nSCREENSHOT=NO\r\n",
+                     kDefaultFolder, false},
+        SettingsCase{"SecondScreenshotDecidesYes", "SCREENSHOT=NO\r\nSCREENSHOT=YES\r\n",
+                     kDefaultFolder, true},
+        SettingsCase{"LastImagePathWins", "IMAGE_PATH=/a/\nIMAGE_PATH=/b/\n", "/b/", true},
+        SettingsCase{"BlankThenHashIsAKeyLine", " #comment=x\r\n #SCREENSHOT=NO\r\n",
+                     kDefaultFolder, true},
+        SettingsCase{"LeadingBlankKeyLine", " SCREENSHOT=NO", kDefaultFolder, false},
+        SettingsCase{"Comment", "#IMAGE_PATH=x\r\n#SCREENSHOT=NO\r\n", kDefaultFolder, true},
+        SettingsCase{"LineFeedEndings", "IMAGE_PATH=/a/\nSCREENSHOT=no\n", "/a/", false},
+        SettingsCase{"CarriageReturnLineFeedEndings", "IMAGE_PATH=/a/\r\nSCREENSHOT=no\r\n", "/a/",
+                     false},
+        SettingsCase{"EmptyLinesAreSkipped", "\r\n\n\r\nSCREENSHOT=no\r\n\r\n", kDefaultFolder,
+                     false},
+        SettingsCase{"LineWithoutEqualsSignIsSkipped", "IMAGE_PATH\r\nSCREENSHOT no\r\nHEXFILE",
+                     kDefaultFolder, true},
+        SettingsCase{"LineAfterALineWithoutEqualsSign", "IMAGE_PATH /x/\nIMAGE_PATH=/y/", "/y/",
+                     true},
+        SettingsCase{"NulBytes", "SCREENSHOT=no\0\nIMAGE_PATH=/a/\n\0IMAGE_PATH=/b/"s, "/a/",
+                     false},
+        SettingsCase{"OtherBytesStay", "IMAGE_PATH=/bilder/\xE9t\xE9/\r\n", "/bilder/\xE9t\xE9/",
+                     true}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(ApplySettingsTextHugeTest, HugeLinesAreReadWhole) {
+  const std::string huge(8 << 20, 'x');
+  Settings settings{kDefaultFolder, true};
+  ApplySettingsText(huge + "\r\nIMAGE_PATH=/" + huge + "/\r\nSCREENSHOT=no\r\n", settings);
+  EXPECT_EQ(settings.snapshotFolder, "/" + huge + "/");
+  EXPECT_FALSE(settings.snapshotButtonVisible);
+}
+
+TEST(LoadSettingsTest, WithoutConfIniTheDefaultsStand) {
+  TempDir home;
+  for (const std::string& folder : {home.Path(), home.Path() + "/"}) {
+    const Settings settings = LoadSettings(folder, home.File("conf.ini"));
+    EXPECT_EQ(settings.snapshotFolder, home.Path() + "/");
+    EXPECT_TRUE(settings.snapshotButtonVisible);
+  }
+}
+
+TEST(LoadSettingsTest, ConfIniReplacesTheDefaults) {
+  TempDir home;
+  WriteFile(home.File("conf.ini"), "HEXFILE=x\r\nIMAGE_PATH=/pics/\r\nSCREENSHOT=NO\r\n");
+  const Settings settings = LoadSettings(home.Path(), home.File("conf.ini"));
+  EXPECT_EQ(settings.snapshotFolder, "/pics/");
+  EXPECT_FALSE(settings.snapshotButtonVisible);
+}
+
+TEST(LoadSettingsTest, EmptyOrUnreadableConfIniKeepsTheDefaults) {
+  TempDir home;
+  WriteFile(home.File("conf.ini"), "");
+  Settings settings = LoadSettings(home.Path(), home.File("conf.ini"));
+  EXPECT_EQ(settings.snapshotFolder, home.Path() + "/");
+  EXPECT_TRUE(settings.snapshotButtonVisible);
+
+  fs::remove(home.File("conf.ini"));
+  fs::create_directory(home.File("conf.ini"));
+  settings = LoadSettings(home.Path(), home.File("conf.ini"));
+  EXPECT_EQ(settings.snapshotFolder, home.Path() + "/");
+  EXPECT_TRUE(settings.snapshotButtonVisible);
+}
+
+// ---- Start-up of the session -------------------------------------------------------------------
+
+class StartUpTest : public ::testing::Test {
+ protected:
+  // Starts the session anew, as the program does when it is run again.
+  void Restart() {
+    session.session =
+        std::make_unique<Session>(session.seams, ProgramPaths{session.home.Path()}, '.');
+    session->StartUp();
+  }
+  nlohmann::ordered_json Json() const { return batch::StateJson(session.State(), {}); }
+
+  TestSession session;
+};
+
+TEST_F(StartUpTest, WithoutConfIniTheProgramFolderTakesSnapshotsAndTheButtonShows) {
+  EXPECT_EQ(Json()["SnapshotFolder"], session.home.Path() + "/");
+  EXPECT_EQ(Json()["SnapshotButtonVisible"], true);
+  EXPECT_TRUE(fs::is_directory(session.home.File("files")));
+  EXPECT_EQ(Json()["NameLabels"][0], "uptime             ");
+  EXPECT_EQ(Json()["UnitLabels"][44], "%");
+  EXPECT_TRUE(session.messages.shown.empty());
+}
+
+TEST_F(StartUpTest, ConfIniIsReadAtStartUp) {
+  WriteFile(session.home.File("conf.ini"), "image_path = /Pics/\r\nSCREENSHOT=no\r\n");
+  EXPECT_EQ(Json()["SnapshotFolder"], session.home.Path() + "/");  // read once, at start
+
+  Restart();
+
+  EXPECT_EQ(Json()["SnapshotFolder"], "/Pics/");
+  EXPECT_EQ(Json()["SnapshotButtonVisible"], false);
+  EXPECT_TRUE(session.messages.shown.empty());
+}
+
+TEST_F(StartUpTest, SnapshotFolderBytesShowAsTheCharactersOfTheSameValue) {
+  WriteFile(session.home.File("conf.ini"), "IMAGE_PATH=/bilder/\xE9t\xE9/\n");
+  Restart();
+  EXPECT_EQ(Json()["SnapshotFolder"], "/bilder/\xC3\xA9t\xC3\xA9/");
+}
+
+TEST_F(StartUpTest, ExistingFilesFolderIsLeftAsItIs) {
+  WriteFile(session.home.File("files/0A1F.bin"), "earlier");
+  Restart();
+  EXPECT_EQ(ReadFile(session.home.File("files/0A1F.bin")), "earlier");
+}
+
+TEST_F(StartUpTest, FilesFolderThatCannotBeMadeIsNoObstacle) {
+  fs::remove_all(session.home.File("files"));
+  WriteFile(session.home.File("files"), "a file, not a folder");
+  WriteFile(session.home.File("conf.ini"), "SCREENSHOT=no\n");
+  Restart();
+  EXPECT_EQ(ReadFile(session.home.File("files")), "a file, not a folder");
+  EXPECT_EQ(Json()["SnapshotButtonVisible"], false);
+  EXPECT_TRUE(session.messages.shown.empty());
+}
+
+}  // namespace
+}  // namespace morvik::testing

@@ -1,0 +1,679 @@
+// Reassembly of announced files: collecting a file's fragments, the check of present and missing
+// fragments, the .bin, filled and dump files, the size check and the rename to the announced name.
+#include "downloads/reassembly.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/frame_builder.h"
+#include "support/test_session.h"
+
+namespace morvik::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using Entries = std::vector<std::string>;
+using Numbers = std::vector<std::int64_t>;
+
+constexpr std::uint16_t kFileId = 0x0A1F;
+
+std::string Blocks(std::size_t count) {
+  return std::string(count, kPresentFragmentMark);
+}
+
+std::string Text(const Bytes& bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// A FileFragments entry: the number text, " | " and the payload as hex.
+std::string FragmentEntry(std::string_view number, const Bytes& payload) {
+  return std::string(number) + " | " + HexText(payload);
+}
+
+std::string Placeholder(std::string_view number) {
+  return std::string(number) + " | " + std::string(384, '0');
+}
+
+// A fragment frame whose 16-bit number field is given as sent (fragment ten is sent as 0x010).
+Bytes FragmentWithNumberField(std::uint16_t fileId, std::uint16_t field, const Bytes& payload) {
+  Bytes frame = FragmentFrame(fileId, 0, payload);
+  frame[21] = static_cast<std::uint8_t>(field >> 8);  // FrameBuffer index 23
+  frame[22] = static_cast<std::uint8_t>(field & 0xFF);
+  return frame;
+}
+
+// File content in which every fragment differs from the others.
+Bytes Content(std::size_t size) {
+  Bytes bytes(size);
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 192 + 1);
+  return bytes;
+}
+
+Bytes FragmentOf(const Bytes& content, std::size_t number) {
+  const std::size_t begin = number * 192;
+  const std::size_t end = std::min(begin + 192, content.size());
+  return Bytes(content.begin() + static_cast<std::ptrdiff_t>(begin),
+               content.begin() + static_cast<std::ptrdiff_t>(end));
+}
+
+Numbers Range(std::int64_t from, std::int64_t to) {
+  Numbers numbers;
+  for (std::int64_t n = from; n <= to; ++n) numbers.push_back(n);
+  return numbers;
+}
+
+Entries FilledEntries(const Reassembly& reassembly) {
+  Entries entries;
+  for (std::size_t i = 0; i < reassembly.filledFragments.Size(); ++i)
+    entries.push_back(reassembly.filledFragments.Entry(i));
+  return entries;
+}
+
+// ---- Reassembly on its own, from a fragment store built of frames ------------------------------
+
+class ReassemblyTest : public ::testing::Test {
+ protected:
+  void Store(const Bytes& frame) { store.push_back(HexText(frame)); }
+  void Store(const std::vector<Bytes>& frames) {
+    for (const Bytes& frame : frames) Store(frame);
+  }
+
+  ReassemblyContext Context() { return {store, folder, progress, statusLine, events}; }
+
+  // What a double-click does before the size check.
+  void Assemble(std::int64_t size, std::string id = "0A1F") {
+    reassembly.currentFileId = std::move(id);
+    reassembly.currentFileSize = size;
+    reassembly.missingFragments.clear();
+    AssembleFile(reassembly, Context());
+  }
+
+  std::string Bin() const { return ReadFile(folder + reassembly.currentFileId + ".bin"); }
+  std::string Filled() const { return ReadFile(folder + reassembly.currentFileId + "_filled.bin"); }
+
+  TempDir dir;
+  std::string folder = dir.Path() + "/files/";
+  std::vector<std::string> store;
+  Reassembly reassembly;
+  LoadProgress progress;
+  std::string statusLine;
+  CountingPump events;
+};
+
+TEST_F(ReassemblyTest, CollectsTheFilesFragmentsInTextOrderAndDropsExactDuplicates) {
+  const Bytes content = Content(576);
+  const Bytes p0 = FragmentOf(content, 0), p1 = FragmentOf(content, 1), p2 = FragmentOf(content, 2);
+  Store(DownloadFrames(kFileId, "pic.jpg", content)[0]);
+  Store(FragmentFrame(kFileId, 2, p2));
+  Store(FragmentFrame(kFileId, 0, p0));
+  Store(FragmentFrame(0x0B00, 1, Bytes(192, 0xEE)));  // another file
+  Store(FragmentFrame(kFileId, 1, p1));
+  Store(FragmentFrame(kFileId, 0, p0));
+  Store(FragmentFrame(kFileId, 2, p2));
+
+  Assemble(576);
+
+  EXPECT_EQ(reassembly.fileFragments, (Entries{FragmentEntry("000", p0), FragmentEntry("001", p1),
+                                               FragmentEntry("002", p2)}));
+  EXPECT_EQ(reassembly.fragmentCountStore, "3");
+  EXPECT_EQ(Bin(), Text(content));
+  EXPECT_EQ(reassembly.fragmentMap, Blocks(3) + "|");
+  EXPECT_TRUE(reassembly.missingFragments.empty());
+  EXPECT_EQ(reassembly.segmentCountLabel, "3 segments ok 0 segments missing ");
+  EXPECT_EQ(statusLine, "");
+}
+
+TEST_F(ReassemblyTest, SameNumberWithTwoPayloadsGivesTwoEntriesBothWrittenToTheBin) {
+  const Bytes later(192, 0x22), earlier(192, 0x11), p1(192, 0x33);
+  Store(FragmentFrame(kFileId, 0, later));
+  Store(FragmentFrame(kFileId, 1, p1));
+  Store(FragmentFrame(kFileId, 0, earlier));
+
+  OpenCatalogueEntry("0A1F | x.bin | 384", reassembly, Context());
+
+  EXPECT_EQ(reassembly.fileFragments,
+            (Entries{FragmentEntry("000", earlier), FragmentEntry("000", later),
+                     FragmentEntry("001", p1)}));
+  EXPECT_EQ(reassembly.fragmentCountStore, "3");
+  EXPECT_EQ(Bin(), Text(earlier) + Text(later) + Text(p1));
+  EXPECT_EQ(reassembly.fragmentMap, Blocks(2) + "|");
+  EXPECT_EQ(FilledEntries(reassembly),
+            (Entries{FragmentEntry("000", earlier), FragmentEntry("001", p1)}));
+  EXPECT_EQ(reassembly.segmentCountLabel, "3 segments ok 0 segments missing ");
+  EXPECT_EQ(reassembly.sizeCheckLabel, "Filesize WRONG :-(  -> 576 bytes <-> 384 bytes");
+  EXPECT_TRUE(fs::exists(folder + "0A1F.bin"));
+  EXPECT_FALSE(fs::exists(folder + "x.bin"));
+}
+
+TEST_F(ReassemblyTest, HeaderFragmentAndAnyNumberTextFFFNeverEnterFileFragments) {
+  const Bytes p0(192, 0x01);
+  Store(HeaderFragment(kFileId, 192, 192, {}, "pic.jpg"));
+  Store(FragmentWithNumberField(kFileId, 0x0FFF, Bytes(192, 0x02)));
+  Store(FragmentWithNumberField(kFileId, 0xFFFF, Bytes(192, 0x03)));
+  Store(FragmentFrame(kFileId, 0, p0));
+
+  Assemble(192);
+
+  EXPECT_EQ(reassembly.fileFragments, Entries{FragmentEntry("000", p0)});
+  EXPECT_EQ(reassembly.fragmentCountStore, "1");
+  EXPECT_EQ(Bin(), Text(p0));
+}
+
+TEST_F(ReassemblyTest, FragmentNumberTextIsReadAsDecimalDigits) {
+  const Bytes ten(192, 0x10), hexA(192, 0x0A);
+  Store(FragmentWithNumberField(kFileId, 0x0010, ten));   // "010": fragment ten
+  Store(FragmentWithNumberField(kFileId, 0x000A, hexA));  // "00A" reads as 0
+
+  Assemble(11 * 192);
+
+  EXPECT_EQ(reassembly.fileFragments,
+            (Entries{FragmentEntry("00A", hexA), FragmentEntry("010", ten)}));
+  EXPECT_EQ(reassembly.fragmentMap, Blocks(1) + std::string(9, '.') + Blocks(1) + "|");
+  EXPECT_EQ(reassembly.missingFragments, Range(1, 9));
+  const Entries filled = FilledEntries(reassembly);
+  ASSERT_EQ(filled.size(), 11u);
+  EXPECT_EQ(filled[0], FragmentEntry("00A", hexA));
+  EXPECT_EQ(filled[1], Placeholder("001"));
+  EXPECT_EQ(filled[10], FragmentEntry("010", ten));
+  EXPECT_EQ(reassembly.segmentCountLabel, "2 segments ok 9 segments missing ");
+}
+
+struct CheckRangeCase {
+  std::int64_t size;
+  std::size_t checkNumbers;
+};
+
+class CheckRangeTest : public ReassemblyTest,
+                       public ::testing::WithParamInterface<CheckRangeCase> {};
+
+TEST_P(CheckRangeTest, ChecksTheFragmentsTheFileReallyHas) {
+  Store(FragmentFrame(0x0B00, 0, Bytes(192, 1)));  // not this file's
+  Assemble(GetParam().size);
+
+  const std::size_t count = GetParam().checkNumbers;
+  EXPECT_EQ(reassembly.fragmentMap, std::string(count, '.') + "|");
+  EXPECT_EQ(reassembly.missingFragments, Range(0, static_cast<std::int64_t>(count) - 1));
+  EXPECT_EQ(reassembly.filledFragments.Size(), count);
+  EXPECT_EQ(reassembly.segmentCountLabel,
+            "0 segments ok " + std::to_string(count) + " segments missing ");
+  EXPECT_EQ(progress.maximum, count == 0 ? 0 : static_cast<std::int64_t>(count) - 1);
+  EXPECT_EQ(events.calls, static_cast<long long>(count));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, CheckRangeTest,
+                         ::testing::Values(CheckRangeCase{0, 0}, CheckRangeCase{1, 1},
+                                           CheckRangeCase{192, 1}, CheckRangeCase{193, 2},
+                                           CheckRangeCase{480, 3}, CheckRangeCase{1056, 6},
+                                           CheckRangeCase{1920, 10}, CheckRangeCase{1921, 11}),
+                         [](const auto& info) { return "Size" + std::to_string(info.param.size); });
+
+TEST_F(ReassemblyTest, TenFragmentsOfA1920ByteFileLeaveNothingMissing) {
+  const Bytes content = Content(1920);
+  Store(DownloadFrames(kFileId, "pic.jpg", content));
+
+  Assemble(1920);
+
+  EXPECT_EQ(reassembly.fragmentMap, Blocks(10) + "|");
+  EXPECT_TRUE(reassembly.missingFragments.empty());
+  EXPECT_EQ(reassembly.segmentCountLabel, "10 segments ok 0 segments missing ");
+  EXPECT_EQ(FilledEntries(reassembly), reassembly.fileFragments);
+  EXPECT_EQ(Bin(), Text(content));
+}
+
+TEST_F(ReassemblyTest, MapShowsEachCheckNumberAndFragmentsBeyondTheFileStillCountAsOk) {
+  const Bytes content = Content(960);
+  const Bytes beyond(192, 0x77);
+  Store(DownloadFrames(kFileId, "pic.jpg", content, {1, 4}));
+  Store(FragmentFrame(kFileId, 7, beyond));
+
+  Assemble(960);
+
+  EXPECT_EQ(reassembly.fragmentMap, Blocks(1) + "." + Blocks(2) + ".|");
+  EXPECT_EQ(reassembly.missingFragments, (Numbers{1, 4}));
+  EXPECT_EQ(reassembly.fragmentCountStore, "4");
+  EXPECT_EQ(reassembly.segmentCountLabel, "4 segments ok 2 segments missing ");
+  EXPECT_EQ(Bin(), Text(FragmentOf(content, 0)) + Text(FragmentOf(content, 2)) +
+                       Text(FragmentOf(content, 3)) + Text(beyond));
+}
+
+TEST_F(ReassemblyTest, FilledFragmentsHoldTheFirstEntryOfEachNumberOrAPlaceholder) {
+  const Bytes high(192, 0x99), low(192, 0x55), last(192, 0x12);
+  Store(FragmentFrame(kFileId, 5, high));
+  Store(FragmentFrame(kFileId, 5, low));
+  Store(FragmentFrame(kFileId, 999, last));
+
+  Assemble(192 * 1001);  // check numbers 0 to 1000
+
+  ASSERT_EQ(reassembly.filledFragments.Size(), 1001u);
+  EXPECT_EQ(reassembly.filledFragments.Entry(0), Placeholder("000"));
+  EXPECT_EQ(reassembly.filledFragments.Entry(5), FragmentEntry("005", low));
+  EXPECT_EQ(reassembly.filledFragments.Entry(42), Placeholder("042"));
+  EXPECT_EQ(reassembly.filledFragments.Entry(999), FragmentEntry("999", last));
+  EXPECT_EQ(reassembly.filledFragments.Entry(1000), Placeholder("1000"));
+  EXPECT_EQ(reassembly.missingFragments.size(), 999u);
+  EXPECT_EQ(reassembly.missingFragments.back(), 1000);
+  EXPECT_EQ(reassembly.fragmentMap.size(), 1002u);
+  EXPECT_EQ(reassembly.segmentCountLabel, "3 segments ok 999 segments missing ");
+}
+
+TEST_F(ReassemblyTest, FilledFileIsTheAnnouncedSizeWithEveryFragmentAtItsOffset) {
+  const Bytes content = Content(700);  // fragments 0 to 3, the last one of 124 bytes
+  Store(DownloadFrames(kFileId, "pic.jpg", content, {1, 3}));
+  Assemble(700);
+
+  WriteFilledFile(reassembly, folder, statusLine);
+
+  std::string expected = Text(content);
+  std::fill(expected.begin() + 192, expected.begin() + 384, '\0');
+  std::fill(expected.begin() + 576, expected.end(), '\0');
+  EXPECT_EQ(Filled(), expected);
+  EXPECT_EQ(statusLine, "");
+}
+
+TEST_F(ReassemblyTest, FilledFilePadsShortPayloadsAndCutsLongOnes) {
+  Store(FragmentFrame(kFileId, 0, Bytes(10, 'A')));
+  Store(FragmentFrame(kFileId, 1, Bytes(192, 'D')));
+  Store(FragmentFrame(kFileId, 1, Bytes(200, 'B')));  // first of number 1 in text order
+  Store(FragmentFrame(kFileId, 2, Bytes(116, 'C')));
+  Assemble(500);
+
+  WriteFilledFile(reassembly, folder, statusLine);
+
+  EXPECT_EQ(Filled(), std::string(10, 'A') + std::string(182, '\0') + std::string(192, 'B') +
+                          std::string(116, 'C'));
+  EXPECT_EQ(Bin(), std::string(10, 'A') + std::string(200, 'B') + std::string(192, 'D') +
+                       std::string(116, 'C'));
+}
+
+TEST_F(ReassemblyTest, FilledFileReachesBeyondCheckNumber999) {
+  Store(FragmentFrame(kFileId, 999, Bytes(192, 0xAB)));
+  Assemble(192 * 1000 + 10);
+
+  WriteFilledFile(reassembly, folder, statusLine);
+
+  const std::string filled = Filled();
+  ASSERT_EQ(filled.size(), 192u * 1000 + 10);
+  EXPECT_EQ(filled.substr(0, 192 * 999), std::string(192 * 999, '\0'));
+  EXPECT_EQ(filled.substr(192 * 999, 192), std::string(192, '\xAB'));
+  EXPECT_EQ(filled.substr(192 * 1000), std::string(10, '\0'));
+}
+
+TEST_F(ReassemblyTest, WriteFilledFileBeforeAnyReassemblyDoesNothing) {
+  WriteFilledFile(reassembly, folder, statusLine);
+  EXPECT_FALSE(fs::exists(folder));
+  EXPECT_EQ(statusLine, "");
+}
+
+TEST_F(ReassemblyTest, UnwritableFolderIsReportedAndTheCheckStillRuns) {
+  WriteFile(dir.Path() + "/files", "not a folder");
+  Store(DownloadFrames(kFileId, "pic.jpg", Content(400), {1}));
+
+  Assemble(400);
+
+  EXPECT_EQ(statusLine.rfind("cannot write " + folder + "0A1F.bin: ", 0), 0u) << statusLine;
+  EXPECT_EQ(reassembly.fragmentMap, Blocks(1) + "." + Blocks(1) + "|");
+  EXPECT_EQ(reassembly.missingFragments, Numbers{1});
+  EXPECT_EQ(reassembly.segmentCountLabel, "2 segments ok 1 segments missing ");
+
+  statusLine.clear();
+  WriteFilledFile(reassembly, folder, statusLine);
+  EXPECT_EQ(statusLine.rfind("cannot write " + folder + "0A1F_filled.bin: ", 0), 0u) << statusLine;
+  EXPECT_EQ(ReadFile(dir.Path() + "/files"), "not a folder");
+}
+
+// Records how the progress bar stands each time window events are let run.
+class ProgressWatchingPump final : public EventPump {
+ public:
+  explicit ProgressWatchingPump(const LoadProgress& progress) : progress_(progress) {}
+  void LetPendingEventsRun() override { seen.push_back(progress_); }
+  std::vector<LoadProgress> seen;
+
+ private:
+  const LoadProgress& progress_;
+};
+
+TEST_F(ReassemblyTest, CheckLoopLetsEventsRunOncePerCheckNumberAndHidesTheProgressAfterwards) {
+  for (int i = 0; i < 40; ++i) Store(FragmentFrame(0x0B00, i, Bytes(192, 1)));
+  Store(DownloadFrames(kFileId, "pic.jpg", Content(1920), {4}));
+  ProgressWatchingPump pump(progress);
+  reassembly.currentFileId = "0A1F";
+  reassembly.currentFileSize = 1920;
+
+  AssembleFile(reassembly, {store, folder, progress, statusLine, pump});
+
+  ASSERT_EQ(pump.seen.size(), 10u);
+  for (std::size_t n = 0; n < pump.seen.size(); ++n) {
+    EXPECT_TRUE(pump.seen[n].visible) << n;
+    EXPECT_EQ(pump.seen[n].maximum, 9) << n;
+    EXPECT_EQ(pump.seen[n].value, static_cast<std::int64_t>(n)) << n;
+  }
+  EXPECT_FALSE(progress.visible);
+  EXPECT_EQ(progress.maximum, 9);
+}
+
+TEST_F(ReassemblyTest, FragmentDumpListsFileFragmentsOnePerLine) {
+  const Bytes content = Content(400);
+  Store(DownloadFrames(kFileId, "pic.jpg", content, {1}));
+  Assemble(400);
+
+  const std::string path = dir.File("dump.txt");
+  WriteFragmentDump(reassembly, path, statusLine);
+
+  EXPECT_EQ(ReadFile(path), FragmentEntry("000", FragmentOf(content, 0)) + "\r\n" +
+                                FragmentEntry("002", FragmentOf(content, 2)) + "\r\n");
+  EXPECT_EQ(statusLine, "");
+
+  const std::string unwritable = dir.File("no-such-folder/dump.txt");
+  WriteFragmentDump(reassembly, unwritable, statusLine);
+  EXPECT_EQ(statusLine.rfind("cannot write " + unwritable + ": ", 0), 0u) << statusLine;
+}
+
+// ---- Reassembly through the session ------------------------------------------------------------
+
+KissRecording Download(std::uint16_t fileId, std::string_view name, const Bytes& content,
+                       const std::vector<int>& missing = {}) {
+  KissRecording recording;
+  for (const Bytes& frame : DownloadFrames(fileId, name, content, missing)) recording.Frame(frame);
+  return recording;
+}
+
+class SessionReassemblyTest : public ::testing::Test {
+ protected:
+  void Load(const KissRecording& recording, const std::string& name = "pass.kss") {
+    const std::string path = inputs.File(name);
+    recording.WriteTo(path);
+    session.LoadKiss({path});
+  }
+  const SessionState& State() const { return session.State(); }
+  const Reassembly& Result() const { return session.State().reassembly; }
+  std::string FilesFolder() const { return session.home.Path() + "/files/"; }
+
+  // Every file and folder in the program folder, as paths relative to it.
+  std::set<std::string> HomeContents() const {
+    std::set<std::string> contents;
+    for (const auto& item : fs::recursive_directory_iterator(session.home.Path()))
+      contents.insert(fs::relative(item.path(), session.home.Path()).string());
+    return contents;
+  }
+
+  TempDir inputs;
+  TestSession session;
+};
+
+TEST_F(SessionReassemblyTest, CompleteDownloadPassesTheSizeCheckAndTakesItsAnnouncedName) {
+  const Bytes content = Content(700);
+  std::vector<Bytes> frames = DownloadFrames(kFileId, "img/pic.jpg", content);
+  KissRecording recording;
+  recording.Frame(frames[0]);
+  for (std::size_t i = frames.size() - 1; i >= 1; --i) recording.Frame(frames[i]);  // last first
+  Load(recording);
+
+  session->OpenCatalogueEntry(0);
+
+  EXPECT_EQ(Result().sizeCheckLabel, "Filesize OK :-)");
+  EXPECT_EQ(ReadFile(FilesFolder() + "pic.jpg"), Text(content));
+  EXPECT_EQ(HomeContents(), (std::set<std::string>{"files", "files.txt", "files/pic.jpg"}));
+  EXPECT_EQ(Result().currentFileId, "0A1F");
+  EXPECT_EQ(Result().currentFileSize, 700);
+  EXPECT_EQ(Result().fragmentMap, Blocks(4) + "|");
+  EXPECT_EQ(Result().segmentCountLabel, "4 segments ok 0 segments missing ");
+  EXPECT_EQ(State().fragments.fileCatalogue.Entries(), Entries{"0A1F | pic.jpg | 700"});
+  EXPECT_EQ(State().fragments.boxes.fileName, "img/pic.jpg");
+  EXPECT_EQ(State().window.statusLine, "");
+}
+
+TEST_F(SessionReassemblyTest, IncompleteDownloadKeepsItsIdNameAndFillsTheGaps) {
+  const Bytes content = Content(700);
+  Load(Download(kFileId, "img/pic.jpg", content, {3}));
+
+  session->OpenCatalogueEntry(0);
+  session->WriteFilledFile();
+
+  EXPECT_EQ(Result().sizeCheckLabel, "Filesize WRONG :-(  -> 576 bytes <-> 700 bytes");
+  EXPECT_EQ(ReadFile(FilesFolder() + "0A1F.bin"), Text(content).substr(0, 576));
+  EXPECT_EQ(ReadFile(FilesFolder() + "0A1F_filled.bin"),
+            Text(content).substr(0, 576) + std::string(124, '\0'));
+  EXPECT_FALSE(fs::exists(FilesFolder() + "pic.jpg"));
+  EXPECT_EQ(Result().missingFragments, Numbers{3});
+  EXPECT_EQ(Result().fragmentMap, Blocks(3) + ".|");
+  EXPECT_EQ(Result().segmentCountLabel, "3 segments ok 1 segments missing ");
+}
+
+struct AnnouncedNameCase {
+  const char* label;
+  std::string announced;  // the name in the header fragment
+  std::string baseName;   // as the catalogue shows it
+  std::string fileName;   // the name the file takes in the files folder; empty: keeps its ID name
+};
+
+class UntrustedNameTest : public SessionReassemblyTest,
+                          public ::testing::WithParamInterface<AnnouncedNameCase> {};
+
+TEST_P(UntrustedNameTest, FileStaysInTheFilesFolderUnderASafeName) {
+  const AnnouncedNameCase& c = GetParam();
+  const Bytes content = Content(300);
+  Load(Download(kFileId, c.announced, content));
+
+  session->OpenCatalogueEntry(0);
+
+  EXPECT_EQ(Result().sizeCheckLabel, "Filesize OK :-)");
+  const std::string kept = c.fileName.empty() ? "0A1F.bin" : c.fileName;
+  EXPECT_EQ(HomeContents(), (std::set<std::string>{"files", "files.txt", "files/" + kept}));
+  EXPECT_EQ(ReadFile(FilesFolder() + kept), Text(content));
+  if (c.fileName.empty()) {
+    EXPECT_EQ(State().window.statusLine.rfind("0A1F.bin keeps its name: ", 0), 0u)
+        << State().window.statusLine;
+  } else {
+    EXPECT_EQ(State().window.statusLine, "");
+  }
+  EXPECT_EQ(State().fragments.fileCatalogue.Entries(), Entries{"0A1F | " + c.baseName + " | 300"});
+  EXPECT_EQ(State().fragments.boxes.fileName, c.announced);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, UntrustedNameTest,
+    ::testing::Values(
+        AnnouncedNameCase{"DotDotInThePath", "img/../x", "x", "x"},
+        AnnouncedNameCase{"Backslashes", "..\\..\\evil.txt", "..\\..\\evil.txt", ".._.._evil.txt"},
+        AnnouncedNameCase{"DriveAndBackslash", "C:\\x.txt", "C:\\x.txt", "C__x.txt"},
+        AnnouncedNameCase{"ControlBytes",
+                          "a\rb\x1B"
+                          "c.txt",
+                          "a\rb\x1B"
+                          "c.txt",
+                          "a_b_c.txt"},
+        AnnouncedNameCase{"RefusedCharacters", "a<b>\"c?*.jpg", "a<b>\"c?*.jpg", "a_b__c__.jpg"},
+        AnnouncedNameCase{"TrailingDotsAndBlanks", "report. . ", "report. . ", "report"},
+        AnnouncedNameCase{"DeviceName", "CON.txt", "CON.txt", ""},
+        AnnouncedNameCase{"DeviceNameInAnyCase", "img/lpt9.tar.gz", "lpt9.tar.gz", ""},
+        AnnouncedNameCase{"NotADeviceName", "CONSOLE.txt", "CONSOLE.txt", "CONSOLE.txt"},
+        AnnouncedNameCase{"DotDot", "img/..", "..", ""}, AnnouncedNameCase{"Dot", ".", ".", ""},
+        AnnouncedNameCase{"OnlyDots", "...", "...", ""},
+        AnnouncedNameCase{"EmptyBaseName", "img/", "", ""},
+        AnnouncedNameCase{"LongerThan255", std::string(300, 'a'), std::string(300, 'a'), ""},
+        AnnouncedNameCase{"Exactly255", std::string(255, 'b'), std::string(255, 'b'),
+                          std::string(255, 'b')}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(SessionReassemblyTest, ExistingFileOfTheAnnouncedNameIsNeverReplaced) {
+  const Bytes content = Content(300);
+  Load(Download(kFileId, "img/pic.jpg", content));
+  WriteFile(FilesFolder() + "pic.jpg", "an earlier picture");
+
+  session->OpenCatalogueEntry(0);
+
+  EXPECT_EQ(Result().sizeCheckLabel, "Filesize OK :-)");
+  EXPECT_EQ(ReadFile(FilesFolder() + "pic.jpg"), "an earlier picture");
+  EXPECT_EQ(ReadFile(FilesFolder() + "0A1F.bin"), Text(content));
+  EXPECT_EQ(State().window.statusLine.rfind("0A1F.bin keeps its name: ", 0), 0u)
+      << State().window.statusLine;
+  EXPECT_EQ(State().fragments.fileCatalogue.Entries(), Entries{"0A1F | pic.jpg | 300"});
+  EXPECT_EQ(State().fragments.boxes.fileName, "img/pic.jpg");
+}
+
+TEST_F(SessionReassemblyTest, LinkOfTheAnnouncedNameIsNotWrittenThrough) {
+  Load(Download(kFileId, "pic.jpg", Content(300)));
+  const std::string outside = inputs.File("outside.jpg");
+  fs::create_symlink(outside, FilesFolder() + "pic.jpg");
+
+  session->OpenCatalogueEntry(0);
+
+  EXPECT_FALSE(fs::exists(outside));
+  EXPECT_TRUE(fs::is_symlink(FilesFolder() + "pic.jpg"));
+  EXPECT_TRUE(fs::exists(FilesFolder() + "0A1F.bin"));
+  EXPECT_EQ(State().window.statusLine.rfind("0A1F.bin keeps its name: ", 0), 0u)
+      << State().window.statusLine;
+}
+
+TEST_F(SessionReassemblyTest, DoubleClickWithoutAnEntryChangesNothing) {
+  session->OpenCatalogueEntry(std::nullopt);
+  EXPECT_EQ(Result().currentFileId, "");
+  EXPECT_EQ(Result().fragmentMap, "");
+  EXPECT_EQ(Result().sizeCheckLabel, "");
+  EXPECT_EQ(HomeContents(), std::set<std::string>{"files"});
+
+  Load(Download(kFileId, "pic.jpg", Content(700), {1}));
+  session->OpenCatalogueEntry(0);
+  const Reassembly before = Result();
+  const std::string statusBefore = State().window.statusLine;
+  const auto contentsBefore = HomeContents();
+  const long long eventsBefore = session.events.calls;
+
+  session->OpenCatalogueEntry(std::nullopt);
+
+  EXPECT_EQ(Result().currentFileId, before.currentFileId);
+  EXPECT_EQ(Result().currentFileSize, before.currentFileSize);
+  EXPECT_EQ(Result().fileFragments, before.fileFragments);
+  EXPECT_EQ(Result().missingFragments, before.missingFragments);
+  EXPECT_EQ(FilledEntries(Result()), FilledEntries(before));
+  EXPECT_EQ(Result().fragmentMap, before.fragmentMap);
+  EXPECT_EQ(Result().fragmentCountStore, before.fragmentCountStore);
+  EXPECT_EQ(Result().segmentCountLabel, before.segmentCountLabel);
+  EXPECT_EQ(Result().sizeCheckLabel, before.sizeCheckLabel);
+  EXPECT_EQ(State().window.statusLine, statusBefore);
+  EXPECT_EQ(HomeContents(), contentsBefore);
+  EXPECT_EQ(session.events.calls, eventsBefore);
+}
+
+TEST_F(SessionReassemblyTest, MissingFilesFolderIsMadeAgain) {
+  const Bytes content = Content(300);
+  Load(Download(kFileId, "pic.jpg", content));
+  fs::remove_all(FilesFolder());
+
+  session->OpenCatalogueEntry(0);
+
+  EXPECT_EQ(Result().sizeCheckLabel, "Filesize OK :-)");
+  EXPECT_EQ(ReadFile(FilesFolder() + "pic.jpg"), Text(content));
+}
+
+TEST_F(SessionReassemblyTest, FilesFolderThatIsAFileLeavesTheSizeUnknown) {
+  Load(Download(kFileId, "pic.jpg", Content(700)));
+  fs::remove_all(FilesFolder());
+  WriteFile(session.home.File("files"), "not a folder");
+
+  session->OpenCatalogueEntry(0);
+
+  const std::string& label = Result().sizeCheckLabel;
+  EXPECT_EQ(label.rfind("Filesize unknown: 0A1F.bin cannot be read (", 0), 0u) << label;
+  EXPECT_EQ(label.back(), ')') << label;
+  const std::string& status = State().window.statusLine;
+  EXPECT_EQ(status.rfind("cannot write " + FilesFolder() + "0A1F.bin: ", 0), 0u) << status;
+  EXPECT_EQ(Result().fragmentMap, Blocks(4) + "|");
+  EXPECT_EQ(Result().segmentCountLabel, "4 segments ok 0 segments missing ");
+  EXPECT_EQ(ReadFile(session.home.File("files")), "not a folder");
+}
+
+TEST_F(SessionReassemblyTest, CheckLoopLetsEventsRunAndHidesTheProgressAfterwards) {
+  Load(Download(kFileId, "pic.jpg", Content(700)));
+  session.events.calls = 0;
+
+  session->OpenCatalogueEntry(0);
+
+  EXPECT_EQ(session.events.calls, 4);
+  EXPECT_FALSE(State().window.loadProgress.visible);
+  EXPECT_EQ(State().window.loadProgress.maximum, 3);
+}
+
+TEST_F(SessionReassemblyTest, AssembleAllFilesLeavesTheLastFilesResultsAndRenamesNothing) {
+  KissRecording recording = Download(kFileId, "a.jpg", Content(700));
+  for (const Bytes& frame : DownloadFrames(0x0B00, "b.jpg", Content(500), {1}))
+    recording.Frame(frame);
+  Load(recording);
+  ASSERT_EQ(State().fragments.fileCatalogue.Entries(),
+            (Entries{"0A1F | a.jpg | 700", "0B00 | b.jpg | 500"}));
+  session->OpenCatalogueEntry(1);
+  ASSERT_EQ(Result().sizeCheckLabel, "Filesize WRONG :-(  -> 308 bytes <-> 500 bytes");
+  session.events.calls = 0;
+
+  session->AssembleAllFiles();
+
+  EXPECT_EQ(Result().currentFileId, "0B00");
+  EXPECT_EQ(Result().currentFileSize, 500);
+  EXPECT_EQ(Result().missingFragments, Numbers{1});
+  EXPECT_EQ(Result().fragmentMap, Blocks(1) + "." + Blocks(1) + "|");
+  EXPECT_EQ(Result().segmentCountLabel, "2 segments ok 1 segments missing ");
+  EXPECT_EQ(Result().sizeCheckLabel, "Filesize WRONG :-(  -> 308 bytes <-> 500 bytes");
+  EXPECT_EQ(session.events.calls, 4 + 3);
+  // The complete file is written but keeps its ID name: "auto generate" makes no size check.
+  EXPECT_EQ(ReadFile(FilesFolder() + "0A1F.bin"), Text(Content(700)));
+  EXPECT_TRUE(fs::exists(FilesFolder() + "0B00.bin"));
+  EXPECT_FALSE(fs::exists(FilesFolder() + "a.jpg"));
+  EXPECT_EQ(State().fragments.fileCatalogue.Entries(),
+            (Entries{"0A1F | a.jpg | 700", "0B00 | b.jpg | 500"}));
+}
+
+TEST_F(SessionReassemblyTest, KissLoadEmptiesFileAndMissingFragmentsButKeepsTheCheckResults) {
+  Load(Download(kFileId, "pic.jpg", Content(700), {1}));
+  session->OpenCatalogueEntry(0);
+  const Reassembly before = Result();
+  ASSERT_FALSE(before.fileFragments.empty());
+  ASSERT_FALSE(before.missingFragments.empty());
+
+  Load(KissRecording().Frame(BeaconFrame("Morvik-1 beacon")), "beacon.kss");
+
+  EXPECT_TRUE(Result().fileFragments.empty());
+  EXPECT_TRUE(Result().missingFragments.empty());
+  EXPECT_EQ(FilledEntries(Result()), FilledEntries(before));
+  EXPECT_EQ(Result().fragmentMap, before.fragmentMap);
+  EXPECT_EQ(Result().segmentCountLabel, before.segmentCountLabel);
+  EXPECT_EQ(Result().sizeCheckLabel, before.sizeCheckLabel);
+  EXPECT_EQ(Result().currentFileId, "0A1F");
+}
+
+// Runs a test in another current directory and goes back afterwards.
+class CurrentDirectory {
+ public:
+  explicit CurrentDirectory(const std::string& path) : previous_(fs::current_path()) {
+    fs::current_path(path);
+  }
+  ~CurrentDirectory() { fs::current_path(previous_); }
+  CurrentDirectory(const CurrentDirectory&) = delete;
+  CurrentDirectory& operator=(const CurrentDirectory&) = delete;
+
+ private:
+  fs::path previous_;
+};
+
+TEST_F(SessionReassemblyTest, FragmentDumpGoesToTheCurrentDirectory) {
+  const Bytes content = Content(400);
+  Load(Download(kFileId, "pic.jpg", content, {0}));
+  session->OpenCatalogueEntry(0);
+  TempDir current;
+  {
+    CurrentDirectory inCurrent(current.Path());
+    session->WriteFragmentDump();
+  }
+  EXPECT_EQ(ReadFile(current.File("test_morvik_sw.txt")),
+            FragmentEntry("001", FragmentOf(content, 1)) + "\r\n" +
+                FragmentEntry("002", FragmentOf(content, 2)) + "\r\n");
+}
+
+}  // namespace
+}  // namespace morvik::testing

@@ -1,0 +1,140 @@
+// The chart of the selected channel: style, one row per record, row labels and label spacing.
+#include "view/channel_chart.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/test_session.h"
+
+namespace morvik::testing {
+namespace {
+
+using Rows = std::vector<std::optional<double>>;
+using Labels = std::vector<std::string>;
+
+void Add(RecordStore& store, std::string_view time, int channel = 0, double value = 0) {
+  TelemetryRecord& record = store.AppendSlot();
+  record.timestamp.Assign(time);
+  record.values.fill(0.0);
+  record.values[static_cast<std::size_t>(channel)] = value;
+}
+
+RecordStore RecordsOfCount(int count) {
+  RecordStore records;
+  for (int i = 0; i < count; ++i) Add(records, "2026-03-14 10:21:00");
+  return records;
+}
+
+TEST(ChannelChartTest, BarBoxTickedGivesBarsOfPenOneAndUntickedALineOfPen30) {
+  const RecordStore records = RecordsOfCount(3);
+  ChartModel chart;
+  DrawChannelChart(9, records, false, chart);
+  EXPECT_EQ(chart.type, ChartType::kLine);
+  EXPECT_EQ(chart.penWidth, 30);
+  DrawChannelChart(9, records, true, chart);
+  EXPECT_EQ(chart.type, ChartType::kBar);
+  EXPECT_EQ(chart.penWidth, 1);
+}
+
+TEST(ChannelChartTest, OneRowPerRecordWithTheChannelsValue) {
+  RecordStore records;
+  Add(records, "old", 22, 99);
+  Add(records, "old", 22, 98);
+  Add(records, "old", 22, 97);
+  records.Forget();
+  Add(records, "2026-03-14 10:21:00", 22, 1.5);
+  Add(records, "2026-03-14 10:21:02", 22, -2.25);
+  ChartModel chart;
+  chart.rows = {7.0, 7.0, 7.0, 7.0};
+  DrawChannelChart(22, records, true, chart);
+  // Records only: the slot above RecordCount is not charted.
+  EXPECT_EQ(chart.rows, (Rows{1.5, -2.25}));
+  EXPECT_EQ(chart.labels, (Labels{"10:21:00", "10:21:02"}));
+}
+
+TEST(ChannelChartTest, LabelIsTheTimeOfDayOrTheRecordNumberWithoutTimestamp) {
+  RecordStore records;
+  Add(records, "2026-03-14 10:21:07");
+  Add(records, "");
+  Add(records, "2026-03-14 23:59:59 UTC");
+  Add(records, "2026-03-14 10:2");
+  Add(records, "2026-03-14");
+  ChartModel chart;
+  DrawChannelChart(0, records, true, chart);
+  EXPECT_EQ(chart.labels, (Labels{"10:21:07", "2", "23:59:59", "10:2", ""}));
+}
+
+TEST(ChannelChartTest, NoRecordsGiveAnEmptyChart) {
+  RecordStore records = RecordsOfCount(5);
+  records.Forget();
+  ChartModel chart;
+  DrawChannelChart(22, records, true, chart);
+  EXPECT_TRUE(chart.rows.empty());
+  EXPECT_TRUE(chart.labels.empty());
+  EXPECT_EQ(chart.labelSpacing, 0);
+}
+
+struct SpacingCase {
+  int records;
+  std::int64_t spacing;
+};
+
+class ChannelChartSpacingTest : public ::testing::TestWithParam<SpacingCase> {};
+
+TEST_P(ChannelChartSpacingTest, MoreThan40RecordsGetOneLabelEveryRoundedCountOver40Rows) {
+  const RecordStore records = RecordsOfCount(GetParam().records);
+  ChartModel chart;
+  chart.labelSpacing = 7;  // what an earlier drawing left
+  DrawChannelChart(0, records, true, chart);
+  EXPECT_EQ(chart.labelSpacing, GetParam().spacing);
+  EXPECT_EQ(chart.rows.size(), static_cast<std::size_t>(GetParam().records));
+  EXPECT_EQ(chart.labels.size(), static_cast<std::size_t>(GetParam().records));
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, ChannelChartSpacingTest,
+                         ::testing::Values(SpacingCase{1, 0}, SpacingCase{40, 0},
+                                           SpacingCase{41, 1}, SpacingCase{60, 2},
+                                           SpacingCase{100, 2}, SpacingCase{140, 4},
+                                           SpacingCase{180, 4}, SpacingCase{300, 8},
+                                           SpacingCase{20000, 500}),
+                         [](const auto& info) { return std::to_string(info.param.records); });
+
+TEST(ChannelChartTest, Channel44LeavesTheChartAsItWas) {
+  RecordStore records;
+  Add(records, "2026-03-14 10:21:00", 22, 1);
+  ChartModel chart;
+  DrawChannelChart(22, records, true, chart);
+  Add(records, "2026-03-14 10:21:02", 22, 2);
+  DrawChannelChart(44, records, false, chart);
+  EXPECT_EQ(chart.type, ChartType::kBar);
+  EXPECT_EQ(chart.penWidth, 1);
+  EXPECT_EQ(chart.rows, (Rows{1.0}));
+}
+
+TEST(ChannelChartTest, BarBoxClickRedrawsTheSelectedChannel) {
+  TestSession session;
+  session->ClickChannelOption(9);
+  session->ClickChannelBarBox();
+  EXPECT_FALSE(session.State().window.channelBarBox);
+  EXPECT_EQ(session.State().window.channelChart.type, ChartType::kLine);
+  EXPECT_EQ(session.State().window.channelChart.penWidth, 30);
+  session->ClickChannelBarBox();
+  EXPECT_TRUE(session.State().window.channelBarBox);
+  EXPECT_EQ(session.State().window.channelChart.type, ChartType::kBar);
+  EXPECT_EQ(session.State().window.channelChart.penWidth, 1);
+}
+
+TEST(ChannelChartTest, BarBoxClickWithChannel44SelectedDrawsNothing) {
+  TestSession session;
+  session->ClickChannelOption(44);
+  const ChartModel before = session.State().window.channelChart;
+  session->ClickChannelBarBox();
+  EXPECT_FALSE(session.State().window.channelBarBox);
+  EXPECT_EQ(session.State().window.channelChart.type, before.type);
+  EXPECT_EQ(session.State().window.channelChart.penWidth, before.penWidth);
+}
+
+}  // namespace
+}  // namespace morvik::testing

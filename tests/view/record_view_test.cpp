@@ -1,0 +1,405 @@
+// The record view: ShowRecord, the record slider and its counter, the choice of the charted
+// channel and the window as it starts.
+#include "view/record_view.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/frame_builder.h"
+#include "support/test_session.h"
+
+namespace morvik::testing {
+namespace {
+
+using ChannelValues = std::vector<std::pair<int, double>>;
+
+void Add(RecordStore& store, std::string_view time, const ChannelValues& values = {}) {
+  TelemetryRecord& record = store.AppendSlot();
+  record.timestamp.Assign(time);
+  record.values.fill(0.0);
+  for (const auto& [channel, value] : values)
+    record.values[static_cast<std::size_t>(channel)] = value;
+}
+
+class RecordViewTest : public ::testing::Test {
+ protected:
+  RecordViewTest() { InitChannelLabels(window.channels); }
+
+  const std::string& Box(int channel) const { return window.channels.valueBoxes[channel]; }
+
+  RecordStore records;
+  WindowModel window;
+  NumberFormat point{'.'};
+};
+
+// ---- ShowRecord -------------------------------------------------------------------------------
+
+struct ShownCase {
+  const char* name;
+  int channel;
+  double value;
+  char separator;
+  std::string expected;
+};
+
+class ShowRecordTextTest : public RecordViewTest,
+                           public ::testing::WithParamInterface<ShownCase> {};
+
+TEST_P(ShowRecordTextTest, ValueBoxShowsTheValueInItsChannelsForm) {
+  const ShownCase& c = GetParam();
+  Add(records, "2026-03-14 10:21:00", {{c.channel, c.value}});
+  ShowRecord(1, records, NumberFormat(c.separator), window);
+  EXPECT_EQ(Box(c.channel), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Channels, ShowRecordTextTest,
+    ::testing::Values(
+        ShownCase{"UptimeOfOneDay", 0, 86400, '.', "86400  (1d 00:00:00)"},
+        ShownCase{"UptimeZero", 0, 0, '.', "0  (0d 00:00:00)"},
+        ShownCase{"UptimeJustUnderADay", 0, 86399, '.', "86399  (0d 23:59:59)"},
+        ShownCase{"UptimeWithTopBitSet", 0, 4294967295.0, '.', "4294967295  (49710d 06:28:15)"},
+        ShownCase{"ClockAtTheEpoch", 1, 0, '.', "0  (1970-01-01 00:00:00)"},
+        ShownCase{"ClockInAPass", 1, 1773483660, '.', "1773483660  (2026-03-14 10:21:00)"},
+        ShownCase{"ClockAfter2038", 1, 2147483648.0, '.', "2147483648  (2038-01-19 03:14:08)"},
+        ShownCase{"ClockAtItsLastSecond", 1, 4294967295.0, '.',
+                  "4294967295  (2106-02-07 06:28:15)"},
+        ShownCase{"ResetCount", 2, 17, '.', "17"}, ShownCase{"CurrentMode", 3, 255, '.', "255"},
+        ShownCase{"BootReasonWithTopBitSet", 4, 2147483648.0, '.', "2147483648"},
+        ShownCase{"FreeHeapWithTopBitSet", 5, 4294967295.0, ',', "4294967295"},
+        ShownCase{"SequenceNumber", 6, 65535, ',', "65535"},
+        ShownCase{"IntegerHalfRoundsToEvenDown", 6, 2.5, '.', "2"},
+        ShownCase{"IntegerHalfRoundsToEvenUp", 6, 3.5, '.', "4"},
+        ShownCase{"AdcsModeWithTopBitSet", 18, 3000000000.0, '.', "3000000000"},
+        ShownCase{"ExperimentsRun", 36, 42, '.', "42"}, ShownCase{"CurrentState", 39, 1, '.', "1"},
+        ShownCase{"BatteryVoltage", 9, 3.3, '.', "3.30"},
+        ShownCase{"BatteryVoltageWithComma", 9, 3.3, ',', "3,30"},
+        ShownCase{"NegativeTemperature", 16, -1.5, '.', "-1.50"},
+        ShownCase{"NegativeTemperatureWithComma", 16, -1.5, ',', "-1,50"},
+        ShownCase{"TinyNegativeIsNoNegativeZero", 17, -0.001, '.', "0.00"},
+        ShownCase{"SunVector", 21, 0.6, ',', "0,60"}, ShownCase{"FineGyro", 31, 1.0, '.', "1.00"},
+        ShownCase{"Wheel", 35, -12.3, '.', "-12.30"},
+        ShownCase{"Heading", 41, 44.999999983, '.', "45.00"},
+        ShownCase{"Azimut", 42, 0, ',', "0,00"}, ShownCase{"Elevation", 43, 0, '.', "0.00"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RecordViewTest, ShowRecordWritesChannels0To43AndTheRecordsTime) {
+  window.channels.valueBoxes.fill("old");
+  Add(records, "2026-03-14 10:21:00");
+  Add(records, "2026-03-14 10:21:02", {{6, 7}});
+  ShowRecord(2, records, point, window);
+
+  for (int c = 0; c < 44; ++c) EXPECT_NE(Box(c), "old") << c;
+  EXPECT_EQ(Box(44), "old");
+  EXPECT_EQ(Box(6), "7");
+  EXPECT_EQ(Box(8), "0");
+  EXPECT_EQ(Box(12), "0.00");
+  EXPECT_EQ(window.recordTimeLabel, "2026-03-14 10:21:02");
+}
+
+TEST_F(RecordViewTest, UnsignedFieldsWithTheirTopBitSetShowTheRecordsOwnValue) {
+  Add(records, "a", {{0, 5}, {1, 6}, {4, 7}, {5, 8}, {18, 9}});
+  Add(records, "b",
+      {{0, 2147483648.0},
+       {1, 3000000000.0},
+       {4, 4294967295.0},
+       {5, 2147483649.0},
+       {18, 4000000000.0}});
+  ShowRecord(1, records, point, window);
+  ShowRecord(2, records, point, window);
+
+  EXPECT_EQ(Box(0), "2147483648  (24855d 03:14:08)");
+  EXPECT_EQ(Box(1), "3000000000  (2065-01-24 05:20:00)");
+  EXPECT_EQ(Box(4), "4294967295");
+  EXPECT_EQ(Box(5), "2147483649");
+  EXPECT_EQ(Box(18), "4000000000");
+}
+
+TEST_F(RecordViewTest, TimeSpanRunsFromTheFirstToTheLastRecordWhicheverIsShown) {
+  Add(records, "2026-03-14 10:21:00");
+  Add(records, "2026-03-14 10:21:02");
+  Add(records, "2026-03-14 10:21:04");
+  ShowRecord(2, records, point, window);
+  EXPECT_EQ(window.timeSpanLabel, "time span: 2026-03-14 10:21:00 -> 2026-03-14 10:21:04");
+  EXPECT_EQ(window.recordTimeLabel, "2026-03-14 10:21:02");
+}
+
+TEST_F(RecordViewTest, TimeSpanOfOneRecordNamesItTwice) {
+  Add(records, "2026-03-14 10:21:00");
+  ShowRecord(1, records, point, window);
+  EXPECT_EQ(window.timeSpanLabel, "time span: 2026-03-14 10:21:00 -> 2026-03-14 10:21:00");
+}
+
+TEST_F(RecordViewTest, WithoutRecordsTheTimeSpanKeepsItsText) {
+  Add(records, "2026-03-14 10:21:00", {{6, 3}});
+  records.Forget();
+  window.timeSpanLabel = "time span: earlier";
+  ShowRecord(1, records, point, window);
+  EXPECT_EQ(window.timeSpanLabel, "time span: earlier");
+  // Slot 1 still holds its record, and it is shown.
+  EXPECT_EQ(Box(6), "3");
+  EXPECT_EQ(window.recordTimeLabel, "2026-03-14 10:21:00");
+}
+
+TEST_F(RecordViewTest, SlotsAboveRecordCountShowWhatTheStoreHolds) {
+  Add(records, "old 1", {{6, 1}});
+  Add(records, "old 2", {{6, 2}});
+  Add(records, "old 3", {{6, 3}, {9, 8.12}});
+  records.Forget();
+  Add(records, "new 1", {{6, 11}});
+
+  ShowRecord(3, records, point, window);
+  EXPECT_EQ(Box(6), "3");
+  EXPECT_EQ(Box(9), "8.12");
+  EXPECT_EQ(window.recordTimeLabel, "old 3");
+  EXPECT_EQ(window.timeSpanLabel, "time span: new 1 -> new 1");
+
+  ShowRecord(1, records, point, window);
+  EXPECT_EQ(Box(6), "11");
+}
+
+TEST_F(RecordViewTest, SlotNeverWrittenShowsAnEmptyRecord) {
+  Add(records, "2026-03-14 10:21:00", {{6, 5}, {9, 1.5}});
+  ShowRecord(1, records, point, window);
+  ShowRecord(50, records, point, window);
+  EXPECT_EQ(Box(0), "0  (0d 00:00:00)");
+  EXPECT_EQ(Box(1), "0  (1970-01-01 00:00:00)");
+  EXPECT_EQ(Box(6), "0");
+  EXPECT_EQ(Box(9), "0.00");
+  EXPECT_EQ(window.recordTimeLabel, "");
+}
+
+TEST_F(RecordViewTest, RecordNumbersBelowOneChangeNoBox) {
+  Add(records, "2026-03-14 10:21:00", {{6, 5}});
+  ShowRecord(1, records, point, window);
+  const auto boxes = window.channels.valueBoxes;
+  for (const std::int64_t n : {0, -1, -32768}) {
+    ShowRecord(n, records, point, window);
+    EXPECT_EQ(window.channels.valueBoxes, boxes) << n;
+    EXPECT_EQ(window.recordTimeLabel, "2026-03-14 10:21:00") << n;
+  }
+}
+
+TEST_F(RecordViewTest, SliderChangeWritesTheCounterAndShowsTheRecordAtItsPosition) {
+  for (int i = 1; i <= 25; ++i) Add(records, "t" + std::to_string(i), {{6, i * 10.0}});
+  window.recordSlider.SetMaximum(25);
+  window.recordSlider.MoveTo(3);
+  RecordSliderChanged(records, point, window);
+  EXPECT_EQ(window.recordCounter, "#3 / 25");
+  EXPECT_EQ(Box(6), "30");
+  EXPECT_EQ(window.recordTimeLabel, "t3");
+}
+
+// ---- The window at start and the slider of the session ----------------------------------------
+
+TEST(WindowAtStartTest, StartsEmptyWithOption5SetAndTheSliderAtOne) {
+  TestSession session;
+  const WindowModel& window = session.State().window;
+  for (int c = 0; c < kChannelCount; ++c) {
+    EXPECT_EQ(window.channels.valueBoxes[c], "") << c;
+    EXPECT_EQ(window.channels.valueBoxColours[c], kWindowBackground) << c;
+    EXPECT_EQ(window.channels.channelOptions[c], c == 5) << c;
+    EXPECT_EQ(window.channels.nameLabels[c].size(), 19u) << c;
+  }
+  EXPECT_EQ(window.channels.nameLabels[0], "uptime             ");
+  EXPECT_EQ(window.channels.unitLabels[0], "s");
+  EXPECT_EQ(window.channels.unitLabels[2], "");
+  EXPECT_EQ(window.channels.nameLabels[44], "Illumination       ");
+  EXPECT_EQ(window.channels.unitLabels[44], "%");
+  EXPECT_EQ(window.selectedChannel, 0);
+  EXPECT_EQ(window.channelChartCaption, "");
+  EXPECT_EQ(window.recordTimeLabel, "");
+  EXPECT_EQ(window.timeSpanLabel, "");
+  EXPECT_EQ(window.recordCounter, "");
+  EXPECT_EQ(window.statusLine, "");
+  EXPECT_EQ(window.recordSlider.Position(), 1);
+  EXPECT_EQ(window.recordSlider.Maximum(), 0);
+  EXPECT_FALSE(window.recordSlider.Enabled());
+  EXPECT_TRUE(window.channelBarBox);
+  EXPECT_TRUE(window.completePassBox);
+  EXPECT_TRUE(window.signalBarBox);
+  EXPECT_EQ(window.signalOffset, 0);
+  EXPECT_TRUE(window.channelChart.rows.empty());
+}
+
+TEST(SessionSliderTest, DisabledSliderDoesNothing) {
+  TestSession session;
+  session->MoveRecordSlider(3);
+  EXPECT_EQ(session.State().window.recordSlider.Position(), 1);
+  EXPECT_EQ(session.State().window.recordCounter, "");
+}
+
+TEST(SessionSliderTest, SliderIsHeldWithinOneToRecordCount) {
+  TestSession session;
+  TempDir inputs;
+  KissRecording recording;
+  for (int i = 1; i <= 5; ++i) {
+    recording.Timestamp("2026-03-14 10:21:0" + std::to_string(i))
+        .Frame(TelemetryFrame().Raw(6, i).Ax25());
+  }
+  recording.WriteTo(inputs.File("five.kss"));
+  session.LoadKiss({inputs.File("five.kss")});
+
+  session->MoveRecordSlider(3);
+  EXPECT_EQ(session.State().window.recordCounter, "#3 / 5");
+  EXPECT_EQ(session.State().window.channels.valueBoxes[6], "3");
+  EXPECT_EQ(session.State().window.recordTimeLabel, "2026-03-14 10:21:03");
+
+  session->MoveRecordSlider(99);
+  EXPECT_EQ(session.State().window.recordSlider.Position(), 5);
+  EXPECT_EQ(session.State().window.recordCounter, "#5 / 5");
+  EXPECT_EQ(session.State().window.channels.valueBoxes[6], "5");
+
+  session->MoveRecordSlider(-4);
+  EXPECT_EQ(session.State().window.recordSlider.Position(), 1);
+  EXPECT_EQ(session.State().window.recordCounter, "#1 / 5");
+  EXPECT_EQ(session.State().window.channels.valueBoxes[6], "1");
+}
+
+// ---- SelectChannel ----------------------------------------------------------------------------
+
+struct CaptionCase {
+  int channel;
+  std::string caption;
+};
+
+class SelectChannelCaptionTest : public RecordViewTest,
+                                 public ::testing::WithParamInterface<CaptionCase> {};
+
+TEST_P(SelectChannelCaptionTest, CaptionIsThePaddedNameAndTheUnitInParentheses) {
+  SelectChannel(GetParam().channel, records, window);
+  EXPECT_EQ(window.channelChartCaption, GetParam().caption);
+  EXPECT_EQ(window.selectedChannel, GetParam().channel);
+}
+
+INSTANTIATE_TEST_SUITE_P(Channels, SelectChannelCaptionTest,
+                         ::testing::Values(CaptionCase{0, "uptime              (s)"},
+                                           CaptionCase{2, "reset count        "},
+                                           CaptionCase{22, "magnetometer x      (nT)"},
+                                           CaptionCase{25, "gyroscope x         (deg/s)"},
+                                           CaptionCase{39, "current state      "},
+                                           CaptionCase{44, "Illumination        (%)"}));
+
+TEST_F(RecordViewTest, CaptionUsesTheLabelsAsTheWindowShowsThem) {
+  window.channels.nameLabels[9] = "renamed";
+  window.channels.unitLabels[9] = "";
+  SelectChannel(9, records, window);
+  EXPECT_EQ(window.channelChartCaption, "renamed");
+}
+
+TEST_F(RecordViewTest, ChosenBoxTurnsLightYellowAndTheOthersWhite) {
+  SelectChannel(3, records, window);
+  SelectChannel(22, records, window);
+  for (int c = 0; c < 44; ++c) {
+    EXPECT_EQ(window.channels.valueBoxColours[c], c == 22 ? kChosenValueBox : kOtherValueBox) << c;
+  }
+  EXPECT_EQ(window.channels.valueBoxColours[44], kWindowBackground);
+  EXPECT_EQ(kChosenValueBox, (Rgb{255, 255, 192}));
+  EXPECT_EQ(kOtherValueBox, (Rgb{255, 255, 255}));
+  EXPECT_EQ(kWindowBackground, (Rgb{240, 240, 240}));
+}
+
+TEST_F(RecordViewTest, SelectChannelClearsTheOtherOptionsUpTo43) {
+  window.channels.channelOptions.fill(true);
+  SelectChannel(12, records, window);
+  for (int c = 0; c < 44; ++c) EXPECT_EQ(window.channels.channelOptions[c], c == 12) << c;
+  EXPECT_TRUE(window.channels.channelOptions[44]);
+}
+
+TEST_F(RecordViewTest, SelectChannel44ChangesCaptionAndColoursButNotTheChart) {
+  Add(records, "2026-03-14 10:21:00", {{22, 3}});
+  Add(records, "2026-03-14 10:21:02", {{22, 4}});
+  SelectChannel(22, records, window);
+  const ChartModel chart = window.channelChart;
+  window.channels.channelOptions[44] = true;
+  window.channels.channelOptions[22] = true;
+
+  SelectChannel(44, records, window);
+
+  EXPECT_EQ(window.selectedChannel, 44);
+  EXPECT_EQ(window.channelChartCaption, "Illumination        (%)");
+  for (int c = 0; c < 44; ++c) {
+    EXPECT_EQ(window.channels.valueBoxColours[c], kOtherValueBox) << c;
+    EXPECT_FALSE(window.channels.channelOptions[c]) << c;
+  }
+  EXPECT_EQ(window.channels.valueBoxColours[44], kWindowBackground);
+  EXPECT_TRUE(window.channels.channelOptions[44]);
+  EXPECT_EQ(window.channelChart.rows, chart.rows);
+  EXPECT_EQ(window.channelChart.labels, chart.labels);
+}
+
+TEST_F(RecordViewTest, SelectChannelDrawsTheChosenChannel) {
+  Add(records, "2026-03-14 10:21:00", {{9, 8.1}});
+  Add(records, "2026-03-14 10:21:02", {{9, 8.0}});
+  SelectChannel(9, records, window);
+  EXPECT_EQ(window.channelChart.rows, (std::vector<std::optional<double>>{8.1, 8.0}));
+}
+
+TEST_F(RecordViewTest, ClickingAnyChannelLeavesOnlyItsOptionSetAmong0To43) {
+  for (int chosen = 0; chosen < kChannelCount; ++chosen) {
+    WindowModel fresh;
+    InitChannelLabels(fresh.channels);
+    ClickChannelOption(chosen, records, fresh);
+    EXPECT_EQ(fresh.selectedChannel, chosen);
+    EXPECT_TRUE(fresh.channels.channelOptions[chosen]) << chosen;
+    for (int c = 0; c < 44; ++c) {
+      if (c != chosen) {
+        EXPECT_FALSE(fresh.channels.channelOptions[c]) << chosen << " " << c;
+      }
+    }
+  }
+}
+
+TEST_F(RecordViewTest, Option44IsClearedOnlyByItsOwnGroup) {
+  ClickChannelOption(44, records, window);
+  EXPECT_TRUE(window.channels.channelOptions[44]);
+
+  // Channels of other groups, even the neighbouring "Magnetic field (calculated)", leave it set.
+  ClickChannelOption(22, records, window);
+  ClickChannelOption(40, records, window);
+  EXPECT_TRUE(window.channels.channelOptions[44]);
+  EXPECT_TRUE(window.channels.channelOptions[40]);
+  EXPECT_FALSE(window.channels.channelOptions[22]);
+
+  // Azimut and Elevation share the group "Satellite at QTH" with it.
+  ClickChannelOption(43, records, window);
+  EXPECT_FALSE(window.channels.channelOptions[44]);
+  EXPECT_TRUE(window.channels.channelOptions[43]);
+  ClickChannelOption(44, records, window);
+  ClickChannelOption(42, records, window);
+  EXPECT_FALSE(window.channels.channelOptions[44]);
+  EXPECT_FALSE(window.channels.channelOptions[43]);
+  EXPECT_TRUE(window.channels.channelOptions[42]);
+}
+
+TEST_F(RecordViewTest, SettingAnOptionFromCodeSelectsTheChannelOnlyWhenItWasNotSet) {
+  Add(records, "2026-03-14 10:21:00", {{22, 1}});
+  SetChannelOption(22, records, window);
+  EXPECT_EQ(window.selectedChannel, 22);
+  EXPECT_TRUE(window.channels.channelOptions[22]);
+  EXPECT_FALSE(window.channels.channelOptions[5]);
+  EXPECT_EQ(window.channelChartCaption, "magnetometer x      (nT)");
+  EXPECT_EQ(window.channelChart.rows.size(), 1u);
+
+  Add(records, "2026-03-14 10:21:02", {{22, 2}});
+  window.channelChartCaption = "unchanged";
+  SetChannelOption(22, records, window);
+  EXPECT_EQ(window.channelChartCaption, "unchanged");
+  EXPECT_EQ(window.channelChart.rows.size(), 1u);
+}
+
+TEST(SessionChannelTest, ClickOfAnUnknownOptionChangesNothing) {
+  TestSession session;
+  session->ClickChannelOption(45);
+  session->ClickChannelOption(-1);
+  EXPECT_EQ(session.State().window.selectedChannel, 0);
+  EXPECT_EQ(session.State().window.channelChartCaption, "");
+  EXPECT_TRUE(session.State().window.channels.channelOptions[5]);
+}
+
+}  // namespace
+}  // namespace morvik::testing
