@@ -13,7 +13,9 @@ namespace {
 
 using namespace morvik::testing;
 
-std::string AsText(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string AsText(const Bytes& bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
 
 Bytes SampleTelemetry(int seed) {
   TelemetryFrame frame;
@@ -41,7 +43,8 @@ int main(int argc, char** argv) {
   for (const Bytes& frame : download) pass.Frame(frame);
   pass.Frame(Ax25Header("APRS", "DL1ABC")).RawBytes({0xC0, 0xC0, 0xDB, 0x41, 0xC0});
   write("kiss", "pass.kss", AsText(pass.Data()));
-  write("kiss", "telemetry.kss", AsText(KissRecording().Timestamp("2026-01-01 00:00:00").Frame(SampleTelemetry(2)).Data()));
+  write("kiss", "telemetry.kss",
+        AsText(KissRecording().Timestamp("2026-01-01 00:00:00").Frame(SampleTelemetry(2)).Data()));
 
   std::string satnogs;
   satnogs += SatnogsLine("2026-03-14 10:21:09", SampleTelemetry(3));
@@ -69,6 +72,7 @@ int main(int argc, char** argv) {
         std::string("\x00\x00\x0d\x00\x0e\x00\x0f\x00\x0a\x00\x0b\x00\x0c\x00\x10\x00", 16) +
             AsText(pass.Data()));
   write("batch", "satnogs_then_chart.bin",
-        std::string("\x01\x00\x02\x00\x07\x00\x09\x1e\x04\x05\x05\x09\x06\x00\x10\x00", 16) + satnogs);
+        std::string("\x01\x00\x02\x00\x07\x00\x09\x1e\x04\x05\x05\x09\x06\x00\x10\x00", 16) +
+            satnogs);
   return 0;
 }
