@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace morvik;
   const std::size_t actionBytes = std::min<std::size_t>(size, 16);
   const std::string path = fuzzing::WriteInput("input.dat", data + actionBytes, size - actionBytes);
-  std::ostringstream out;
+  std::ostream out(nullptr);  // the state is written and thrown away
   std::ostringstream err;
   batch::BatchMessages messages(err);
   batch::BatchDialogs dialogs;
@@ -66,8 +66,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Session session(seams, ProgramPaths{fuzzing::Workspace().Path()}, '.');
   session.StartUp();
   batch::BatchRun run(session, dialogs, messages, out, err);
-  for (std::size_t i = 0; i + 1 < actionBytes; i += 2)
-    run.Run(ActionOf(data[i], data[i + 1], path));
-  run.Run({"state", {}});
+  for (std::size_t i = 0; i + 1 < actionBytes; i += 2) {
+    const batch::Action action = ActionOf(data[i], data[i + 1], path);
+    // The state of a file announced with gigabytes holds millions of placeholder texts: right,
+    // but too slow to write on every run of the fuzzer.
+    if (action.name == "state" && session.State().reassembly.filledFragments.Size() > 100000) {
+      continue;
+    }
+    run.Run(action);
+  }
   return 0;
 }

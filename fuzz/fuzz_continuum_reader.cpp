@@ -5,11 +5,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace morvik;
   const std::string path = fuzzing::WriteInput("input.csv", data, size);
-  testing::TestSession session(size % 2 == 0 ? '.' : ',');
+  fuzzing::FuzzSession fuzz(size % 2 == 0 ? '.' : ',');
   for (int round = 0; round < 2; ++round) {
-    session.dialogs.Choose({path});
-    session->ReadContinuumFile();
+    fuzz.dialogs.Choose({path});
+    fuzz.session.ReadContinuumFile();
   }
-  session->ClickCompletePassBox();
+  fuzz.session.ClickCompletePassBox();
   return 0;
 }

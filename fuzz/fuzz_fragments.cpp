@@ -7,11 +7,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace morvik;
-  testing::TestSession session;
+  fuzzing::FuzzSession fuzz;
   testing::KissRecording recording;
   std::size_t at = 0;
   while (at < size) {
-    const std::size_t length = std::min<std::size_t>(data[at++], size - at);
+    const std::size_t declared = data[at++];
+    const std::size_t length = std::min(declared, size - at);
     testing::Bytes frame = testing::SatelliteHeader();
     frame.insert(frame.end(), {0xFF, 0xFF, 0xE0});
     frame.insert(frame.end(), data + at, data + at + length);
@@ -20,13 +21,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::string path = fuzzing::Workspace().File("fragments.kss");
   recording.WriteTo(path);
-  session.LoadKiss({path});
-  const std::size_t entries = session.State().fragments.fileCatalogue.Entries().size();
+  fuzz.dialogs.Choose({path});
+  fuzz.session.LoadKissFiles();
+  const std::size_t entries = fuzz.session.State().fragments.fileCatalogue.Entries().size();
   for (std::size_t i = 0; i < entries; ++i) {
-    session->OpenCatalogueEntry(i);
-    session->WriteFilledFile();
+    fuzz.session.OpenCatalogueEntry(i);
+    fuzz.session.WriteFilledFile();
   }
-  session->AssembleAllFiles();
-  session->WriteFragmentDump();
+  fuzz.session.AssembleAllFiles();
+  fuzz.session.WriteFragmentDump();
   return 0;
 }

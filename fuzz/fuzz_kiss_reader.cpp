@@ -4,7 +4,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace morvik;
   const std::string path = fuzzing::WriteInput("input.kss", data, size);
-  testing::TestSession session;
-  session.LoadKiss({path});
+  fuzzing::FuzzSession fuzz;
+  fuzz.dialogs.Choose({path});
+  fuzz.session.LoadKissFiles();
   return 0;
 }

@@ -4,8 +4,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace morvik;
   const std::string path = fuzzing::WriteInput("input.csv", data, size);
-  testing::TestSession session;
-  session.dialogs.Choose({path});
-  session->LoadSatnogsFiles();
+  fuzzing::FuzzSession fuzz;
+  fuzz.dialogs.Choose({path});
+  fuzz.session.LoadSatnogsFiles();
   return 0;
 }

@@ -1,4 +1,5 @@
-// A session for fuzz targets: fake seams and a program folder of its own, made once per process.
+// What the fuzz targets share: one folder for the process (its program folder and current
+// directory, so that everything a run writes stays inside it) and a fresh session per input.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +14,7 @@
 
 namespace morvik::fuzzing {
 
-// The folder every fuzz input's files are written to; the process works inside it.
+// Made once per process; the process works inside it.
 inline const testing::TempDir& Workspace() {
   static const testing::TempDir* workspace = [] {
     auto* dir = new testing::TempDir();
@@ -28,5 +29,19 @@ inline std::string WriteInput(const std::string& name, const std::uint8_t* data,
   testing::WriteFile(path, std::string_view(reinterpret_cast<const char*>(data), size));
   return path;
 }
+
+// A started session on the workspace with fake seams.
+struct FuzzSession {
+  explicit FuzzSession(char decimalSeparator = '.')
+      : session(seams, ProgramPaths{Workspace().Path()}, decimalSeparator) {
+    session.StartUp();
+  }
+
+  testing::FakeMessages messages;
+  testing::FakeDialogs dialogs;
+  testing::CountingPump events;
+  Seams seams{messages, events, dialogs};
+  Session session;
+};
 
 }  // namespace morvik::fuzzing

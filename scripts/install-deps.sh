@@ -6,7 +6,8 @@ set -euo pipefail
 packages=(
   g++ make cmake pkg-config ca-certificates
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
-  clang-format
+  clang-format clang libclang-rt-14-dev
+  qt6-base-dev libqcustomplot-dev xvfb xauth
 )
 
 missing=()

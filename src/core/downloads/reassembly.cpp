@@ -92,7 +92,8 @@ void CheckFragments(Reassembly& reassembly, const ReassemblyContext& context) {
   progress.maximum = checkNumbers > 0 ? checkNumbers - 1 : 0;
   reassembly.fragmentMap.clear();
   reassembly.fragmentMap.reserve(static_cast<std::size_t>(checkNumbers) + 1);
-  for (std::int64_t n = 0; n < checkNumbers; ++n) {
+  const std::int64_t numbered = std::min(checkNumbers, kFirstUnnumberedFragment);
+  for (std::int64_t n = 0; n < numbered; ++n) {
     progress.value = n;
     context.events.LetPendingEventsRun();
     const auto found = firstOfNumber.find(n);
@@ -105,6 +106,14 @@ void CheckFragments(Reassembly& reassembly, const ReassemblyContext& context) {
       reassembly.filledFragments.AppendPlaceholder();
     }
   }
+  if (checkNumbers > numbered) {
+    // No fragment number reaches these: all of them are missing.
+    reassembly.fragmentMap.append(static_cast<std::size_t>(checkNumbers - numbered), '.');
+    reassembly.missingFragments.AppendRange(numbered, checkNumbers);
+    reassembly.filledFragments.AppendPlaceholders(checkNumbers - numbered);
+    progress.value = checkNumbers - 1;
+    context.events.LetPendingEventsRun();
+  }
   reassembly.segmentCountLabel =
       SegmentCountText(reassembly.fragmentCountStore, reassembly.missingFragments.size());
   progress.visible = false;
@@ -114,7 +123,7 @@ void CheckFragments(Reassembly& reassembly, const ReassemblyContext& context) {
 }  // namespace
 
 std::string FilledFragments::Entry(std::size_t i) const {
-  const std::int32_t slot = slots_[i];
+  const std::int32_t slot = i < slots_.size() ? slots_[i] : -1;
   return slot >= 0 ? found_[static_cast<std::size_t>(slot)]
                    : Placeholder(static_cast<std::int64_t>(i));
 }

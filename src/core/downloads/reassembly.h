@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "downloads/check_lists.h"
 #include "seams/event_pump.h"
 #include "view/window_model.h"
 
@@ -23,41 +24,12 @@ inline constexpr std::string_view kHeaderFragmentNumber = "FFF";
 // The fragment dump is written to the current directory.
 inline constexpr const char* kFragmentDumpFile = "test_morvik_sw.txt";
 
-// One entry per check number: the fragment found for it, or a placeholder of 192 zero bytes.
-class FilledFragments {
- public:
-  void Clear() {
-    found_.clear();
-    slots_.clear();
-  }
-  void AppendFound(const std::string& entry) {
-    slots_.push_back(static_cast<std::int32_t>(found_.size()));
-    found_.push_back(entry);
-  }
-  void AppendPlaceholder() { slots_.push_back(-1); }
-
-  std::size_t Size() const { return slots_.size(); }
-  // One past the last check number that has a fragment (0 when none has).
-  std::size_t FoundThrough() const {
-    for (std::size_t i = slots_.size(); i > 0; --i) {
-      if (slots_[i - 1] >= 0) return i;
-    }
-    return 0;
-  }
-  // Entry i (check number i): "012 | 48656C..." or "012 | 000...0".
-  std::string Entry(std::size_t i) const;
-
- private:
-  std::vector<std::string> found_;
-  std::vector<std::int32_t> slots_;  // index into found_, or -1 for a placeholder
-};
-
 struct Reassembly {
   std::string currentFileId;
   std::int64_t currentFileSize = 0;
   // "012 | 48656C6C6F": fragment number text and payload, in ascending text order, no two equal.
   std::vector<std::string> fileFragments;
-  std::vector<std::int64_t> missingFragments;
+  MissingFragments missingFragments;
   FilledFragments filledFragments;
   std::string fragmentMap;  // kPresentFragmentMark or "." per check number, then "|"
   std::string fragmentCountStore;

@@ -70,12 +70,14 @@ SnapshotNames SnapshotNamesFor(const std::string& currentInputFile,
   if (names.imagePath == currentInputFile) {
     name = InsertBeforeExtension(name, kKeepsInput);
     names.imagePath = snapshotFolder + name;
+    names.renamedAwayFromInput = true;
   }
   std::string pngName = name;
   ReplaceAll(pngName, "bmp", "png");
   names.pngPath = snapshotFolder + pngName;
   if (names.pngPath == currentInputFile) {
     names.pngPath = snapshotFolder + InsertBeforeExtension(pngName, kKeepsInput);
+    names.renamedAwayFromInput = true;
   }
   return names;
 }

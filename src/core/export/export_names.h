@@ -22,6 +22,7 @@ std::string WrittenText(const ExportName& name, const std::string& currentInputF
 struct SnapshotNames {
   std::string imagePath;  // the bitmap
   std::string pngPath;
+  bool renamedAwayFromInput = false;  // a plain name would have been the input file itself
 };
 
 // The input's file name, lower-cased and without blanks, with "kss" and then "log" replaced by

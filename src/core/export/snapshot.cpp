@@ -15,13 +15,17 @@ void TakeSnapshot(const std::string& currentInputFile, const std::string& snapsh
     statusLine = "cannot write " + names.imagePath + ": " + *whyNot;
     return;
   }
-  statusLine = names.imagePath + " saved";
+  const std::string keepsInput =
+      names.renamedAwayFromInput
+          ? " (" + currentInputFile + " is the input file and stays as it is)"
+          : std::string();
+  statusLine = names.imagePath + " saved" + keepsInput;
   if (const auto whyNot = capture.ConvertToPng(names.imagePath, names.pngPath)) {
     messages.Show("Error", names.pngPath + " could not be made from the snapshot: " + *whyNot,
                   MessageIcon::kInformation);
     return;
   }
-  statusLine = names.pngPath + " converted and saved";
+  statusLine = names.pngPath + " converted and saved" + keepsInput;
 }
 
 }  // namespace morvik

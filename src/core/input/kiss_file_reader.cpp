@@ -115,8 +115,8 @@ void ReadKissFile(const std::string& path, SessionState& state, const Seams& sea
   window.recordSlider.SetEnabled(true);
   window.busyPointer = false;
   window.loadProgress.visible = false;
-  window.recordCounter = "#" + std::to_string(window.recordSlider.Position()) + " / " +
-                         std::to_string(state.records.RecordCount());
+  window.recordCounter =
+      RecordCounterText(window.recordSlider.Position(), state.records.RecordCount());
   window.recordSlider.SetMaximum(state.records.RecordCount());
   SetChannelOption(kDefaultChartChannel, state.records, window);
   DrawChannelChart(kDefaultChartChannel, state.records, window.channelBarBox, window.channelChart);

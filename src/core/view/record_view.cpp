@@ -54,10 +54,18 @@ void ShowRecord(std::int64_t n, const RecordStore& records, const NumberFormat& 
   }
 }
 
+std::string RecordCounterText(std::int64_t position, std::int64_t recordCount) {
+  std::string text = "#";
+  AppendInteger(text, position);
+  text += " / ";
+  AppendInteger(text, recordCount);
+  return text;
+}
+
 void RecordSliderChanged(const RecordStore& records, const NumberFormat& format,
                          WindowModel& window) {
   const std::int64_t position = window.recordSlider.Position();
-  window.recordCounter = "#" + IntegerText(position) + " / " + IntegerText(records.RecordCount());
+  window.recordCounter = RecordCounterText(position, records.RecordCount());
   ShowRecord(position, records, format, window);
 }
 

@@ -20,6 +20,9 @@ void InitChannelLabels(ChannelRows& rows);
 void ShowRecord(std::int64_t n, const RecordStore& records, const NumberFormat& format,
                 WindowModel& window);
 
+// "#3 / 25": the slider position and RecordCount.
+std::string RecordCounterText(std::int64_t position, std::int64_t recordCount);
+
 // The slider moved (or a load ended): counter "#position / RecordCount", then ShowRecord.
 void RecordSliderChanged(const RecordStore& records, const NumberFormat& format,
                          WindowModel& window);

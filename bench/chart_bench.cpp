@@ -1,0 +1,97 @@
+// Drawing the charts of the window with 100,000 rows: a replot of bars and of a line, and the
+// whole redraw of a new chart (rebuilding its data, then the replot), in the size of the channel
+// chart. Runs on the offscreen platform, so no display is needed.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "gui/chart_view.h"
+#include "gui/window_style.h"
+
+namespace {
+
+using morvik::ChartModel;
+using morvik::ChartType;
+using morvik::gui::ChartView;
+
+ChartModel Pass(ChartType type, int penWidth, std::int64_t rows, double shift) {
+  ChartModel model;
+  model.type = type;
+  model.penWidth = penWidth;
+  model.rows.reserve(static_cast<std::size_t>(rows));
+  model.labels.reserve(static_cast<std::size_t>(rows));
+  for (std::int64_t r = 0; r < rows; ++r) {
+    const double t = static_cast<double>(r);
+    model.rows.emplace_back(1400.0 * std::sin(t / 3000.0 + shift) + 40.0 * std::sin(t * 0.7));
+    char label[16];
+    std::snprintf(label, sizeof label, "%02d:%02d:%02d", static_cast<int>(r / 3600 % 24),
+                  static_cast<int>(r / 60 % 60), static_cast<int>(r % 60));
+    model.labels.emplace_back(label);
+  }
+  model.labelSpacing = std::max<std::int64_t>(1, rows / 40);
+  return model;
+}
+
+// The channel chart's plot inside its group.
+void Size(ChartView& view) {
+  view.resize(719, 257);
+  view.show();
+}
+
+void Replot(benchmark::State& state, ChartType type, int penWidth) {
+  ChartView view;
+  Size(view);
+  view.Show(Pass(type, penWidth, state.range(0), 0));
+  for (auto _ : state) view.replot(QCustomPlot::rpImmediateRefresh);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_ReplotBars(benchmark::State& state) {
+  Replot(state, ChartType::kBar, 1);
+}
+void BM_ReplotLine(benchmark::State& state) {
+  Replot(state, ChartType::kLine, 30);
+}
+
+// A new chart each time, as after a click on a channel: data rebuilt, then drawn.
+void Redraw(benchmark::State& state, ChartType type, int penWidth) {
+  ChartView view;
+  Size(view);
+  const ChartModel charts[2] = {Pass(type, penWidth, state.range(0), 0),
+                                Pass(type, penWidth, state.range(0), 1)};
+  int next = 0;
+  for (auto _ : state) {
+    view.Show(charts[next]);
+    view.replot(QCustomPlot::rpImmediateRefresh);
+    next ^= 1;
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_RedrawBars(benchmark::State& state) {
+  Redraw(state, ChartType::kBar, 1);
+}
+void BM_RedrawLine(benchmark::State& state) {
+  Redraw(state, ChartType::kLine, 30);
+}
+
+BENCHMARK(BM_ReplotBars)->Arg(300)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplotLine)->Arg(300)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawBars)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawLine)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  morvik::gui::ApplyWindowStyle(app);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

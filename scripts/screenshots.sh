@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Pictures of the window for the README: each of the five tabs, and the About box, after loading
+# the sample pass, taken on a virtual X display (Xvfb :99, 1366x900) into docs/screenshots/.
+# usage: scripts/screenshots.sh [BUILD_DIR]     (default build/release, with morvik-decoder built)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=${1:-build/release}
+decoder=$build/src/gui/morvik-decoder
+if [ ! -x "$decoder" ]; then
+  echo "no $decoder: build it first (cmake --build --preset release --target morvik-decoder)" >&2
+  exit 1
+fi
+if [ -e /tmp/.X99-lock ]; then
+  echo "display :99 is in use (/tmp/.X99-lock); stop what runs there first" >&2
+  exit 1
+fi
+
+home=$(mktemp -d)
+Xvfb :99 -screen 0 1366x900x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+cleanup() {
+  kill "$xvfb" 2>/dev/null || true
+  wait "$xvfb" 2>/dev/null || true
+  rm -rf "$home"
+}
+trap cleanup EXIT
+for _ in $(seq 50); do
+  [ -e /tmp/.X11-unix/X99 ] && break
+  sleep 0.1
+done
+
+# The program folder is a fresh one, so the pictures do not depend on earlier runs.
+DISPLAY=:99 "$decoder" --home "$home" --screenshots docs/screenshots \
+  examples/pass.kss examples/pass_continuum.csv
+echo "docs/screenshots/: $(cd docs/screenshots && ls *.png | tr '\n' ' ')"

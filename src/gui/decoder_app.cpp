@@ -1,0 +1,58 @@
+#include "gui/decoder_app.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLocale>
+#include <QPixmap>
+#include <QTabWidget>
+#include <array>
+
+namespace morvik::gui {
+
+void DecoderApp::RenderingMessages::Show(std::string_view title, std::string_view text,
+                                         MessageIcon icon) {
+  if (window != nullptr) window->Render();
+  boxes_.Show(title, text, icon);
+}
+
+DecoderApp::DecoderApp(ProgramPaths paths, char decimalSeparator, MessageBoxes& messages,
+                       FileDialogs& userDialogs)
+    : messages_(messages), dialogs_(userDialogs), seams_{messages_, pump_, dialogs_} {
+  session_ = std::make_unique<Session>(seams_, std::move(paths), decimalSeparator);
+  session_->StartUp();
+  window_ = std::make_unique<MainWindow>(*session_, dialogs_, pump_, messages_);
+  messages_.window = window_.get();
+}
+
+DecoderApp::~DecoderApp() {
+  messages_.window = nullptr;
+}
+
+bool DecoderApp::SaveTabScreenshots(const QString& folder) {
+  static constexpr std::array<const char*, 5> kNames{"telemetry", "ascii-beacon", "images-files",
+                                                     "telemetry-dump", "signal-strength"};
+  if (!QDir().mkpath(folder)) return false;
+  QTabWidget& tabs = window_->Tabs();
+  const int shown = tabs.currentIndex();
+  bool saved = true;
+  for (int i = 0; i < tabs.count() && i < static_cast<int>(kNames.size()); ++i) {
+    tabs.setCurrentIndex(i);
+    QCoreApplication::processEvents();
+    const QString file = QDir(folder).filePath(QLatin1String(kNames[static_cast<std::size_t>(i)]));
+    saved = window_->grab().save(file + QStringLiteral(".png"), "PNG") && saved;
+  }
+  tabs.setCurrentIndex(shown);
+  return saved;
+}
+
+bool DecoderApp::SaveAboutScreenshot(const QString& file) {
+  window_->ShowAbout();
+  QCoreApplication::processEvents();
+  return window_->About()->grab().save(file, "PNG");
+}
+
+char SystemDecimalSeparator() {
+  return QLocale::system().decimalPoint() == QLatin1String(",") ? ',' : '.';
+}
+
+}  // namespace morvik::gui

@@ -1,0 +1,41 @@
+#include "gui/dump_tab.h"
+
+#include <QLabel>
+
+#include "gui/line_view.h"
+#include "gui/qt_text.h"
+#include "gui/window_style.h"
+
+namespace morvik::gui {
+
+namespace {
+
+constexpr int kMargin = 4;
+constexpr int kLabelHeight = 16;
+
+}  // namespace
+
+DumpTab::DumpTab(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("DumpTab"));
+  badLines_ = new QLabel(this);
+  badLines_->setObjectName(QStringLiteral("Label7"));
+  badLines_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  dump_ = new LineView(this);
+  dump_->setObjectName(QStringLiteral("Text7"));
+  dump_->setFont(MonospaceFont());
+  dump_->SetBackgroundColour(Qt::white);
+}
+
+void DumpTab::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const int width = this->width() - 2 * kMargin;
+  badLines_->setGeometry(kMargin + width / 2, 2, width / 2, kLabelHeight);
+  const int top = 2 + kLabelHeight + 2;
+  dump_->setGeometry(kMargin, top, width, height() - top - kMargin);
+}
+
+void DumpTab::RenderBadLines(const std::string& badLinesLabel) {
+  if (shownBadLines_.Changed(badLinesLabel)) badLines_->setText(FromCore(badLinesLabel));
+}
+
+}  // namespace morvik::gui

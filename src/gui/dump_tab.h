@@ -1,0 +1,34 @@
+// The "telemetry dump" tab: the hex lines of every telemetry frame, and the count of rejected
+// SatNOGS lines above them at the right.
+#pragma once
+
+#include <QWidget>
+#include <string>
+
+#include "gui/shown_value.h"
+
+class QLabel;
+
+namespace morvik::gui {
+
+class LineView;
+
+class DumpTab : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit DumpTab(QWidget* parent = nullptr);
+
+  LineView* TelemetryDump() const { return dump_; }
+  void RenderBadLines(const std::string& badLinesLabel);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  LineView* dump_ = nullptr;    // TelemetryDump
+  QLabel* badLines_ = nullptr;  // BadLinesLabel
+  ShownValue<std::string> shownBadLines_;
+};
+
+}  // namespace morvik::gui

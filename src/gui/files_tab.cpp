@@ -1,0 +1,143 @@
+#include "gui/files_tab.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPalette>
+#include <QPlainTextEdit>
+
+#include "downloads/reassembly.h"
+#include "gui/qt_text.h"
+#include "gui/window_style.h"
+
+namespace morvik::gui {
+
+namespace {
+
+constexpr int kMargin = 8;
+constexpr int kCaptionWidth = 84;
+constexpr int kBoxLeft = kMargin + kCaptionWidth;
+constexpr int kRowTop = 8;
+constexpr int kRowPitch = 22;
+constexpr int kBoxHeight = 19;
+constexpr int kCatalogueHeight = 112;
+constexpr int kMissingWidth = 96;
+constexpr int kLabelHeight = 16;
+
+struct BoxPlan {
+  int index;  // of the control arrays Label8 and Text8
+  const char* caption;
+  int width;  // 0: up to the right margin
+};
+
+constexpr std::array<BoxPlan, 5> kBoxes{{
+    {0, "image ID:", 80},
+    {3, "fragment size:", 80},
+    {4, "total size:", 80},
+    {5, "MD5 :", 160},
+    {6, "filename:", 0},
+}};
+
+}  // namespace
+
+QString FragmentMapText(const std::string& map) {
+  QString text = FromCore(map);
+  text.replace(QChar(static_cast<unsigned char>(kPresentFragmentMark)), QChar(0x2588));
+  return text;
+}
+
+FilesTab::FilesTab(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("FilesTab"));
+  for (std::size_t i = 0; i < kBoxes.size(); ++i) {
+    captions_[i] = new QLabel(QLatin1String(kBoxes[i].caption), this);
+    captions_[i]->setObjectName(QStringLiteral("Label8(%1)").arg(kBoxes[i].index));
+    boxes_[i] = new QLineEdit(this);
+    boxes_[i]->setObjectName(QStringLiteral("Text8(%1)").arg(kBoxes[i].index));
+    boxes_[i]->setReadOnly(true);
+  }
+
+  const QFont monospace = MonospaceFont();
+  catalogue_ = new QListWidget(this);
+  catalogue_->setObjectName(QStringLiteral("List2"));
+  catalogue_->setFont(monospace);
+  connect(catalogue_, &QListWidget::itemDoubleClicked, this,
+          [this](QListWidgetItem* item) { emit CatalogueEntryOpened(catalogue_->row(item)); });
+
+  fragmentMap_ = new QPlainTextEdit(this);
+  fragmentMap_->setObjectName(QStringLiteral("text9"));
+  fragmentMap_->setReadOnly(true);
+  fragmentMap_->setFont(monospace);
+  fragmentMap_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  fragmentMap_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  fragmentMap_->setWordWrapMode(QTextOption::WrapAnywhere);
+  QPalette grey = fragmentMap_->palette();
+  grey.setColor(QPalette::Base, kBackgroundColour);
+  grey.setColor(QPalette::Text, kGreyText);
+  fragmentMap_->setPalette(grey);
+
+  missing_ = new QListWidget(this);
+  missing_->setObjectName(QStringLiteral("List6"));
+
+  sizeCheck_ = new QLabel(this);
+  sizeCheck_->setObjectName(QStringLiteral("Label4"));
+  segmentCount_ = new QLabel(this);
+  segmentCount_->setObjectName(QStringLiteral("Label3"));
+  segmentCount_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void FilesTab::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const int right = width() - kMargin;
+  for (std::size_t i = 0; i < kBoxes.size(); ++i) {
+    const int top = kRowTop + static_cast<int>(i) * kRowPitch;
+    captions_[i]->setGeometry(kMargin, top, kCaptionWidth, kBoxHeight);
+    const int boxWidth = kBoxes[i].width > 0 ? kBoxes[i].width : right - kBoxLeft;
+    boxes_[i]->setGeometry(kBoxLeft, top, boxWidth, kBoxHeight);
+  }
+  const int catalogueTop = kRowTop + static_cast<int>(kBoxes.size()) * kRowPitch + 4;
+  catalogue_->setGeometry(kMargin, catalogueTop, right - kMargin, kCatalogueHeight);
+
+  const int mapTop = catalogueTop + kCatalogueHeight + 6;
+  const int labelTop = height() - kMargin - kLabelHeight;
+  const int mapHeight = labelTop - 4 - mapTop;
+  fragmentMap_->setGeometry(kMargin, mapTop, right - kMargin - kMissingWidth - 6, mapHeight);
+  missing_->setGeometry(right - kMissingWidth, mapTop, kMissingWidth, mapHeight);
+
+  const int half = (right - kMargin) / 2;
+  sizeCheck_->setGeometry(kMargin, labelTop, half, kLabelHeight);
+  segmentCount_->setGeometry(kMargin + half, labelTop, right - kMargin - half, kLabelHeight);
+}
+
+void FilesTab::Render(const SessionState& state) {
+  const AnnouncedFileBoxes& announced = state.fragments.boxes;
+  const std::array<const std::string*, 5> texts{&announced.imageId, &announced.fragmentSize,
+                                                &announced.totalSize, &announced.md5,
+                                                &announced.fileName};
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (shownBoxes_[i].Changed(*texts[i])) {
+      boxes_[i]->setText(FromCore(*texts[i]));
+      boxes_[i]->setCursorPosition(0);
+    }
+  }
+
+  const std::vector<std::string>& entries = state.fragments.fileCatalogue.Entries();
+  if (shownCatalogue_.Changed(entries)) {
+    catalogue_->clear();
+    for (const std::string& entry : entries) catalogue_->addItem(FromCore(entry));
+  }
+
+  const Reassembly& reassembly = state.reassembly;
+  if (shownMap_.Changed(reassembly.fragmentMap))
+    fragmentMap_->setPlainText(FragmentMapText(reassembly.fragmentMap));
+  if (shownMissing_.Changed(reassembly.missingFragments)) {
+    missing_->clear();
+    for (const std::int64_t number : reassembly.missingFragments)
+      missing_->addItem(QString::number(number));
+  }
+  if (shownSizeCheck_.Changed(reassembly.sizeCheckLabel))
+    sizeCheck_->setText(FromCore(reassembly.sizeCheckLabel));
+  if (shownSegmentCount_.Changed(reassembly.segmentCountLabel))
+    segmentCount_->setText(FromCore(reassembly.segmentCountLabel));
+}
+
+}  // namespace morvik::gui

@@ -1,0 +1,59 @@
+// The "images/files" tab: the boxes of the last announced file, the file catalogue, the map of
+// present and missing fragments of the file opened last, and its size check.
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/session_state.h"
+#include "gui/shown_value.h"
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+
+namespace morvik::gui {
+
+// FragmentMap as shown: a present fragment as a full block (U+2588).
+QString FragmentMapText(const std::string& map);
+
+class FilesTab : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit FilesTab(QWidget* parent = nullptr);
+
+  void Render(const SessionState& state);
+
+  QListWidget* Catalogue() const { return catalogue_; }
+  QPlainTextEdit* FragmentMap() const { return fragmentMap_; }
+
+ signals:
+  // A double click on FileCatalogue entry row.
+  void CatalogueEntryOpened(int row);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  std::array<QLabel*, 5> captions_{};
+  std::array<QLineEdit*, 5> boxes_{};  // ImageIdBox ... FileNameBox
+  QListWidget* catalogue_ = nullptr;   // FileCatalogue
+  QPlainTextEdit* fragmentMap_ = nullptr;
+  QListWidget* missing_ = nullptr;  // MissingFragments
+  QLabel* sizeCheck_ = nullptr;     // SizeCheckLabel
+  QLabel* segmentCount_ = nullptr;  // SegmentCountLabel
+
+  std::array<ShownValue<std::string>, 5> shownBoxes_;
+  ShownValue<std::vector<std::string>> shownCatalogue_;
+  ShownValue<std::string> shownMap_;
+  ShownValue<std::vector<std::int64_t>> shownMissing_;
+  ShownValue<std::string> shownSizeCheck_;
+  ShownValue<std::string> shownSegmentCount_;
+};
+
+}  // namespace morvik::gui

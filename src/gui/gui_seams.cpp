@@ -1,0 +1,93 @@
+#include "gui/gui_seams.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include "app/program_info.h"
+#include "gui/qt_text.h"
+
+namespace morvik::gui {
+
+namespace {
+
+QMessageBox::Icon ToQtIcon(MessageIcon icon) {
+  switch (icon) {
+    case MessageIcon::kInformation:
+      return QMessageBox::Information;
+    case MessageIcon::kError:
+      return QMessageBox::Critical;
+    case MessageIcon::kNone:
+      break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+// "*.kss" becomes "*.kss *.KSS"; "*.*" and "*" become "*".
+QString QtPatterns(const QString& patterns) {
+  QStringList out;
+  for (const QString& pattern : patterns.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    const QString trimmed = pattern.trimmed();
+    if (trimmed == QLatin1String("*.*") || trimmed == QLatin1String("*")) {
+      out << QStringLiteral("*");
+      continue;
+    }
+    out << trimmed;
+    if (trimmed.toUpper() != trimmed) out << trimmed.toUpper();
+  }
+  return out.join(QLatin1Char(' '));
+}
+
+}  // namespace
+
+void QtMessageBoxes::Show(std::string_view title, std::string_view text, MessageIcon icon) {
+  QMessageBox box(ToQtIcon(icon), FromCore(title.empty() ? kApplicationTitle : title),
+                  FromCore(text), QMessageBox::Ok, QApplication::activeWindow());
+  box.exec();
+}
+
+QStringList QtNameFilters(std::string_view filter) {
+  const QStringList parts = FromCore(filter).split(QLatin1Char('|'));
+  QStringList filters;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    filters << QStringLiteral("%1 (%2)").arg(parts[i], QtPatterns(parts[i + 1]));
+  }
+  return filters;
+}
+
+FileChoice QtFileDialogs::ChooseFiles(const OpenDialogSettings& settings) {
+  QFileDialog dialog(QApplication::activeWindow());
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(settings.multipleSelection ? QFileDialog::ExistingFiles
+                                                : QFileDialog::ExistingFile);
+  // The descriptions carry their own patterns; the ones in brackets behind them are Qt's.
+  dialog.setOption(QFileDialog::HideNameFilterDetails);
+  const QStringList filters = QtNameFilters(settings.filter);
+  dialog.setNameFilters(filters);
+  if (!filters.isEmpty()) dialog.selectNameFilter(filters.first());
+
+  FileChoice choice;
+  if (dialog.exec() != QDialog::Accepted) return choice;  // cancelled
+  for (const QString& file : dialog.selectedFiles()) choice.paths.push_back(ToCorePath(file));
+  choice.outcome = FileChoice::Outcome::kChosen;
+  return choice;
+}
+
+FileChoice AnsweringFileDialogs::ChooseFiles(const OpenDialogSettings& settings) {
+  if (answers_.empty()) return user_.ChooseFiles(settings);
+  FileChoice choice{FileChoice::Outcome::kChosen, std::move(answers_.front())};
+  answers_.pop_front();
+  if (choice.paths.empty()) choice.outcome = FileChoice::Outcome::kCancelled;
+  if (!settings.multipleSelection && choice.paths.size() > 1) choice.paths.resize(1);
+  return choice;
+}
+
+void ThrottledEventPump::LetPendingEventsRun() {
+  if (clock_.isValid() && clock_.elapsed() < kIntervalMs) return;
+  if (render_) render_();
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  clock_.start();
+}
+
+}  // namespace morvik::gui

@@ -1,0 +1,127 @@
+#include "gui/line_view.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPalette>
+#include <QScrollBar>
+#include <algorithm>
+#include <limits>
+
+#include "gui/qt_text.h"
+
+namespace morvik::gui {
+
+namespace {
+
+constexpr int kMargin = 3;
+
+}  // namespace
+
+LineView::LineView(QWidget* parent) : QAbstractScrollArea(parent) {
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  viewport()->setAutoFillBackground(true);
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+void LineView::SetSource(Source source) {
+  source_ = std::move(source);
+  lineCount_ = 0;
+  size_ = 0;
+  widestLine_ = 0;
+  UpdateScrollBars();
+  viewport()->update();
+}
+
+void LineView::SetTextColour(const QColor& colour) {
+  textColour_ = colour;
+  viewport()->update();
+}
+
+void LineView::SetBackgroundColour(const QColor& colour) {
+  QPalette palette = viewport()->palette();
+  palette.setColor(QPalette::Base, colour);
+  palette.setColor(QPalette::Window, colour);
+  viewport()->setPalette(palette);
+  viewport()->setBackgroundRole(QPalette::Base);
+}
+
+void LineView::ContentChanged(std::int64_t lineCount, std::uint64_t size) {
+  if (lineCount == lineCount_ && size == size_) return;
+  const bool shrank = lineCount < lineCount_ || size < size_;
+  lineCount_ = lineCount;
+  size_ = size;
+  if (shrank) {
+    widestLine_ = 0;
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+  }
+  UpdateScrollBars();
+  viewport()->update();
+}
+
+int LineView::LineHeight() const {
+  return std::max(1, QFontMetrics(font()).lineSpacing());
+}
+
+int LineView::VisibleLineCount() const {
+  return std::max(1, (viewport()->height() - kMargin) / LineHeight());
+}
+
+std::int64_t LineView::FirstVisibleLine() const {
+  return verticalScrollBar()->value();
+}
+
+void LineView::ScrollToLine(std::int64_t line) {
+  verticalScrollBar()->setValue(
+      static_cast<int>(std::clamp<std::int64_t>(line, 0, verticalScrollBar()->maximum())));
+}
+
+void LineView::UpdateScrollBars() {
+  const std::int64_t lastTop = std::max<std::int64_t>(0, lineCount_ - VisibleLineCount());
+  QScrollBar* vertical = verticalScrollBar();
+  vertical->setRange(
+      0, static_cast<int>(std::min<std::int64_t>(lastTop, std::numeric_limits<int>::max())));
+  vertical->setPageStep(VisibleLineCount());
+  vertical->setSingleStep(1);
+
+  QScrollBar* horizontal = horizontalScrollBar();
+  horizontal->setRange(0, std::max(0, widestLine_ + 2 * kMargin - viewport()->width()));
+  horizontal->setPageStep(viewport()->width());
+  horizontal->setSingleStep(QFontMetrics(font()).averageCharWidth() * 4);
+}
+
+void LineView::paintEvent(QPaintEvent*) {
+  QPainter painter(viewport());
+  painter.setFont(font());
+  painter.setPen(textColour_);
+  if (!source_) return;
+
+  const QFontMetrics metrics(font());
+  const int lineHeight = LineHeight();
+  const int left = kMargin - horizontalScrollBar()->value();
+  const std::int64_t first = FirstVisibleLine();
+  const std::int64_t last = std::min(lineCount_, first + VisibleLineCount() + 1);
+  int widest = widestLine_;
+  int baseline = kMargin + metrics.ascent();
+  for (std::int64_t i = first; i < last; ++i, baseline += lineHeight) {
+    const QString text = FromCore(source_(i));
+    painter.drawText(left, baseline, text);
+    widest = std::max(widest, metrics.horizontalAdvance(text));
+  }
+  if (widest != widestLine_) {
+    widestLine_ = widest;
+    UpdateScrollBars();
+  }
+}
+
+void LineView::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  UpdateScrollBars();
+}
+
+void LineView::scrollContentsBy(int, int) {
+  viewport()->update();
+}
+
+}  // namespace morvik::gui

@@ -1,0 +1,416 @@
+#include "gui/main_window.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTimer>
+#include <QUrl>
+#include <algorithm>
+#include <limits>
+
+#include "app/program_info.h"
+#include "gui/about_box.h"
+#include "gui/beacon_tab.h"
+#include "gui/chart_view.h"
+#include "gui/dump_tab.h"
+#include "gui/file_loading.h"
+#include "gui/files_tab.h"
+#include "gui/framed_group.h"
+#include "gui/gui_seams.h"
+#include "gui/line_view.h"
+#include "gui/qt_text.h"
+#include "gui/signal_tab.h"
+#include "gui/telemetry_tab.h"
+#include "gui/window_capture.h"
+#include "gui/window_style.h"
+
+namespace morvik::gui {
+
+namespace {
+
+// The client area, 744 by 854 pixels, from top to bottom.
+constexpr int kLeft = 8;
+constexpr int kWidth = 731;
+constexpr QRect kTabsRect(kLeft, 8, kWidth, 481);
+constexpr QRect kTimeSpanRect(kLeft + kWidth * 2 / 5, 490, kWidth - kWidth * 2 / 5, 16);
+constexpr QRect kChartGroupRect(kLeft, 508, kWidth, 281);
+constexpr int kBottomRowTop = 795;
+constexpr int kBottomRowHeight = 25;
+constexpr int kBottomTextTop = kBottomRowTop + 4;
+constexpr int kBottomTextHeight = 17;
+constexpr QRect kSnapshotRect(kLeft, kBottomRowTop, 33, kBottomRowHeight);
+constexpr QRect kStatusRect(46, kBottomTextTop, 489, kBottomTextHeight);
+constexpr QRect kCounterRect(540, kBottomTextTop, 97, kBottomTextHeight);
+constexpr QRect kSliderRect(650, kBottomTextTop, 89, kBottomTextHeight);
+constexpr QRect kProgressRect(kLeft, 827, kWidth, 17);
+constexpr int kBarBoxWidth = 34;           // ChannelBarBox in the chart's lower right corner
+constexpr int kWindowFrameAllowance = 20;  // title bar and borders the window manager adds
+
+QLineEdit* BorderlessText(QWidget* parent, const char* name, const QColor& textColour) {
+  auto* text = new QLineEdit(parent);
+  text->setObjectName(QLatin1String(name));
+  text->setReadOnly(true);
+  text->setFrame(false);
+  text->setFocusPolicy(Qt::ClickFocus);
+  QPalette palette = text->palette();
+  palette.setColor(QPalette::Base, kBackgroundColour);
+  palette.setColor(QPalette::Text, textColour);
+  text->setPalette(palette);
+  return text;
+}
+
+void ShowTicked(QCheckBox* box, bool ticked) {
+  if (box->isChecked() == ticked) return;
+  const QSignalBlocker blocker(box);
+  box->setChecked(ticked);
+}
+
+int ClampToInt(std::int64_t value) {
+  return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
+                                                   std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
+MainWindow::MainWindow(Session& session, AnsweringFileDialogs& dialogs, ThrottledEventPump& pump,
+                       MessageBoxes& messages)
+    : session_(session), dialogs_(dialogs), pump_(pump), messages_(messages) {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(FromCore(kApplicationTitle));
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  setAcceptDrops(true);
+  BuildMenus();
+  BuildClientArea();
+  capture_ = std::make_unique<WidgetCapture>(*client_, *snapshotButton_);
+  pump_.SetBeforePumping([this] { Render(); });
+  PlaceOnScreen();
+  Render();
+}
+
+MainWindow::~MainWindow() {
+  pump_.SetBeforePumping({});
+  if (busyCursorShown_) QGuiApplication::restoreOverrideCursor();
+}
+
+void MainWindow::BuildMenus() {
+  QMenu* file = menuBar()->addMenu(QStringLiteral("File"));
+  file->setObjectName(QStringLiteral("MnuFile"));
+  auto addItem = [this](QMenu* menu, const char* name, const char* text, const QKeySequence& keys,
+                        auto command) {
+    QAction* action = menu->addAction(QLatin1String(text));
+    action->setObjectName(QLatin1String(name));
+    action->setShortcut(keys);
+    connect(action, &QAction::triggered, this, command);
+    return action;
+  };
+  addItem(file, "MenuFileOpen", "Open Kiss File", QKeySequence(Qt::CTRL | Qt::Key_O),
+          [this] { Run([this] { session_.LoadKissFiles(); }); });
+  addItem(file, "MnuOpenServerLog", "Open SatNOGS CSV",
+          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O),
+          [this] { Run([this] { session_.LoadSatnogsFiles(); }); });
+  addItem(file, "MnuOpenCont", "Open Continuum file", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_O),
+          [this] { Run([this] { session_.ReadContinuumFile(); }); });
+  file->addSeparator();
+  addItem(file, "MenuFileExit", "Exit", QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { Exit(); });
+
+  QMenu* tlm = menuBar()->addMenu(QStringLiteral("TLM File"));
+  tlm->setObjectName(QStringLiteral("MnuSettings"));
+  addItem(tlm, "WriteCSVFile", "Write CSV File", QKeySequence(),
+          [this] { Run([this] { session_.WriteCsvExport(); }); });
+  addItem(tlm, "WriteTLMFile", "Write TLM File", QKeySequence(),
+          [this] { Run([this] { session_.WriteTlmExport(); }); });
+  addItem(tlm, "MnuWriteMagFile", "Write Mag File", QKeySequence(),
+          [this] { Run([this] { session_.WriteMagExport(); }); });
+
+  // The menu title is itself the command.
+  QAction* info = menuBar()->addAction(QStringLiteral("Info"));
+  info->setObjectName(QStringLiteral("MnuInfo"));
+  connect(info, &QAction::triggered, this, [this] { ShowAbout(); });
+}
+
+void MainWindow::BuildClientArea() {
+  client_ = new QWidget;
+  client_->setObjectName(QStringLiteral("ClientArea"));
+  client_->setFixedSize(kClientWidth, kClientHeight);
+  client_->setAutoFillBackground(true);
+
+  BuildTabs();
+  BuildChartGroup();
+  BuildBottomRow();
+
+  scroll_ = new QScrollArea;
+  scroll_->setObjectName(QStringLiteral("ClientScroll"));
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setWidget(client_);
+  scroll_->setWidgetResizable(false);
+  setCentralWidget(scroll_);
+}
+
+void MainWindow::BuildTabs() {
+  tabs_ = new QTabWidget(client_);
+  tabs_->setObjectName(QStringLiteral("SSTab1"));
+  tabs_->setGeometry(kTabsRect);
+  tabs_->setUsesScrollButtons(false);
+  telemetryTab_ = new TelemetryTab;
+  beaconTab_ = new BeaconTab;
+  filesTab_ = new FilesTab;
+  dumpTab_ = new DumpTab;
+  signalTab_ = new SignalTab;
+  tabs_->addTab(telemetryTab_, QStringLiteral("Telemetry"));
+  tabs_->addTab(beaconTab_, QStringLiteral("ASCII beacon"));
+  tabs_->addTab(filesTab_, QStringLiteral("images/files"));
+  tabs_->addTab(dumpTab_, QStringLiteral("telemetry dump"));
+  tabs_->addTab(signalTab_, QStringLiteral("signal strength"));
+  tabs_->setCurrentIndex(0);
+
+  auto connectRows = [this](ChannelGroup* group) {
+    channelRows_.Add(*group);
+    connect(group, &ChannelGroup::OptionClicked, this, [this](int channel) {
+      Run([this, channel] { session_.ClickChannelOption(channel); });
+    });
+  };
+  for (ChannelGroup* group : telemetryTab_->Groups()) connectRows(group);
+  for (ChannelGroup* group : beaconTab_->Groups()) connectRows(group);
+
+  const SessionState& state = session_.State();
+  beaconTab_->BeaconLog()->SetSource(
+      [&state](std::int64_t i) { return state.window.beaconLog.Line(i); });
+  dumpTab_->TelemetryDump()->SetSource(
+      [&state](std::int64_t i) { return state.window.telemetryDump.Line(i); });
+  connect(filesTab_, &FilesTab::CatalogueEntryOpened, this, &MainWindow::OpenCatalogueEntry);
+  connect(signalTab_, &SignalTab::CompletePassBoxClicked, this,
+          [this] { Run([this] { session_.ClickCompletePassBox(); }); });
+  connect(signalTab_, &SignalTab::SignalBarBoxClicked, this,
+          [this] { Run([this] { session_.ClickSignalBarBox(); }); });
+  connect(signalTab_, &SignalTab::SignalOffsetMoved, this,
+          [this](int offset) { Run([this, offset] { session_.MoveSignalOffset(offset); }); });
+}
+
+void MainWindow::BuildChartGroup() {
+  timeSpan_ = new QLabel(client_);
+  timeSpan_->setObjectName(QStringLiteral("Label9"));
+  timeSpan_->setFont(BoldFont());
+  timeSpan_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  timeSpan_->setGeometry(kTimeSpanRect);
+
+  chartGroup_ = new FramedGroup(client_);
+  chartGroup_->setObjectName(QStringLiteral("Frame1"));
+  chartGroup_->SetTitleFont(ChartCaptionFont());
+  chartGroup_->setGeometry(kChartGroupRect);
+  channelChart_ = new ChartView(chartGroup_);
+  channelChart_->setObjectName(QStringLiteral("MSChart1"));
+  const int chartTop = chartGroup_->ContentTop();
+  const QRect chartRect(6, chartTop, kChartGroupRect.width() - 12,
+                        kChartGroupRect.height() - chartTop - 6);
+  channelChart_->setGeometry(chartRect);
+  channelChart_->ReserveRightMargin(kBarBoxWidth);
+  channelBarBox_ = new QCheckBox(QStringLiteral("B"), chartGroup_);
+  channelBarBox_->setObjectName(QStringLiteral("Check1"));
+  channelBarBox_->setChecked(true);
+  channelBarBox_->setGeometry(chartRect.right() - kBarBoxWidth + 4, chartRect.bottom() - 20,
+                              kBarBoxWidth - 4, 18);
+  connect(channelBarBox_, &QCheckBox::clicked, this,
+          [this] { Run([this] { session_.ClickChannelBarBox(); }); });
+}
+
+void MainWindow::BuildBottomRow() {
+  snapshotButton_ = new QPushButton(QStringLiteral("S"), client_);
+  snapshotButton_->setObjectName(QStringLiteral("Command1"));
+  snapshotButton_->setGeometry(kSnapshotRect);
+  connect(snapshotButton_, &QPushButton::clicked, this,
+          [this] { Run([this] { session_.TakeSnapshot(*capture_); }); });
+  statusLine_ = BorderlessText(client_, "Text4", kGreyText);
+  statusLine_->setGeometry(kStatusRect);
+  recordCounter_ = BorderlessText(client_, "Text2", Qt::black);
+  recordCounter_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  recordCounter_->setGeometry(kCounterRect);
+  recordSlider_ = new QScrollBar(Qt::Horizontal, client_);
+  recordSlider_->setObjectName(QStringLiteral("HScroll1"));
+  recordSlider_->setGeometry(kSliderRect);
+  recordSlider_->setRange(RecordSlider::kMinimum, RecordSlider::kMinimum);
+  connect(recordSlider_, &QScrollBar::valueChanged, this,
+          [this](int position) { Run([this, position] { session_.MoveRecordSlider(position); }); });
+
+  loadProgress_ = new QProgressBar(client_);
+  loadProgress_->setObjectName(QStringLiteral("ProgressBar1"));
+  loadProgress_->setGeometry(kProgressRect);
+  loadProgress_->setTextVisible(false);
+  loadProgress_->setVisible(false);
+}
+
+void MainWindow::PlaceOnScreen() {
+  // The whole client area when the screen has room for it; otherwise the client area scrolls.
+  const int menuHeight = menuBar()->sizeHint().height();
+  QSize size(kClientWidth, kClientHeight + menuHeight);
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen != nullptr) {
+    const QRect available = screen->availableGeometry();
+    if (size.height() + kWindowFrameAllowance > available.height()) {
+      size.setHeight(std::max(200, available.height() - kWindowFrameAllowance));
+      size.setWidth(kClientWidth + scroll_->verticalScrollBar()->sizeHint().width());
+    }
+  }
+  setFixedSize(size);
+  if (screen != nullptr) {
+    const QRect available = screen->availableGeometry();
+    move(available.center() - QPoint(size.width() / 2, (size.height() + 30) / 2));
+  }
+}
+
+template <typename Command>
+void MainWindow::Run(Command&& command) {
+  if (busy_) return;  // one command at a time: the widgets go back to the model afterwards
+  busy_ = true;
+  struct Done {
+    MainWindow& window;
+    ~Done() { window.busy_ = false; }
+  } done{*this};
+  pump_.Restart();
+  command();
+  Render();
+}
+
+void MainWindow::Render() {
+  const SessionState& state = session_.State();
+  const WindowModel& window = state.window;
+
+  channelRows_.Render(window.channels);
+  telemetryTab_->RenderRecordTime(window.recordTimeLabel);
+  if (shownTimeSpan_.Changed(window.timeSpanLabel))
+    timeSpan_->setText(FromCore(window.timeSpanLabel));
+  if (shownCaption_.Changed(window.channelChartCaption))
+    chartGroup_->SetTitle(FromCore(window.channelChartCaption));
+  ShowTicked(channelBarBox_, window.channelBarBox);
+  channelChart_->Show(window.channelChart);
+
+  beaconTab_->BeaconLog()->ContentChanged(window.beaconLog.LineCount(), window.beaconLog.Size());
+  dumpTab_->TelemetryDump()->ContentChanged(window.telemetryDump.LineCount(),
+                                            window.telemetryDump.Size());
+  dumpTab_->RenderBadLines(window.badLinesLabel);
+  filesTab_->Render(state);
+  signalTab_->Render(window);
+  RenderBottomRow(window);
+
+  if (snapshotButton_->isHidden() == state.settings.snapshotButtonVisible)
+    snapshotButton_->setVisible(state.settings.snapshotButtonVisible);
+  if (window.busyPointer != busyCursorShown_) {
+    if (window.busyPointer)
+      QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+      QGuiApplication::restoreOverrideCursor();
+    busyCursorShown_ = window.busyPointer;
+  }
+}
+
+void MainWindow::RenderBottomRow(const WindowModel& window) {
+  if (shownStatus_.Changed(window.statusLine)) {
+    statusLine_->setText(FromCore(window.statusLine));
+    statusLine_->setCursorPosition(0);
+  }
+  if (shownCounter_.Changed(window.recordCounter))
+    recordCounter_->setText(FromCore(window.recordCounter));
+
+  const RecordSlider& slider = window.recordSlider;
+  const int maximum = ClampToInt(std::max(slider.Maximum(), RecordSlider::kMinimum));
+  const int position = ClampToInt(slider.Position());
+  if (recordSlider_->maximum() != maximum || recordSlider_->value() != position) {
+    const QSignalBlocker blocker(recordSlider_);
+    recordSlider_->setRange(RecordSlider::kMinimum, maximum);
+    recordSlider_->setValue(position);
+  }
+  recordSlider_->setEnabled(slider.Enabled());
+
+  // A progress bar counts in int: large files are shown in coarser steps.
+  const LoadProgress& progress = window.loadProgress;
+  std::int64_t scale = 1;
+  while (progress.maximum / scale > std::numeric_limits<int>::max()) scale *= 2;
+  const int progressMaximum = ClampToInt(std::max<std::int64_t>(progress.maximum / scale, 0));
+  if (loadProgress_->maximum() != progressMaximum) loadProgress_->setRange(0, progressMaximum);
+  const int progressValue = std::clamp(ClampToInt(progress.value / scale), 0, progressMaximum);
+  if (loadProgress_->value() != progressValue) loadProgress_->setValue(progressValue);
+  if (loadProgress_->isHidden() == progress.visible) loadProgress_->setVisible(progress.visible);
+}
+
+void MainWindow::LoadFiles(const QStringList& paths) {
+  if (busy_ || paths.isEmpty()) return;
+  const LoadPlan plan = PlanLoads(paths);
+  for (const QString& path : plan.unknown) {
+    messages_.Show(kApplicationTitle,
+                   ToCore(path) + ": neither a KISS capture, a SatNOGS export nor a Continuum file",
+                   MessageIcon::kInformation);
+  }
+  if (!plan.kiss.empty()) {
+    dialogs_.AnswerNext(plan.kiss);
+    Run([this] { session_.LoadKissFiles(); });
+  }
+  if (!plan.satnogs.empty()) {
+    dialogs_.AnswerNext(plan.satnogs);
+    Run([this] { session_.LoadSatnogsFiles(); });
+  }
+  for (const std::string& path : plan.continuum) {
+    dialogs_.AnswerNext({path});
+    Run([this] { session_.ReadContinuumFile(); });
+  }
+}
+
+void MainWindow::OpenCatalogueEntry(int row) {
+  Run([this, row] {
+    session_.OpenCatalogueEntry(
+        row < 0 ? std::nullopt : std::optional<std::size_t>(static_cast<std::size_t>(row)));
+  });
+}
+
+void MainWindow::ShowAbout() {
+  if (about_ == nullptr) about_ = new AboutBox(this);
+  about_->show();
+  about_->raise();
+  about_->activateWindow();
+}
+
+void MainWindow::Exit() {
+  close();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  // The program ends with its last window; a command that still runs finishes unseen.
+  if (about_ != nullptr) about_->close();
+  event->accept();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (busy_ || !event->mimeData()->hasUrls()) return;
+  for (const QUrl& url : event->mimeData()->urls()) {
+    if (url.isLocalFile()) {
+      event->acceptProposedAction();
+      return;
+    }
+  }
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+  QStringList paths;
+  for (const QUrl& url : event->mimeData()->urls()) {
+    if (url.isLocalFile()) paths << url.toLocalFile();
+  }
+  if (busy_ || paths.isEmpty()) return;
+  event->acceptProposedAction();
+  // Loaded once the drop has ended, so the program the files came from is not kept waiting.
+  QTimer::singleShot(0, this, [this, paths] { LoadFiles(paths); });
+}
+
+}  // namespace morvik::gui

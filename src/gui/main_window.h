@@ -1,0 +1,122 @@
+// The main window (Form1): menu bar, five tabs, the chart of the selected channel and the bottom
+// row. It holds no logic of its own: Render() copies the session's window model into the widgets,
+// and every event becomes a command of the session. One command runs at a time; events that
+// arrive while one runs (the window stays alive during long commands) are ignored, and the next
+// Render() puts the widgets back to what the model says.
+#pragma once
+
+#include <QMainWindow>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/session.h"
+#include "gui/channel_group.h"
+#include "gui/shown_value.h"
+
+class QCheckBox;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QScrollArea;
+class QScrollBar;
+class QTabWidget;
+class QLabel;
+
+namespace morvik::gui {
+
+class AboutBox;
+class AnsweringFileDialogs;
+class BeaconTab;
+class ChartView;
+class DumpTab;
+class FilesTab;
+class FramedGroup;
+class SignalTab;
+class TelemetryTab;
+class ThrottledEventPump;
+class WidgetCapture;
+
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  static constexpr int kClientWidth = 744;
+  static constexpr int kClientHeight = 854;
+
+  MainWindow(Session& session, AnsweringFileDialogs& dialogs, ThrottledEventPump& pump,
+             MessageBoxes& messages);
+  ~MainWindow() override;
+
+  // Brings every widget up to the window model.
+  void Render();
+
+  // Loads files by their kind through the File menu's commands, the dialogs answered with them.
+  void LoadFiles(const QStringList& paths);
+  // A double click on FileCatalogue entry row.
+  void OpenCatalogueEntry(int row);
+
+  bool Busy() const { return busy_; }
+  // The client area below the menu bar: what a snapshot captures.
+  QWidget& ClientArea() const { return *client_; }
+  QTabWidget& Tabs() const { return *tabs_; }
+  // "Info": shows the About box, made the first time, and brings it to the front.
+  void ShowAbout();
+  // The About box, once "Info" was chosen.
+  AboutBox* About() const { return about_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  void BuildMenus();
+  void BuildClientArea();
+  void BuildTabs();
+  void BuildChartGroup();
+  void BuildBottomRow();
+  void PlaceOnScreen();
+  void Exit();
+  void RenderBottomRow(const WindowModel& window);
+
+  // Runs one command of the session, unless one runs already.
+  template <typename Command>
+  void Run(Command&& command);
+
+  Session& session_;
+  AnsweringFileDialogs& dialogs_;
+  ThrottledEventPump& pump_;
+  MessageBoxes& messages_;
+  bool busy_ = false;
+
+  QScrollArea* scroll_ = nullptr;
+  QWidget* client_ = nullptr;
+  QTabWidget* tabs_ = nullptr;
+  TelemetryTab* telemetryTab_ = nullptr;
+  BeaconTab* beaconTab_ = nullptr;
+  FilesTab* filesTab_ = nullptr;
+  DumpTab* dumpTab_ = nullptr;
+  SignalTab* signalTab_ = nullptr;
+  QLabel* timeSpan_ = nullptr;          // TimeSpanLabel
+  FramedGroup* chartGroup_ = nullptr;   // ChannelChartGroup
+  ChartView* channelChart_ = nullptr;   // ChannelChart
+  QCheckBox* channelBarBox_ = nullptr;  // ChannelBarBox
+  QPushButton* snapshotButton_ = nullptr;
+  QLineEdit* statusLine_ = nullptr;
+  QLineEdit* recordCounter_ = nullptr;
+  QScrollBar* recordSlider_ = nullptr;
+  QProgressBar* loadProgress_ = nullptr;
+  AboutBox* about_ = nullptr;  // a child of the window, made on the first "Info"
+  std::unique_ptr<WidgetCapture> capture_;
+  ChannelRowsView channelRows_;
+
+  ShownValue<std::string> shownCaption_;
+  ShownValue<std::string> shownTimeSpan_;
+  ShownValue<std::string> shownStatus_;
+  ShownValue<std::string> shownCounter_;
+  bool busyCursorShown_ = false;
+};
+
+}  // namespace morvik::gui

@@ -1,0 +1,40 @@
+// The "signal strength" tab: the signal chart and, below it, "draw complete pass", the offset
+// slider (0 to 100 in steps of 10) and "B" (bars or a line).
+#pragma once
+
+#include <QWidget>
+
+#include "view/window_model.h"
+
+class QCheckBox;
+class QScrollBar;
+
+namespace morvik::gui {
+
+class ChartView;
+
+class SignalTab : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit SignalTab(QWidget* parent = nullptr);
+
+  ChartView* Chart() const { return chart_; }
+  void Render(const WindowModel& window);
+
+ signals:
+  void CompletePassBoxClicked();
+  void SignalBarBoxClicked();
+  void SignalOffsetMoved(int offset);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  ChartView* chart_ = nullptr;         // SignalChart
+  QCheckBox* completePass_ = nullptr;  // CompletePassBox
+  QScrollBar* offset_ = nullptr;       // SignalOffset
+  QCheckBox* bars_ = nullptr;          // SignalBarBox
+};
+
+}  // namespace morvik::gui

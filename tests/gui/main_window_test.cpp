@@ -1,0 +1,298 @@
+// The main window renders the session's window model and turns events into its commands.
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTest>
+#include <fstream>
+
+#include "app/program_info.h"
+#include "gui/about_box.h"
+#include "gui/chart_view.h"
+#include "gui/framed_group.h"
+#include "gui/line_view.h"
+#include "gui/qt_text.h"
+#include "input/continuum_reader.h"
+#include "input/load_commands.h"
+#include "window_fixture.h"
+
+namespace morvik::gui::testing {
+namespace {
+
+const QColor kIdle(240, 240, 240);
+const QColor kChosen(255, 255, 192);
+const QColor kWhite(255, 255, 255);
+const QColor kGrey(128, 128, 128);
+
+struct MenuItem {
+  const char* control;
+  const char* text;
+  QKeySequence keys;
+};
+
+TEST_F(WindowTest, OpensWithTheLayoutTextsAndColoursOfAFreshStart) {
+  EXPECT_EQ(Window().objectName(), "Form1");
+  EXPECT_EQ(Window().windowTitle(), "Morvik-1 telemetry decoder");
+  EXPECT_EQ(Window().ClientArea().size(), QSize(744, 854));
+
+  auto* tabs = Find<QTabWidget>("SSTab1");
+  ASSERT_NE(tabs, nullptr);
+  const QStringList tabTexts{"Telemetry", "ASCII beacon", "images/files", "telemetry dump",
+                             "signal strength"};
+  ASSERT_EQ(tabs->count(), tabTexts.size());
+  for (int i = 0; i < tabs->count(); ++i) EXPECT_EQ(tabs->tabText(i), tabTexts[i]);
+  EXPECT_EQ(tabs->currentIndex(), 0);
+
+  const MenuItem items[] = {
+      {"MenuFileOpen", "Open Kiss File", QKeySequence(Qt::CTRL | Qt::Key_O)},
+      {"MnuOpenServerLog", "Open SatNOGS CSV", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)},
+      {"MnuOpenCont", "Open Continuum file", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_O)},
+      {"MenuFileExit", "Exit", QKeySequence(Qt::CTRL | Qt::Key_Q)},
+      {"WriteCSVFile", "Write CSV File", QKeySequence()},
+      {"WriteTLMFile", "Write TLM File", QKeySequence()},
+      {"MnuWriteMagFile", "Write Mag File", QKeySequence()},
+      {"MnuInfo", "Info", QKeySequence()},
+  };
+  for (const MenuItem& item : items) {
+    QAction* action = Action(item.control);
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->text(), item.text) << item.control;
+    EXPECT_EQ(action->shortcut(), item.keys) << item.control;
+  }
+  QStringList menuTitles;
+  for (QAction* action : Window().menuBar()->actions()) menuTitles << action->text();
+  EXPECT_EQ(menuTitles, (QStringList{"File", "TLM File", "Info"}));
+
+  for (int i = 0; i < kChannelCount; ++i) {
+    EXPECT_EQ(Find<QRadioButton>(QStringLiteral("Option1(%1)").arg(i))->isChecked(), i == 5) << i;
+    EXPECT_EQ(Find<QLabel>(QStringLiteral("Label1(%1)").arg(i))->text(),
+              FromCore(kChannelTable[static_cast<std::size_t>(i)].name));
+    EXPECT_TRUE(ValueBox(i)->text().isEmpty()) << i;
+    EXPECT_EQ(Background(ValueBox(i)), kIdle) << i;
+  }
+  EXPECT_EQ(Find<QLabel>("Label2(0)")->text(), "s");
+  EXPECT_FALSE(Find<QLabel>("Label2(0)")->isVisible()) << "no unit is shown under Platform";
+  EXPECT_EQ(Find<QLabel>("Label2(25)")->text(), "deg/s");
+  EXPECT_TRUE(Find<QLabel>("Label2(25)")->isVisible());
+
+  EXPECT_TRUE(Find<FramedGroup>("Frame1")->Title().isEmpty());
+  for (const char* label : {"Label5", "Label9"})
+    EXPECT_TRUE(Find<QLabel>(label)->text().isEmpty()) << label;
+  for (const char* text : {"Text2", "Text4"})
+    EXPECT_TRUE(Find<QLineEdit>(text)->text().isEmpty()) << text;
+  EXPECT_EQ(Find<QLineEdit>("Text4")->palette().color(QPalette::Text), kGrey);
+  EXPECT_EQ(Find<FramedGroup>("Frame3")->Title(), "Platform");
+  EXPECT_EQ(Find<FramedGroup>("Frame3")->TitleColour(), kGrey);
+  EXPECT_EQ(Find<FramedGroup>("Frame8")->Title(), "Magnetic field (calculated)");
+
+  for (const char* box : {"Check1", "Check2", "Check3"})
+    EXPECT_TRUE(Find<QCheckBox>(box)->isChecked()) << box;
+  auto* offset = Find<QScrollBar>("HScroll2");
+  EXPECT_EQ(offset->value(), 0);
+  EXPECT_EQ(offset->minimum(), 0);
+  EXPECT_EQ(offset->maximum(), 100);
+  EXPECT_EQ(offset->singleStep(), 10);
+  EXPECT_EQ(offset->pageStep(), 10);
+  EXPECT_EQ(Find<QScrollBar>("HScroll1")->value(), 1);
+  EXPECT_TRUE(Find<QPushButton>("Command1")->isVisible());
+  EXPECT_EQ(Find<QPushButton>("Command1")->text(), "S");
+  EXPECT_EQ(Find<ChartView>("MSChart1")->CurrentDrawing(), ChartView::Drawing::kEmpty);
+
+  // The window background is exactly 240, 240, 240: the snapshot makes that colour transparent.
+  const QImage picture = Window().ClientArea().grab().toImage();
+  EXPECT_EQ(picture.pixelColor(2, 2), kIdle);
+  EXPECT_EQ(picture.pixelColor(740, 850), kIdle);
+}
+
+TEST_F(WindowTest, OpenKissFileLoadsThePassAndShowsItsFirstRecord) {
+  OpenKiss({Example("pass.kss")});
+
+  ASSERT_EQ(dialogs.script.asked.size(), 1u);
+  EXPECT_EQ(dialogs.script.asked[0].filter, kKissDialogFilter);
+  EXPECT_TRUE(dialogs.script.asked[0].multipleSelection);
+  EXPECT_FALSE(Window().Busy());
+
+  EXPECT_EQ(Find<QLineEdit>("Text2")->text(), "#1 / 300");
+  auto* slider = Find<QScrollBar>("HScroll1");
+  EXPECT_TRUE(slider->isEnabled());
+  EXPECT_EQ(slider->maximum(), 300);
+  EXPECT_EQ(slider->value(), 1);
+
+  // Channel 22 is chosen and charted over the 300 records.
+  EXPECT_TRUE(Find<QRadioButton>("Option1(22)")->isChecked());
+  EXPECT_FALSE(Find<QRadioButton>("Option1(5)")->isChecked());
+  EXPECT_EQ(Background(ValueBox(22)), kChosen);
+  EXPECT_EQ(Background(ValueBox(0)), kWhite);
+  EXPECT_EQ(Background(ValueBox(44)), kIdle);
+  EXPECT_EQ(Find<FramedGroup>("Frame1")->Title(), "magnetometer x      (nT)");
+  auto* chart = Find<ChartView>("MSChart1");
+  EXPECT_EQ(chart->RowCount(), 300);
+  EXPECT_EQ(chart->CurrentDrawing(), ChartView::Drawing::kBars);
+  EXPECT_EQ(chart->Shown().rows, State().window.channelChart.rows);
+
+  const WindowModel& model = State().window;
+  for (int i = 0; i < kChannelCount; ++i)
+    EXPECT_EQ(ValueBox(i)->text(),
+              FromCore(model.channels.valueBoxes[static_cast<std::size_t>(i)]));
+  EXPECT_TRUE(ValueBox(0)->text().startsWith("266400  ("));
+  EXPECT_EQ(Find<QLabel>("Label5")->text(), "2026-03-14 10:21:00");
+  EXPECT_EQ(Find<QLabel>("Label9")->text(),
+            "time span: 2026-03-14 10:21:00 -> 2026-03-14 10:30:58");
+
+  // The logs and the file catalogue.
+  EXPECT_EQ(Find<LineView>("Text7")->LineCount(), model.telemetryDump.LineCount());
+  EXPECT_EQ(Find<LineView>("Text7")->LineCount(), 2 + 300);
+  EXPECT_EQ(Find<LineView>("Text3")->LineCount(), model.beaconLog.LineCount());
+  EXPECT_GT(Find<LineView>("Text3")->LineCount(), 0);
+  auto* catalogue = Find<QListWidget>("List2");
+  ASSERT_EQ(catalogue->count(), 2);
+  EXPECT_EQ(catalogue->item(0)->text(), "0A1F | pass_0314.bmp | 7734");
+  EXPECT_FALSE(Find<QWidget>("ProgressBar1")->isVisible());
+}
+
+TEST_F(WindowTest, TheSliderShowsOtherRecordsAndAnOptionChoosesTheChartedChannel) {
+  OpenKiss({Example("pass.kss")});
+  const QString firstUptime = ValueBox(0)->text();
+
+  Find<QScrollBar>("HScroll1")->setValue(120);
+  EXPECT_EQ(Find<QLineEdit>("Text2")->text(), "#120 / 300");
+  EXPECT_NE(ValueBox(0)->text(), firstUptime);
+  EXPECT_EQ(Find<QLabel>("Label5")->text(), FromCore(State().window.recordTimeLabel));
+  EXPECT_NE(Find<QLabel>("Label5")->text(), "2026-03-14 10:21:00");
+
+  auto* option = Find<QRadioButton>("Option1(9)");
+  QTest::mouseClick(option, Qt::LeftButton);
+  EXPECT_EQ(State().window.selectedChannel, 9);
+  EXPECT_TRUE(option->isChecked());
+  EXPECT_FALSE(Find<QRadioButton>("Option1(22)")->isChecked());
+  EXPECT_EQ(Background(ValueBox(9)), kChosen);
+  EXPECT_EQ(Background(ValueBox(22)), kWhite);
+  EXPECT_EQ(Find<FramedGroup>("Frame1")->Title(), "nice battery        (V)");
+  EXPECT_EQ(Find<ChartView>("MSChart1")->Shown().rows, State().window.channelChart.rows);
+
+  // A second click on the set option leaves it set, as the window model says.
+  QTest::mouseClick(option, Qt::LeftButton);
+  EXPECT_TRUE(option->isChecked());
+  EXPECT_EQ(Background(ValueBox(9)), kChosen);
+}
+
+TEST_F(WindowTest, TheCheckBoxesAndTheOffsetRedrawTheCharts) {
+  OpenKiss({Example("pass.kss")});
+  dialogs.script.Choose({Example("pass_continuum.csv")});
+  Action("MnuOpenCont")->trigger();
+  ASSERT_EQ(dialogs.script.asked.size(), 2u);
+  EXPECT_EQ(dialogs.script.asked[1].filter, kContinuumDialogFilter);
+  EXPECT_FALSE(dialogs.script.asked[1].multipleSelection);
+
+  auto* channelChart = Find<ChartView>("MSChart1");
+  auto* signalChart = Find<ChartView>("MSChart3");
+  const int samples = signalChart->RowCount();
+  ASSERT_GT(samples, 300);
+  EXPECT_TRUE(signalChart->LegendShown());
+  EXPECT_EQ(signalChart->CurrentPenPixels(), 1);
+
+  QTest::mouseClick(Find<QCheckBox>("Check1"), Qt::LeftButton);
+  EXPECT_EQ(channelChart->CurrentDrawing(), ChartView::Drawing::kLine);
+  EXPECT_EQ(channelChart->CurrentPenPixels(), 2);
+  QTest::mouseClick(Find<QCheckBox>("Check1"), Qt::LeftButton);
+  EXPECT_EQ(channelChart->CurrentDrawing(), ChartView::Drawing::kBars);
+  EXPECT_EQ(channelChart->CurrentPenPixels(), 1);
+
+  Window().Tabs().setCurrentIndex(4);
+  QTest::mouseClick(Find<QCheckBox>("Check3"), Qt::LeftButton);
+  EXPECT_EQ(signalChart->CurrentDrawing(), ChartView::Drawing::kLine);
+  EXPECT_EQ(signalChart->CurrentPenPixels(), 3);
+  EXPECT_FALSE(Find<QCheckBox>("Check3")->isChecked());
+
+  // Record mode: one row per record.
+  QTest::mouseClick(Find<QCheckBox>("Check2"), Qt::LeftButton);
+  EXPECT_EQ(signalChart->RowCount(), 300);
+  const auto before = signalChart->Shown().rows;
+  Find<QScrollBar>("HScroll2")->setValue(30);
+  EXPECT_EQ(State().window.signalOffset, 30);
+  const auto& after = signalChart->Shown().rows;
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t r = 0; r < after.size(); ++r) {
+    ASSERT_EQ(after[r].has_value(), before[r].has_value()) << r;
+    if (after[r]) {
+      EXPECT_DOUBLE_EQ(*after[r], *before[r] + 30) << r;
+    }
+  }
+}
+
+TEST_F(WindowTest, InfoChosenTwiceLeavesOneAboutBox) {
+  Action("MnuInfo")->trigger();
+  Action("MnuInfo")->trigger();
+
+  int boxes = 0;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (widget->objectName() == "Info" && widget->isVisible()) ++boxes;
+  EXPECT_EQ(boxes, 1);
+
+  AboutBox* about = Window().About();
+  ASSERT_NE(about, nullptr);
+  EXPECT_EQ(about->windowTitle(), "Info");
+  EXPECT_EQ(about->size(), QSize(569, 317));
+  EXPECT_FALSE(about->isModal());
+  EXPECT_EQ(about->VersionLine(), "Version 1.8    (27 Aug 2018)");
+  EXPECT_FALSE(about->Disclaimer().isEmpty());
+
+  // The drawing of the satellite is greyscale.
+  auto* drawing = about->findChild<QWidget*>("SatelliteDrawing");
+  ASSERT_NE(drawing, nullptr);
+  EXPECT_EQ(drawing->size(), QSize(300, 213));
+  const QImage picture = drawing->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  int shades = 0;
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      const QRgb pixel = picture.pixel(x, y);
+      ASSERT_TRUE(qRed(pixel) == qGreen(pixel) && qGreen(pixel) == qBlue(pixel)) << x << "," << y;
+      shades |= 1 << (qRed(pixel) / 32);
+    }
+  }
+  EXPECT_GE(__builtin_popcount(static_cast<unsigned>(shades)), 5) << "a drawing, not a blank";
+}
+
+TEST_F(WindowTest, AnEventDuringACommandDoesNotStartASecondOne) {
+  OpenKiss({Example("pass.kss")});
+  dialogs.whileOpen = [this] {
+    // The user acts while the dialog of "Open Kiss File" is open.
+    EXPECT_TRUE(Window().Busy());
+    Action("MenuFileOpen")->trigger();
+    QTest::mouseClick(Find<QRadioButton>("Option1(9)"), Qt::LeftButton);
+    Find<QScrollBar>("HScroll1")->setValue(50);
+    QTest::mouseClick(Find<QCheckBox>("Check1"), Qt::LeftButton);
+  };
+  OpenKiss({Example("pass.kss")});
+
+  EXPECT_EQ(dialogs.script.asked.size(), 2u) << "the second Open Kiss File did not run";
+  EXPECT_EQ(State().window.selectedChannel, 22);
+  EXPECT_FALSE(Find<QRadioButton>("Option1(9)")->isChecked());
+  EXPECT_TRUE(Find<QRadioButton>("Option1(22)")->isChecked());
+  EXPECT_EQ(Find<QScrollBar>("HScroll1")->value(), 1);
+  EXPECT_EQ(Find<QLineEdit>("Text2")->text(), "#1 / 300");
+  EXPECT_TRUE(Find<QCheckBox>("Check1")->isChecked());
+  EXPECT_FALSE(Window().Busy());
+}
+
+TEST_F(WindowTest, FilesGivenToTheWindowAreLoadedByTheirKindWithoutAskingTheUser) {
+  const std::string stranger = home.File("notes.bin");
+  std::ofstream(stranger, std::ios::binary) << std::string("\x01\x02\x03 nothing to decode", 20);
+
+  Window().LoadFiles({FromCorePath(Example("pass_continuum.csv")), FromCorePath(stranger),
+                      FromCorePath(Example("pass.kss"))});
+
+  EXPECT_TRUE(dialogs.script.asked.empty());
+  EXPECT_EQ(State().records.RecordCount(), 300);
+  EXPECT_FALSE(State().signalSamples.Entries().empty());
+  EXPECT_EQ(Find<QLineEdit>("Text2")->text(), "#1 / 300");
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_NE(messages.shown[0].text.find("notes.bin"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace morvik::gui::testing

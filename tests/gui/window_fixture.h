@@ -1,0 +1,75 @@
+// The desktop program with fake message boxes and dialogs, in a program folder of its own.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPalette>
+#include <QString>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gui/decoder_app.h"
+#include "support/test_session.h"
+
+namespace morvik::gui::testing {
+
+using morvik::testing::FakeDialogs;
+using morvik::testing::FakeMessages;
+using morvik::testing::TempDir;
+
+inline std::string Example(const std::string& name) {
+  return std::string(MORVIK_EXAMPLES_DIR) + "/" + name;
+}
+
+// Scripted dialogs; whileOpen runs once, as if the user acted while the next dialog is open.
+class WindowDialogs final : public FileDialogs {
+ public:
+  FileChoice ChooseFiles(const OpenDialogSettings& settings) override {
+    if (whileOpen) {
+      auto act = std::move(whileOpen);
+      whileOpen = nullptr;
+      act();
+    }
+    return script.ChooseFiles(settings);
+  }
+  FakeDialogs script;
+  std::function<void()> whileOpen;
+};
+
+class WindowTest : public ::testing::Test {
+ protected:
+  WindowTest() { app.Window().show(); }
+
+  MainWindow& Window() { return app.Window(); }
+  const SessionState& State() { return app.GetSession().State(); }
+
+  template <typename T>
+  T* Find(const QString& name) {
+    T* found = app.Window().findChild<T*>(name);
+    EXPECT_NE(found, nullptr) << name.toStdString();
+    return found;
+  }
+  QAction* Action(const char* name) { return Find<QAction>(QLatin1String(name)); }
+  QLineEdit* ValueBox(int channel) {
+    return Find<QLineEdit>(QStringLiteral("Text1(%1)").arg(channel));
+  }
+  static QColor Background(const QWidget* widget) {
+    return widget->palette().color(QPalette::Base);
+  }
+
+  // "Open Kiss File" with the dialog answering these files.
+  void OpenKiss(const std::vector<std::string>& paths) {
+    dialogs.script.Choose(paths);
+    Action("MenuFileOpen")->trigger();
+  }
+
+  TempDir home;
+  FakeMessages messages;
+  WindowDialogs dialogs;
+  DecoderApp app{ProgramPaths{home.Path()}, '.', messages, dialogs};
+};
+
+}  // namespace morvik::gui::testing
