@@ -10,6 +10,7 @@
 
 #include "bench_recordings.h"
 #include "input/kiss_file_reader.h"
+#include "input/load_commands.h"
 #include "support/test_session.h"
 
 namespace {
@@ -62,6 +63,33 @@ void BM_ReadKissFile(benchmark::State& state) {
   state.counters["scan/decode"] = scanRate / decodeRate;
 }
 BENCHMARK(BM_ReadKissFile)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond);
+
+// "Open Kiss File" again with the same recording in a session that has loaded it before: the
+// memory of the records is already there, so this is the decoder's own speed without the first
+// touch of new memory.
+void BM_OpenKissFileAgain(benchmark::State& state) {
+  const testing::Bytes recording = bench::MixedKissRecording(state.range(0));
+  testing::TempDir folder;
+  const std::string path = folder.File("recording.kss");
+  testing::WriteFile(
+      path, std::string_view(reinterpret_cast<const char*>(recording.data()), recording.size()));
+  bench::QuietSeams quiet;
+  auto session = std::make_unique<SessionState>();
+  session->paths.programFolder = folder.Path();
+  quiet.dialogs.Choose({path});
+  LoadKissFiles(*session, quiet.seams);
+  for (auto _ : state) {
+    quiet.dialogs.Choose({path});
+    LoadKissFiles(*session, quiet.seams);
+    benchmark::DoNotOptimize(session->records.RecordCount());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(recording.size()) * state.iterations());
+}
+BENCHMARK(BM_OpenKissFileAgain)
     ->Arg(10'000)
     ->Arg(100'000)
     ->Arg(1'000'000)

@@ -49,7 +49,9 @@ Settings LoadSettings(const std::string& programFolder, const std::string& confI
     settings.snapshotFolder += '/';
   }
   const auto text = ReadWholeFile(confIniPath);
-  if (const auto* content = std::get_if<std::string>(&text)) ApplySettingsText(*content, settings);
+  if (const auto* content = std::get_if<FileContent>(&text)) {
+    ApplySettingsText(content->View(), settings);
+  }
   return settings;
 }
 

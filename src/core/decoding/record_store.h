@@ -7,8 +7,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "decoding/channel_table.h"
@@ -38,9 +40,16 @@ class RecordStore {
   std::int64_t SlotsWritten() const { return slotsWritten_; }
 
  private:
-  // Slots live in segments that never move, so the store grows without copying its records.
+  // Slots live in segments that never move, so the store grows without copying its records. A
+  // segment's memory is left as it comes until a slot of it is first used: a slot is made empty
+  // just before it is written, so a year of records is written once, not zeroed first.
   static constexpr std::int64_t kSegmentSlots = 4096;
-  using Segment = std::array<TelemetryRecord, kSegmentSlots>;
+  struct Segment {
+    alignas(TelemetryRecord) std::byte bytes[sizeof(TelemetryRecord) * kSegmentSlots];
+  };
+  static_assert(std::is_trivially_destructible_v<TelemetryRecord>);
+
+  TelemetryRecord* SlotAddress(std::int64_t index) const;
 
   std::vector<std::unique_ptr<Segment>> segments_;
   std::int64_t slotsWritten_ = 0;

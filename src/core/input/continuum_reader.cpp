@@ -58,8 +58,8 @@ void ReadContinuumFile(SessionState& state, const Seams& seams) {
   if (const auto* error = std::get_if<IoError>(&content)) {
     ShowOpenError(seams, name, *error);
   } else {
-    const std::int64_t skipped =
-        MergeLines(SplitLines(std::get<std::string>(content), LineEnds::kLineFeedOrReturn), state);
+    const std::int64_t skipped = MergeLines(
+        SplitLines(std::get<FileContent>(content).View(), LineEnds::kLineFeedOrReturn), state);
     if (skipped > 0) {
       seams.messages.Show(kApplicationTitle,
                           std::to_string(skipped) + (skipped == 1 ? " line" : " lines") + " of " +

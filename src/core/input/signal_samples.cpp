@@ -9,15 +9,17 @@ std::string_view SignalSamples::LevelText(std::string_view entry) {
 
 void SignalSamples::Merge(std::string_view key, std::string_view level,
                           const NumberFormat& format) {
-  const auto [it, added] = indexOfKey_.try_emplace(std::string(key), entries_.size());
-  if (added) {
+  const auto keyAt = [this](std::size_t i) { return KeyOf(i); };
+  const auto known = indexOfKey_.Find(key, keyAt);
+  if (!known) {
     std::string entry(key);
     entry += ';';
     entry += level;
     entries_.push_back(std::move(entry));
+    indexOfKey_.Insert(key, entries_.size() - 1, keyAt);
     return;
   }
-  std::string& entry = entries_[it->second];
+  std::string& entry = entries_[*known];
   const double newLevel = ReadDecimalNumber(level);
   if (ReadDecimalNumber(LevelText(entry)) < newLevel) {
     entry.assign(key);

@@ -5,10 +5,10 @@
 
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "text/number_format.h"
+#include "text/text_key_index.h"
 
 namespace morvik {
 
@@ -24,8 +24,13 @@ class SignalSamples {
   static std::string_view LevelText(std::string_view entry);
 
  private:
+  std::string_view KeyOf(std::size_t i) const {
+    const std::string_view entry(entries_[i]);
+    return entry.substr(0, entry.find(';'));
+  }
+
   std::vector<std::string> entries_;
-  std::unordered_map<std::string, std::size_t> indexOfKey_;
+  TextKeyIndex indexOfKey_;
 };
 
 }  // namespace morvik

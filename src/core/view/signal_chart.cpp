@@ -1,7 +1,8 @@
 #include "view/signal_chart.h"
 
 #include <algorithm>
-#include <unordered_map>
+
+#include "text/text_key_index.h"
 
 namespace morvik {
 
@@ -29,19 +30,20 @@ void DrawRecordMode(const SignalSamples& samples, const RecordStore& records, in
                     ChartModel& chart) {
   chart.labelSpacing = 0;
   // The first entry in list order for each 19-character time.
-  std::unordered_map<std::string_view, std::size_t> firstOfTime;
-  firstOfTime.reserve(samples.Size());
   const auto& entries = samples.Entries();
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    firstOfTime.try_emplace(std::string_view(entries[i]).substr(0, kTimeLength), i);
-  }
+  const auto timeAt = [&entries](std::size_t i) {
+    return std::string_view(entries[i]).substr(0, kTimeLength);
+  };
+  TextKeyIndex firstOfTime;
+  firstOfTime.Reserve(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) firstOfTime.Insert(timeAt(i), i, timeAt);
   for (std::int64_t r = 1; r <= records.RecordCount(); ++r) {
     const std::string_view timestamp = records.Slot(r).timestamp.View();
-    const auto match = firstOfTime.find(timestamp.substr(0, kTimeLength));
-    if (match == firstOfTime.end()) {
+    const auto match = firstOfTime.Find(timestamp.substr(0, kTimeLength), timeAt);
+    if (!match) {
       chart.rows.emplace_back(std::nullopt);
     } else {
-      chart.rows.emplace_back(ReadDecimalNumber(SignalSamples::LevelText(entries[match->second])) +
+      chart.rows.emplace_back(ReadDecimalNumber(SignalSamples::LevelText(entries[*match])) +
                               offset);
     }
     chart.labels.push_back(HoursAndMinutes(timestamp));
