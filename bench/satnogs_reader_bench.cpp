@@ -23,24 +23,30 @@ std::string MixedSatnogsExport(std::int64_t frameCount) {
   return text;
 }
 
-void BM_LoadSatnogsFile(benchmark::State& state) {
-  const std::int64_t frames = state.range(0);
+// The load command reading one file of the recording, in a fresh session each time.
+template <void (*Load)(SessionState&, const Seams&)>
+void LoadFile(benchmark::State& state, const std::string& name, const std::string& content) {
   testing::TempDir folder;
-  const std::string path = folder.File("export.csv");
-  testing::WriteFile(path, MixedSatnogsExport(frames));
+  const std::string path = folder.File(name);
+  testing::WriteFile(path, content);
   for (auto _ : state) {
     bench::QuietSeams quiet;
     auto session = std::make_unique<SessionState>();
     session->paths.programFolder = folder.Path();
     quiet.dialogs.Choose({path});
-    LoadSatnogsFiles(*session, quiet.seams);
+    Load(*session, quiet.seams);
     benchmark::DoNotOptimize(session->records.RecordCount());
     state.PauseTiming();
     session.reset();
     state.ResumeTiming();
   }
-  state.SetItemsProcessed(frames * state.iterations());
-  state.counters["frames"] = static_cast<double>(frames);
+  state.SetItemsProcessed(state.range(0) * state.iterations());
+  state.counters["frames"] = static_cast<double>(state.range(0));
+  state.counters["file_MB"] = static_cast<double>(content.size()) / 1e6;
+}
+
+void BM_LoadSatnogsFile(benchmark::State& state) {
+  LoadFile<LoadSatnogsFiles>(state, "export.csv", MixedSatnogsExport(state.range(0)));
 }
 BENCHMARK(BM_LoadSatnogsFile)
     ->Arg(10'000)
@@ -49,25 +55,8 @@ BENCHMARK(BM_LoadSatnogsFile)
     ->Unit(benchmark::kMillisecond);
 
 void BM_LoadKissFile(benchmark::State& state) {
-  const std::int64_t frames = state.range(0);
-  testing::TempDir folder;
-  const std::string path = folder.File("recording.kss");
-  const auto recording = bench::MixedKissRecording(frames);
-  testing::WriteFile(
-      path, std::string_view(reinterpret_cast<const char*>(recording.data()), recording.size()));
-  for (auto _ : state) {
-    bench::QuietSeams quiet;
-    auto session = std::make_unique<SessionState>();
-    session->paths.programFolder = folder.Path();
-    quiet.dialogs.Choose({path});
-    LoadKissFiles(*session, quiet.seams);
-    benchmark::DoNotOptimize(session->records.RecordCount());
-    state.PauseTiming();
-    session.reset();
-    state.ResumeTiming();
-  }
-  state.SetItemsProcessed(frames * state.iterations());
-  state.counters["frames"] = static_cast<double>(frames);
+  const auto recording = bench::MixedKissRecording(state.range(0));
+  LoadFile<LoadKissFiles>(state, "recording.kss", std::string(recording.begin(), recording.end()));
 }
 BENCHMARK(BM_LoadKissFile)
     ->Arg(10'000)

@@ -9,8 +9,8 @@ cd "$(dirname "$0")/.."
 frames=${1:-1000000}
 
 scripts/install-deps.sh
-cmake --preset release -DBUILD_GUI=OFF >/dev/null
-cmake --build --preset release --target morvik-batch make-recording >/dev/null
+cmake --preset release >/dev/null
+cmake --build --preset release --target morvik-batch make-recording window-scale >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -39,3 +39,7 @@ measure "load SatNOGS export" open-satnogs "$work/year_satnogs.csv"
 for output in year.csv year_mag.csv year.tlm state.json; do
   if [ -f "$work/$output" ]; then echo "$output: $(stat -c %s "$work/$output") bytes"; fi
 done
+
+echo "== the same year in the window (offscreen)"
+QT_QPA_PLATFORM=offscreen /usr/bin/time -f "window: %e s, %M KB peak" \
+  build/release/bench/window-scale "$work/year.kss" 2>&1 | grep -v XDG_RUNTIME_DIR

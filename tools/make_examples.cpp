@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/frame_builder.h"
+#include "text/time_text.h"
 
 namespace {
 
@@ -33,25 +34,7 @@ class Noise {
 };
 
 std::string TimeText(std::int64_t unixTime) {
-  const std::int64_t days = unixTime / 86400;
-  const std::int64_t secondOfDay = unixTime % 86400;
-  // Civil date from days since 1970-01-01 (valid for the years after 2000 used here).
-  std::int64_t z = days + 719468;
-  const std::int64_t era = z / 146097;
-  const std::int64_t doe = z - era * 146097;
-  const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const std::int64_t mp = (5 * doy + 2) / 153;
-  const std::int64_t day = doy - (153 * mp + 2) / 5 + 1;
-  const std::int64_t month = mp < 10 ? mp + 3 : mp - 9;
-  const std::int64_t year = yoe + era * 400 + (month <= 2 ? 1 : 0);
-  char text[96];
-  std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld %02lld:%02lld:%02lld",
-                static_cast<long long>(year), static_cast<long long>(month),
-                static_cast<long long>(day), static_cast<long long>(secondOfDay / 3600),
-                static_cast<long long>(secondOfDay / 60 % 60),
-                static_cast<long long>(secondOfDay % 60));
-  return text;
+  return morvik::UnixTimeToDate(static_cast<double>(unixTime)).value_or("");
 }
 
 void PutLe(Bytes& out, std::uint32_t value, int width) {

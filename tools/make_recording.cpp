@@ -10,6 +10,7 @@
 #include <string>
 
 #include "support/frame_builder.h"
+#include "text/time_text.h"
 
 namespace {
 
@@ -19,22 +20,7 @@ constexpr std::int64_t kStart = 1767225600;  // 2026-01-01 00:00:00 UTC
 constexpr int kFragmentsPerFile = 40;
 
 std::string TimeText(std::int64_t unixTime) {
-  const std::int64_t days = unixTime / 86400;
-  const std::int64_t second = unixTime % 86400;
-  std::int64_t z = days + 719468;
-  const std::int64_t era = z / 146097;
-  const std::int64_t doe = z - era * 146097;
-  const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const std::int64_t mp = (5 * doy + 2) / 153;
-  const std::int64_t day = doy - (153 * mp + 2) / 5 + 1;
-  const std::int64_t month = mp < 10 ? mp + 3 : mp - 9;
-  const std::int64_t year = yoe + era * 400 + (month <= 2 ? 1 : 0);
-  char text[64];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", static_cast<int>(year),
-                static_cast<int>(month), static_cast<int>(day), static_cast<int>(second / 3600),
-                static_cast<int>(second / 60 % 60), static_cast<int>(second % 60));
-  return text;
+  return morvik::UnixTimeToDate(static_cast<double>(unixTime)).value_or("");
 }
 
 Bytes FrameNumber(std::int64_t i) {

@@ -20,25 +20,6 @@
 namespace morvik::testing {
 namespace {
 
-// The ruler of the telemetry dump: column 03 stands twice, so it ends with 77.
-constexpr std::string_view kRuler =
-    " 01 02 03 03 04 05 06 07 08 09 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28 29"
-    " 30 31 32 33 34 35 36 37 38 39 40 41 42 43 44 45 46 47 48 49 50 51 52 53 54 55 56 57 58 59"
-    " 60 61 62 63 64 65 66 67 68 69 70 71 72 73 74 75 76 77";
-
-std::string DumpHeader() {
-  return std::string(kRuler) + "\r\n" + std::string(238, '-') + "\r\n";
-}
-
-std::string HexLine(const Bytes& ax25) {
-  std::string text;
-  for (const char c : HexText(ax25)) {
-    if (text.size() % 3 == 0) text += ' ';
-    text += c;
-  }
-  return text + " ";
-}
-
 int CountOf(const std::string& text, std::string_view what) {
   int count = 0;
   for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
@@ -124,7 +105,7 @@ TEST_F(KissReaderTest, TimestampFrameIsNeverDecoded) {
   session.LoadKiss({path});
 
   EXPECT_EQ(State().records.RecordCount(), 0);
-  EXPECT_EQ(State().window.telemetryDump.Text(), DumpHeader());
+  EXPECT_EQ(State().window.telemetryDump.Text(), DumpHeadingText());
   EXPECT_EQ(State().frame.currentTimestamp.Text(), std::string(frame.begin(), frame.begin() + 19));
   EXPECT_EQ(State().frame.frameLength, static_cast<int>(frame.size()) + 1);
 }
@@ -218,7 +199,7 @@ TEST_F(KissReaderTest, EmptyFrameAfterAFrameDoesNotDecodeItAgain) {
   session.LoadKiss({path});
 
   EXPECT_EQ(State().records.RecordCount(), 1);
-  EXPECT_EQ(State().window.telemetryDump.Text(), DumpHeader() + HexLine(telemetry) + "\r\n");
+  EXPECT_EQ(State().window.telemetryDump.Text(), DumpHeadingText() + HexLine(telemetry) + "\r\n");
   EXPECT_EQ(State().window.beaconLog.Text(), ": MHello\r\n");
   EXPECT_EQ(State().frame.frameLength, static_cast<int>(beacon.size()) + 1);
   EXPECT_EQ(State().frame.frameHexText, HexLine(beacon));
@@ -306,7 +287,7 @@ TEST_F(KissReaderTest, LoadOfAFileWithoutFramesStillEndsInTheLoadedState) {
   EXPECT_TRUE(window.channelChart.rows.empty());
   EXPECT_EQ(window.loadProgress.maximum, 14);
   EXPECT_EQ(window.loadProgress.value, 0);
-  EXPECT_EQ(window.telemetryDump.Text(), DumpHeader());
+  EXPECT_EQ(window.telemetryDump.Text(), DumpHeadingText());
   EXPECT_TRUE(session.messages.shown.empty());
 }
 
@@ -510,8 +491,8 @@ TEST(LoadCommandsTest, PathsAreSortedIgnoringCase) {
 }
 
 TEST(LoadCommandsTest, DumpHeaderIsTheRulerAndALineOfMinusSigns) {
-  ASSERT_EQ(kRuler.size(), 234u);
-  EXPECT_EQ(TelemetryDumpHeader(), DumpHeader());
+  ASSERT_EQ(DumpHeadingText().find("\r\n"), 234u);
+  EXPECT_EQ(TelemetryDumpHeader(), DumpHeadingText());
 }
 
 std::string StateText(const SessionState& state) {
@@ -607,7 +588,7 @@ TEST_F(KissReaderTest, ResetPhaseEmptiesTheStoresBeforeTheFirstFileIsRead) {
     EXPECT_EQ(reset.channels.valueBoxes[c], loaded.channels.valueBoxes[c]) << c;
   }
   EXPECT_EQ(reset.recordCount, 0);
-  EXPECT_EQ(reset.telemetryDump, DumpHeader());
+  EXPECT_EQ(reset.telemetryDump, DumpHeadingText());
   EXPECT_EQ(reset.beaconLog, loaded.beaconLog);
   EXPECT_EQ(reset.recordCounter, loaded.recordCounter);
   EXPECT_EQ(reset.channels.nameLabels[0], "uptime             ");
@@ -616,7 +597,7 @@ TEST_F(KissReaderTest, ResetPhaseEmptiesTheStoresBeforeTheFirstFileIsRead) {
   // A load without telemetry leaves exactly the two heading lines in the dump; the record shown
   // afterwards is slot 1, which still holds the record of the earlier load.
   const SessionState& after = pumped.session.State();
-  EXPECT_EQ(after.window.telemetryDump.Text(), DumpHeader());
+  EXPECT_EQ(after.window.telemetryDump.Text(), DumpHeadingText());
   EXPECT_EQ(after.records.RecordCount(), 0);
   EXPECT_EQ(after.window.channels.valueBoxes, loaded.channels.valueBoxes);
   // CurrentTimestamp is never cleared, so the beacon of the second load carries the time of the
@@ -632,7 +613,7 @@ TEST_F(KissReaderTest, DumpHoldsOneLinePerTelemetryFrameBelowTheHeading) {
       Write("d.kss", KissRecording().Frame(first).Frame(BeaconFrame("Mx\r")).Frame(second));
   session.LoadKiss({path});
   EXPECT_EQ(State().window.telemetryDump.Text(),
-            DumpHeader() + HexLine(first) + "\r\n" + HexLine(second) + "\r\n");
+            DumpHeadingText() + HexLine(first) + "\r\n" + HexLine(second) + "\r\n");
 }
 
 TEST_F(KissReaderTest, BytesOfALongerFrameOfAnEarlierLoadStayInTheFrameBuffer) {

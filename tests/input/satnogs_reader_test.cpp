@@ -23,25 +23,6 @@
 namespace morvik::testing {
 namespace {
 
-constexpr std::string_view kRuler =
-    " 01 02 03 03 04 05 06 07 08 09 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28 29"
-    " 30 31 32 33 34 35 36 37 38 39 40 41 42 43 44 45 46 47 48 49 50 51 52 53 54 55 56 57 58 59"
-    " 60 61 62 63 64 65 66 67 68 69 70 71 72 73 74 75 76 77";
-
-std::string DumpHeader() {
-  return std::string(kRuler) + "\r\n" + std::string(238, '-') + "\r\n";
-}
-
-// FrameHexText of a frame: a blank before every byte's two digits and one blank at the end.
-std::string HexLine(const Bytes& ax25) {
-  std::string text;
-  for (const char c : HexText(ax25)) {
-    if (text.size() % 3 == 0) text += ' ';
-    text += c;
-  }
-  return text + " ";
-}
-
 std::string Time(int second) {
   std::string text = "2026-03-14 10:21:";
   if (second < 10) text += '0';
@@ -176,8 +157,8 @@ TEST_P(SatnogsLineEndsTest, EveryLineIsExaminedFromTheLastToTheFirst) {
     EXPECT_EQ(records.Slot(n).values[6], n);
     EXPECT_EQ(records.Slot(n).timestamp.Text(), Time(n) + " UTC");
   }
-  EXPECT_EQ(State().window.telemetryDump.Text(), DumpHeader() + HexLine(Telemetry(1)) + "\r\n" +
-                                                     HexLine(Telemetry(2)) + "\r\n" +
+  EXPECT_EQ(State().window.telemetryDump.Text(), DumpHeadingText() + HexLine(Telemetry(1)) +
+                                                     "\r\n" + HexLine(Telemetry(2)) + "\r\n" +
                                                      HexLine(Telemetry(3)) + "\r\n");
   EXPECT_EQ(State().frame.currentTimestamp.Text(), Time(3) + " UTC");
   EXPECT_EQ(State().frame.frameHexText, HexLine(Telemetry(3)));
@@ -226,7 +207,7 @@ TEST_F(SatnogsReaderTest, EmptyFileExaminesNothing) {
   // The label is emptied when the command starts and no line of the file writes it again.
   EXPECT_EQ(State().window.badLinesLabel, "");
   EXPECT_EQ(BadLines(), "");
-  EXPECT_EQ(State().window.telemetryDump.Text(), DumpHeader());
+  EXPECT_EQ(State().window.telemetryDump.Text(), DumpHeadingText());
   EXPECT_EQ(State().window.beaconLog.Text(), "");
   EXPECT_EQ(State().frame.frameLength, 0);
   // A file without lines leaves the maximum as it was.
@@ -337,7 +318,7 @@ TEST_P(SatnogsAcceptTest, OnlyTheExpectedHeaderInUpperCaseIsAccepted) {
     EXPECT_EQ(State().records.RecordCount(), 0);
     EXPECT_EQ(State().window.badLinesLabel, "bad lines: 1/1  (100%)");
     EXPECT_EQ(BadLines(), c.line.substr(std::min<std::size_t>(20, c.line.size())) + "\r\n");
-    EXPECT_EQ(State().window.telemetryDump.Text(), DumpHeader());
+    EXPECT_EQ(State().window.telemetryDump.Text(), DumpHeadingText());
   }
 }
 
@@ -490,7 +471,7 @@ TEST_F(SatnogsReaderTest, HexPartOfMoreThan511PairsKeepsItsFirst511AndIsReported
   EXPECT_EQ(State().frame.frameBuffer[512], 0x41);
   ASSERT_EQ(State().records.RecordCount(), 1);
   EXPECT_EQ(State().records.Slot(1).values[6], 21);
-  EXPECT_EQ(State().window.telemetryDump.Text(), DumpHeader() + HexLine(kept) + "\r\n");
+  EXPECT_EQ(State().window.telemetryDump.Text(), DumpHeadingText() + HexLine(kept) + "\r\n");
 
   // Reading goes on with the next line; only the long line is reported.
   session.messages.shown.clear();
@@ -528,8 +509,8 @@ TEST_F(SatnogsReaderTest, AllFilesOfOneCommandAreKeptInPathOrderIgnoringCase) {
   EXPECT_EQ(State().window.recordCounter, "#1 / 3");
   EXPECT_EQ(State().window.beaconLog.Text(),
             Time(2) + " UTC: MOne\r\n" + Time(5) + " UTC: MTwo\r\n");
-  EXPECT_EQ(State().window.telemetryDump.Text(), DumpHeader() + HexLine(Telemetry(1)) + "\r\n" +
-                                                     HexLine(Telemetry(2)) + "\r\n" +
+  EXPECT_EQ(State().window.telemetryDump.Text(), DumpHeadingText() + HexLine(Telemetry(1)) +
+                                                     "\r\n" + HexLine(Telemetry(2)) + "\r\n" +
                                                      HexLine(Telemetry(3)) + "\r\n");
   EXPECT_EQ(BadLines(), HexText(rejectedA) + "\r\n" + HexText(rejectedB) + "\r\n");
   // The total counts the lines of every file read so far, a file's lines from its start: the
@@ -625,7 +606,7 @@ TEST_F(SatnogsReaderTest, ResetEmptiesCatalogueAndRecordsButKeepsFragments) {
   EXPECT_EQ(reset.fragmentStore, loaded.fragmentStore);
   EXPECT_EQ(reset.fileFragments, loaded.fileFragments);
   EXPECT_EQ(reset.recordCount, 0);
-  EXPECT_EQ(reset.telemetryDump, DumpHeader());
+  EXPECT_EQ(reset.telemetryDump, DumpHeadingText());
   EXPECT_EQ(reset.beaconLog, "");
   EXPECT_EQ(reset.badLinesLabel, "");
 

@@ -177,6 +177,25 @@ std::string HexText(const Bytes& bytes) {
   return text;
 }
 
+std::string HexLine(const Bytes& ax25) {
+  std::string text;
+  for (const char c : HexText(ax25)) {
+    if (text.size() % 3 == 0) text += ' ';
+    text += c;
+  }
+  return text + " ";
+}
+
+std::string DumpHeadingText() {
+  // Column 03 stands twice in the ruler, so it ends with 77.
+  return " 01 02 03 03 04 05 06 07 08 09 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28 "
+         "29"
+         " 30 31 32 33 34 35 36 37 38 39 40 41 42 43 44 45 46 47 48 49 50 51 52 53 54 55 56 57 58 "
+         "59"
+         " 60 61 62 63 64 65 66 67 68 69 70 71 72 73 74 75 76 77\r\n" +
+         std::string(238, '-') + "\r\n";
+}
+
 std::string SatnogsLine(std::string_view time, const Bytes& ax25, std::string_view lineEnd) {
   std::string line(time);
   line += '|';

@@ -75,6 +75,12 @@ std::string SatnogsLine(std::string_view time, const Bytes& ax25,
 
 std::string HexText(const Bytes& bytes);
 
+// FrameHexText of a frame: a blank before every byte's two hex digits and one blank at the end.
+std::string HexLine(const Bytes& ax25);
+
+// The two heading lines of the telemetry dump, written out as the window shows them.
+std::string DumpHeadingText();
+
 void WriteFile(const std::string& path, std::string_view content);
 std::string ReadFile(const std::string& path);
 

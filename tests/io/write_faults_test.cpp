@@ -1,0 +1,103 @@
+// Files written on a full disk: simulated with a file-size limit, which makes a write fail the way
+// a full disk does. Nothing may be left under the final name, and what was there stays.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "io/output_file.h"
+#include "support/frame_builder.h"
+#include "support/test_session.h"
+
+namespace morvik::testing {
+namespace {
+
+// Writes beyond limitBytes fail (EFBIG) while the guard lives.
+class FullDiskAfter {
+ public:
+  explicit FullDiskAfter(rlim_t limitBytes) {
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &previous_);
+    rlimit limited = previous_;
+    limited.rlim_cur = limitBytes;
+    setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  ~FullDiskAfter() {
+    setrlimit(RLIMIT_FSIZE, &previous_);
+    std::signal(SIGXFSZ, previousHandler_);
+  }
+
+ private:
+  rlimit previous_{};
+  void (*previousHandler_)(int) = nullptr;
+};
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(WriteFaultsTest, AFileThatCannotBeCompletedLeavesTheOldOneAndNoPiece) {
+  TempDir folder;
+  const std::string path = folder.File("out.bin");
+  WriteFile(path, "the old content");
+  {
+    FullDiskAfter full(4096);
+    OutputFile file(path);
+    ASSERT_FALSE(file.Open());
+    file.Write(std::string(100000, 'x'));
+    const auto error = file.Commit();
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->number, EFBIG);
+  }
+  EXPECT_EQ(ReadFile(path), "the old content");
+  EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{"out.bin"});
+}
+
+TEST(WriteFaultsTest, AnExportOnAFullDiskSaysSoAndKeepsTheEarlierExport) {
+  TestSession session;
+  KissRecording recording;
+  for (int i = 0; i < 200; ++i)
+    recording.Timestamp("2026-03-14 10:21:07").Frame(TelemetryFrame().Raw(9, 8000 + i).Ax25());
+  const std::string input = session.home.File("pass.kss");
+  recording.WriteTo(input);
+  session.LoadKiss({input});
+  const std::string csv = session.home.File("pass.csv");
+  WriteFile(csv, "an earlier export");
+  {
+    FullDiskAfter full(8192);
+    session->WriteCsvExport();
+  }
+  EXPECT_EQ(session.State().window.statusLine, "cannot write " + csv + ": File too large");
+  EXPECT_EQ(ReadFile(csv), "an earlier export");
+  session->WriteCsvExport();  // room again
+  EXPECT_EQ(session.State().window.statusLine, csv + " has been written");
+}
+
+TEST(WriteFaultsTest, AReassembledFileOnAFullDiskSaysSoAndTheCheckStillRuns) {
+  TestSession session;
+  KissRecording recording;
+  for (const Bytes& frame : DownloadFrames(0x0A1F, "img/pic.jpg", Bytes(192 * 40, 0x41))) {
+    recording.Frame(frame);
+  }
+  const std::string input = session.home.File("pass.kss");
+  recording.WriteTo(input);
+  session.LoadKiss({input});
+  {
+    FullDiskAfter full(4096);
+    session->OpenCatalogueEntry(0);
+  }
+  const std::string bin = session.State().paths.FilesFolder() + "0A1F.bin";
+  EXPECT_EQ(session.State().window.statusLine, "cannot write " + bin + ": File too large");
+  EXPECT_FALSE(std::filesystem::exists(bin));
+  EXPECT_EQ(session.State().reassembly.segmentCountLabel, "40 segments ok 0 segments missing ");
+  EXPECT_EQ(FilesIn(session.State().paths.FilesFolder()), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace morvik::testing
