@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/batch_state.h"
 #include "support/frame_builder.h"
 #include "support/process.h"
 #include "support/test_session.h"
@@ -22,15 +23,6 @@ const std::string kExamples = MORVIK_EXAMPLES_DIR;
 const std::string kKiss = kExamples + "/pass.kss";
 const std::string kSatnogs = kExamples + "/pass_satnogs.csv";
 const std::string kContinuum = kExamples + "/pass_continuum.csv";
-
-json StateOf(const ProcessResult& result) {
-  try {
-    return json::parse(result.out);
-  } catch (const json::exception& e) {
-    ADD_FAILURE() << "no JSON on standard output: " << e.what() << "\n" << result.err;
-    return json::object();
-  }
-}
 
 json RunActions(const std::vector<std::string>& actions) {
   TempDir home;

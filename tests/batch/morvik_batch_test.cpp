@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/batch_state.h"
 #include "input/kiss_framer.h"
 #include "support/frame_builder.h"
 #include "support/process.h"
@@ -34,15 +35,6 @@ int LinesOf(const std::string& text) {
   for (auto at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2))
     ++count;
   return count;
-}
-
-json StateOf(const ProcessResult& result) {
-  try {
-    return json::parse(result.out);
-  } catch (const json::exception& e) {
-    ADD_FAILURE() << "no JSON on standard output: " << e.what() << "\n" << result.err;
-    return json::object();
-  }
 }
 
 std::string FiveRecords(const TempDir& dir) {

@@ -647,20 +647,6 @@ TEST_F(SessionReassemblyTest, KissLoadEmptiesFileAndMissingFragmentsButKeepsTheC
   EXPECT_EQ(Result().currentFileId, "0A1F");
 }
 
-// Runs a test in another current directory and goes back afterwards.
-class CurrentDirectory {
- public:
-  explicit CurrentDirectory(const std::string& path) : previous_(fs::current_path()) {
-    fs::current_path(path);
-  }
-  ~CurrentDirectory() { fs::current_path(previous_); }
-  CurrentDirectory(const CurrentDirectory&) = delete;
-  CurrentDirectory& operator=(const CurrentDirectory&) = delete;
-
- private:
-  fs::path previous_;
-};
-
 TEST_F(SessionReassemblyTest, FragmentDumpGoesToTheCurrentDirectory) {
   const Bytes content = Content(400);
   Load(Download(kFileId, "pic.jpg", content, {0}));

@@ -63,19 +63,6 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-class CurrentDirectory {
- public:
-  explicit CurrentDirectory(const std::string& path) : previous_(fs::current_path()) {
-    fs::current_path(path);
-  }
-  ~CurrentDirectory() { fs::current_path(previous_); }
-  CurrentDirectory(const CurrentDirectory&) = delete;
-  CurrentDirectory& operator=(const CurrentDirectory&) = delete;
-
- private:
-  fs::path previous_;
-};
-
 class RecordExportsTest : public ::testing::Test {
  protected:
   // Loads the recording as a KISS file of this name in the input folder; returns its path.

@@ -26,6 +26,16 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ignored);
 }
 
+CurrentDirectory::CurrentDirectory(const std::string& path)
+    : previous_(std::filesystem::current_path().string()) {
+  std::filesystem::current_path(path);
+}
+
+CurrentDirectory::~CurrentDirectory() {
+  std::error_code ignored;
+  std::filesystem::current_path(previous_, ignored);
+}
+
 TestSession::TestSession(char decimalSeparator)
     : session(std::make_unique<Session>(seams, ProgramPaths{home.Path()}, decimalSeparator)) {
   session->StartUp();

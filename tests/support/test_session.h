@@ -26,6 +26,18 @@ class TempDir {
   std::string path_;
 };
 
+// Runs a test in another current directory and goes back afterwards.
+class CurrentDirectory {
+ public:
+  explicit CurrentDirectory(const std::string& path);
+  ~CurrentDirectory();
+  CurrentDirectory(const CurrentDirectory&) = delete;
+  CurrentDirectory& operator=(const CurrentDirectory&) = delete;
+
+ private:
+  std::string previous_;
+};
+
 struct RecordedMessage {
   std::string title;
   std::string text;
