@@ -1,13 +1,21 @@
-// The window state that a morvik-batch run printed on its standard output.
+// The window state as JSON text in tests: of a session in this process, or as a morvik-batch run
+// printed it on its standard output.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <string>
 
+#include "app/session_state.h"
+#include "batch/state_json.h"
 #include "support/process.h"
 
 namespace morvik::testing {
+
+inline std::string StateText(const SessionState& state) {
+  return batch::StateJson(state, {}).dump();
+}
 
 inline nlohmann::json StateOf(const ProcessResult& result) {
   try {

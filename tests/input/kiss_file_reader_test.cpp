@@ -11,7 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "batch/state_json.h"
+#include "batch/batch_state.h"
+#include "input/dialog_closings.h"
 #include "input/load_commands.h"
 #include "input/open_error.h"
 #include "support/frame_builder.h"
@@ -35,10 +36,6 @@ Bytes WithHeader(const Bytes& header, const Bytes& frame) {
   Bytes out(header);
   out.insert(out.end(), frame.begin() + 16, frame.end());
   return out;
-}
-
-std::string OpenErrorPrefix(const std::string& path) {
-  return "The following error with " + path + " occured: \r\nError # ";
 }
 
 class KissReaderTest : public ::testing::Test {
@@ -495,19 +492,11 @@ TEST(LoadCommandsTest, DumpHeaderIsTheRulerAndALineOfMinusSigns) {
   EXPECT_EQ(TelemetryDumpHeader(), DumpHeadingText());
 }
 
-std::string StateText(const SessionState& state) {
-  return batch::StateJson(state, {}).dump();
-}
-
 class KissDialogClosedTest : public KissReaderTest,
                              public ::testing::WithParamInterface<FileChoice::Outcome> {
  protected:
   void Close() {
-    if (GetParam() == FileChoice::Outcome::kCancelled) {
-      session.dialogs.Cancel();
-    } else {
-      session.dialogs.Fail();
-    }
+    session.dialogs.Close(GetParam());
     session->LoadKissFiles();
   }
 };
@@ -551,13 +540,7 @@ TEST_P(KissDialogClosedTest, ChangesNothingAtTheFirstCommandOfARun) {
   EXPECT_FALSE(std::filesystem::exists(session.home.File("files.txt")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Outcomes, KissDialogClosedTest,
-                         ::testing::Values(FileChoice::Outcome::kCancelled,
-                                           FileChoice::Outcome::kFailed),
-                         [](const auto& info) {
-                           return info.param == FileChoice::Outcome::kCancelled ? "Cancelled"
-                                                                                : "Failed";
-                         });
+INSTANTIATE_TEST_SUITE_P(Outcomes, KissDialogClosedTest, DialogClosings(), DialogClosingName);
 
 TEST_F(KissReaderTest, ResetPhaseEmptiesTheStoresBeforeTheFirstFileIsRead) {
   PumpedSession pumped;

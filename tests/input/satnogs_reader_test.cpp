@@ -14,7 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "batch/state_json.h"
+#include "batch/batch_state.h"
+#include "input/dialog_closings.h"
 #include "input/load_commands.h"
 #include "input/open_error.h"
 #include "support/frame_builder.h"
@@ -43,14 +44,6 @@ Bytes OtherStation(std::string_view text = "!5213.45N/01323.12E-Portable station
 std::string Lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
-}
-
-std::string OpenErrorPrefix(const std::string& path) {
-  return "The following error with " + path + " occured: \r\nError # ";
-}
-
-std::string StateText(const SessionState& state) {
-  return batch::StateJson(state, {}).dump();
 }
 
 // The state of a session apart from its own program folder.
@@ -626,11 +619,7 @@ class SatnogsDialogClosedTest : public SatnogsReaderTest,
                                 public ::testing::WithParamInterface<FileChoice::Outcome> {
  protected:
   void Close() {
-    if (GetParam() == FileChoice::Outcome::kCancelled) {
-      session.dialogs.Cancel();
-    } else {
-      session.dialogs.Fail();
-    }
+    session.dialogs.Close(GetParam());
     session->LoadSatnogsFiles();
   }
 };
@@ -667,13 +656,7 @@ TEST_P(SatnogsDialogClosedTest, ChangesNothingAtTheFirstCommandOfARun) {
   EXPECT_FALSE(std::filesystem::exists(session.home.File("bad_lines.txt")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Outcomes, SatnogsDialogClosedTest,
-                         ::testing::Values(FileChoice::Outcome::kCancelled,
-                                           FileChoice::Outcome::kFailed),
-                         [](const auto& info) {
-                           return info.param == FileChoice::Outcome::kCancelled ? "Cancelled"
-                                                                                : "Failed";
-                         });
+INSTANTIATE_TEST_SUITE_P(Outcomes, SatnogsDialogClosedTest, DialogClosings(), DialogClosingName);
 
 TEST_F(SatnogsReaderTest, LoadEndsWithChannel22ChartedAndTheRecordsBrowsable) {
   session->ClickChannelOption(9);

@@ -197,6 +197,10 @@ std::string DumpHeadingText() {
          std::string(238, '-') + "\r\n";
 }
 
+std::string OpenErrorPrefix(const std::string& path) {
+  return "The following error with " + path + " occured: \r\nError # ";
+}
+
 std::string SatnogsLine(std::string_view time, const Bytes& ax25, std::string_view lineEnd) {
   std::string line(time);
   line += '|';

@@ -81,6 +81,9 @@ std::string HexLine(const Bytes& ax25);
 // The two heading lines of the telemetry dump, written out as the window shows them.
 std::string DumpHeadingText();
 
+// The start of an "Open Error" box's text for a file, up to its error number.
+std::string OpenErrorPrefix(const std::string& path);
+
 void WriteFile(const std::string& path, std::string_view content);
 std::string ReadFile(const std::string& path);
 

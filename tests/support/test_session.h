@@ -60,6 +60,7 @@ class FakeDialogs final : public FileDialogs {
   }
   void Cancel() { script.push_back({FileChoice::Outcome::kCancelled, {}}); }
   void Fail() { script.push_back({FileChoice::Outcome::kFailed, {}}); }
+  void Close(FileChoice::Outcome outcome) { script.push_back({outcome, {}}); }
 
   FileChoice ChooseFiles(const OpenDialogSettings& settings) override {
     asked.push_back(settings);
