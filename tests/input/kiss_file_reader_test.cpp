@@ -312,27 +312,7 @@ struct Snapshot {
   std::string recordCounter;
 };
 
-// Records the state at every call of the event pump.
-class SnapshotPump final : public EventPump {
- public:
-  void LetPendingEventsRun() override { snapshots.emplace_back(session->State()); }
-  const Session* session = nullptr;
-  std::vector<Snapshot> snapshots;
-};
-
-class PumpedSession {
- public:
-  PumpedSession() {
-    session.StartUp();
-    pump.session = &session;
-  }
-  TempDir home;
-  FakeMessages messages;
-  FakeDialogs dialogs;
-  SnapshotPump pump;
-  Seams seams{messages, pump, dialogs};
-  Session session{seams, ProgramPaths{home.Path()}, '.'};
-};
+using PumpedSession = CapturingSession<Snapshot>;
 
 TEST_F(KissReaderTest, TwoFilesAreReadInPathOrderIgnoringCaseWithEventsBeforeEach) {
   const std::string upper = Write(
@@ -362,11 +342,11 @@ TEST_F(KissReaderTest, TwoFilesAreReadInPathOrderIgnoringCaseWithEventsBeforeEac
             static_cast<std::int64_t>(lowerRecording.Data().size()));
   EXPECT_EQ(state.window.loadProgress.value, static_cast<std::int64_t>(20 + 3 * 130));
 
-  ASSERT_EQ(pumped.pump.snapshots.size(), 2u);
-  EXPECT_EQ(pumped.pump.snapshots[0].currentInputFile, upper);
-  EXPECT_EQ(pumped.pump.snapshots[0].recordCount, 0);
-  EXPECT_EQ(pumped.pump.snapshots[1].currentInputFile, lower);
-  EXPECT_EQ(pumped.pump.snapshots[1].recordCount, 2);
+  ASSERT_EQ(pumped.pump.captures.size(), 2u);
+  EXPECT_EQ(pumped.pump.captures[0].currentInputFile, upper);
+  EXPECT_EQ(pumped.pump.captures[0].recordCount, 0);
+  EXPECT_EQ(pumped.pump.captures[1].currentInputFile, lower);
+  EXPECT_EQ(pumped.pump.captures[1].recordCount, 2);
 }
 
 TEST_F(KissReaderTest, FileWithoutFramesKeepsTheRecordsOfTheFilesBefore) {
@@ -562,8 +542,8 @@ TEST_F(KissReaderTest, ResetPhaseEmptiesTheStoresBeforeTheFirstFileIsRead) {
   pumped.dialogs.Choose({second});
   pumped.session.LoadKissFiles();
 
-  ASSERT_EQ(pumped.pump.snapshots.size(), 2u);
-  const Snapshot& reset = pumped.pump.snapshots[1];
+  ASSERT_EQ(pumped.pump.captures.size(), 2u);
+  const Snapshot& reset = pumped.pump.captures[1];
   EXPECT_TRUE(reset.fileCatalogue.empty());
   EXPECT_TRUE(reset.fragmentStore.empty());
   for (int c = 0; c <= 33; ++c) EXPECT_EQ(reset.channels.valueBoxes[c], "") << c;

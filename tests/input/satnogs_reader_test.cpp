@@ -99,29 +99,12 @@ struct Moment {
   std::vector<std::int64_t> missingFragments;
 };
 
-class MomentPump final : public EventPump {
+class PumpedSession : public CapturingSession<Moment> {
  public:
-  void LetPendingEventsRun() override { moments.emplace_back(session->State()); }
-  const Session* session = nullptr;
-  std::vector<Moment> moments;
-};
-
-class PumpedSession {
- public:
-  PumpedSession() {
-    session.StartUp();
-    pump.session = &session;
-  }
   void LoadSatnogs(const std::vector<std::string>& paths) {
     dialogs.Choose(paths);
     session.LoadSatnogsFiles();
   }
-  TempDir home;
-  FakeMessages messages;
-  FakeDialogs dialogs;
-  MomentPump pump;
-  Seams seams{messages, pump, dialogs};
-  Session session{seams, ProgramPaths{home.Path()}, '.'};
 };
 
 // ---- Lines ------------------------------------------------------------------------------------
@@ -238,7 +221,7 @@ TEST_F(SatnogsReaderTest, TitleLineAndEmptyLineAreRejectedCountedAndWrittenLastL
   EXPECT_EQ(state.window.loadProgress.value, 0);
 
   // Once before the file, then once per accepted line; rejected lines advance no progress.
-  const auto& moments = pumped.pump.moments;
+  const auto& moments = pumped.pump.captures;
   ASSERT_EQ(moments.size(), 4u);
   EXPECT_EQ(moments[0].recordCount, 0);
   EXPECT_EQ(moments[0].currentInputFile, path);
@@ -589,11 +572,11 @@ TEST_F(SatnogsReaderTest, ResetEmptiesCatalogueAndRecordsButKeepsFragments) {
   const Bytes logHeader = DownloadFrames(0x0B02, "log/boot.txt", Bytes(10, 0x41))[0];
   const std::string path =
       Write("s.csv", SatnogsLine(Time(3), logHeader) + SatnogsLine(Time(2), Telemetry(8)));
-  pumped.pump.moments.clear();
+  pumped.pump.captures.clear();
   pumped.LoadSatnogs({path});
 
-  ASSERT_FALSE(pumped.pump.moments.empty());
-  const Moment& reset = pumped.pump.moments[0];
+  ASSERT_FALSE(pumped.pump.captures.empty());
+  const Moment& reset = pumped.pump.captures[0];
   EXPECT_TRUE(reset.fileCatalogue.empty());
   EXPECT_TRUE(reset.missingFragments.empty());
   EXPECT_EQ(reset.fragmentStore, loaded.fragmentStore);

@@ -80,6 +80,31 @@ class CountingPump final : public EventPump {
   long long calls = 0;
 };
 
+// Takes a Capture of the session's state at every call of the event pump.
+template <typename Capture>
+class StateCapturingPump final : public EventPump {
+ public:
+  void LetPendingEventsRun() override { captures.emplace_back(session->State()); }
+  const Session* session = nullptr;
+  std::vector<Capture> captures;
+};
+
+// A started session with a fresh program folder that captures its state whenever events may run.
+template <typename Capture>
+class CapturingSession {
+ public:
+  CapturingSession() {
+    session.StartUp();
+    pump.session = &session;
+  }
+  TempDir home;
+  FakeMessages messages;
+  FakeDialogs dialogs;
+  StateCapturingPump<Capture> pump;
+  Seams seams{messages, pump, dialogs};
+  Session session{seams, ProgramPaths{home.Path()}, '.'};
+};
+
 // A started session whose program folder is a fresh temporary folder.
 class TestSession {
  public:
