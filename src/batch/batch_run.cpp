@@ -47,48 +47,90 @@ std::optional<std::size_t> BatchRun::CatalogueIndex(const std::string& fileId) c
 }
 
 bool BatchRun::Run(const Action& action) {
-  const auto& args = action.arguments;
-  if (action.name == "open-kiss") {
-    dialogs_.AnswerNext(args);
-    session_.LoadKissFiles();
-  } else if (action.name == "open-satnogs") {
-    dialogs_.AnswerNext(args);
-    session_.LoadSatnogsFiles();
-  } else if (action.name == "open-continuum") {
-    dialogs_.AnswerNext(args);
-    session_.ReadContinuumFile();
-  } else if (action.name == "offset") {
-    session_.MoveSignalOffset(
-        static_cast<int>(std::clamp<long long>(std::stoll(args.at(0)), -1, 101)));
-  } else if (action.name == "slider") {
-    session_.MoveRecordSlider(std::stoll(args.at(0)));
-  } else if (action.name == "channel") {
-    session_.ClickChannelOption(std::stoi(args.at(0)));
-  } else if (action.name == "click") {
-    if (args.at(0) == "ChannelBarBox") session_.ClickChannelBarBox();
-    if (args.at(0) == "CompletePassBox") session_.ClickCompletePassBox();
-    if (args.at(0) == "SignalBarBox") session_.ClickSignalBarBox();
-  } else if (action.name == "open-entry") {
-    session_.OpenCatalogueEntry(CatalogueIndex(args.at(0)));
-  } else if (action.name == "assemble-all") {
-    session_.AssembleAllFiles();
-  } else if (action.name == "write-filled") {
-    session_.WriteFilledFile();
-  } else if (action.name == "write-fragment-dump") {
-    session_.WriteFragmentDump();
-  } else if (action.name == "write-csv") {
-    session_.WriteCsvExport();
-  } else if (action.name == "write-tlm") {
-    session_.WriteTlmExport();
-  } else if (action.name == "write-mag") {
-    session_.WriteMagExport();
-  } else if (action.name == "state") {
-    return WriteState(args);
-  }
+  // The command line lets no unknown action through; one that comes otherwise does nothing.
+  const ActionSpec* spec = FindAction(action.name);
+  return spec == nullptr || (this->*spec->handler)(action.arguments);
+}
+
+bool BatchRun::OpenKiss(const Arguments& files) {
+  dialogs_.AnswerNext(files);
+  session_.LoadKissFiles();
   return true;
 }
 
-bool BatchRun::WriteState(const std::vector<std::string>& arguments) {
+bool BatchRun::OpenSatnogs(const Arguments& files) {
+  dialogs_.AnswerNext(files);
+  session_.LoadSatnogsFiles();
+  return true;
+}
+
+bool BatchRun::OpenContinuum(const Arguments& files) {
+  dialogs_.AnswerNext(files);
+  session_.ReadContinuumFile();
+  return true;
+}
+
+bool BatchRun::MoveSlider(const Arguments& position) {
+  session_.MoveRecordSlider(std::stoll(position.at(0)));
+  return true;
+}
+
+bool BatchRun::ClickChannel(const Arguments& channel) {
+  session_.ClickChannelOption(std::stoi(channel.at(0)));
+  return true;
+}
+
+bool BatchRun::ClickBox(const Arguments& box) {
+  if (box.at(0) == "ChannelBarBox") session_.ClickChannelBarBox();
+  if (box.at(0) == "CompletePassBox") session_.ClickCompletePassBox();
+  if (box.at(0) == "SignalBarBox") session_.ClickSignalBarBox();
+  return true;
+}
+
+bool BatchRun::MoveOffset(const Arguments& offset) {
+  // Any whole number is taken and the session holds it within 0 to 100; narrowing it first keeps
+  // a huge N from overflowing the int.
+  session_.MoveSignalOffset(
+      static_cast<int>(std::clamp<long long>(std::stoll(offset.at(0)), -1, 101)));
+  return true;
+}
+
+bool BatchRun::WriteCsv(const Arguments&) {
+  session_.WriteCsvExport();
+  return true;
+}
+
+bool BatchRun::WriteTlm(const Arguments&) {
+  session_.WriteTlmExport();
+  return true;
+}
+
+bool BatchRun::WriteMag(const Arguments&) {
+  session_.WriteMagExport();
+  return true;
+}
+
+bool BatchRun::OpenEntry(const Arguments& fileId) {
+  session_.OpenCatalogueEntry(CatalogueIndex(fileId.at(0)));
+  return true;
+}
+
+bool BatchRun::AssembleAll(const Arguments&) {
+  session_.AssembleAllFiles();
+  return true;
+}
+
+bool BatchRun::WriteFilled(const Arguments&) {
+  session_.WriteFilledFile();
+  return true;
+}
+
+bool BatchRun::WriteFragmentDump(const Arguments&) {
+  session_.WriteFragmentDump();
+  return true;
+}
+
+bool BatchRun::WriteState(const Arguments& arguments) {
   if (arguments.empty()) {
     WriteStateJson(session_.State(), messages_.Shown(), out_);
     out_.flush();

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "app/session.h"
+#include "batch/batch_actions.h"
 #include "batch/batch_seams.h"
 #include "batch/command_line.h"
 
@@ -20,9 +21,26 @@ class BatchRun {
   bool Run(const Action& action);
 
  private:
+  // The handlers of the actions; the table of actions names them.
+  friend const std::vector<ActionRow>& ActionTable();
+  bool OpenKiss(const Arguments& files);
+  bool OpenSatnogs(const Arguments& files);
+  bool OpenContinuum(const Arguments& files);
+  bool MoveSlider(const Arguments& position);
+  bool ClickChannel(const Arguments& channel);
+  bool ClickBox(const Arguments& box);
+  bool MoveOffset(const Arguments& offset);
+  bool WriteCsv(const Arguments& none);
+  bool WriteTlm(const Arguments& none);
+  bool WriteMag(const Arguments& none);
+  bool OpenEntry(const Arguments& fileId);
+  bool AssembleAll(const Arguments& none);
+  bool WriteFilled(const Arguments& none);
+  bool WriteFragmentDump(const Arguments& none);
+  bool WriteState(const Arguments& file);
+
   // The FileCatalogue entry of a file ID, as the user finds it in the list.
   std::optional<std::size_t> CatalogueIndex(const std::string& fileId) const;
-  bool WriteState(const std::vector<std::string>& arguments);
 
   Session& session_;
   BatchDialogs& dialogs_;

@@ -17,6 +17,8 @@ struct CommandLine {
   std::optional<std::string> home;
   std::optional<char> decimalSeparator;
   bool help = false;
+  // Not in the usage: prints the README's table of actions, which a test holds to the table.
+  bool markdownActions = false;
   std::vector<Action> actions;
 };
 
@@ -27,6 +29,7 @@ struct CommandLineError {
 // Parses and checks every action and its arguments before anything runs.
 std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<std::string>& args);
 
-extern const char* const kUsage;
+// The text of --help, with the actions of the table of actions.
+std::string Usage();
 
 }  // namespace morvik::batch

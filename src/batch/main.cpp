@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/session.h"
+#include "batch/batch_actions.h"
 #include "batch/batch_run.h"
 #include "batch/batch_seams.h"
 #include "batch/command_line.h"
@@ -31,12 +32,16 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   const auto parsed = ParseCommandLine(args);
   if (const auto* error = std::get_if<CommandLineError>(&parsed)) {
-    std::cerr << "morvik-batch: " << error->message << "\n\n" << kUsage;
+    std::cerr << "morvik-batch: " << error->message << "\n\n" << Usage();
     return 2;
   }
   const auto& line = std::get<CommandLine>(parsed);
   if (line.help) {
-    std::cout << kUsage;
+    std::cout << Usage();
+    return 0;
+  }
+  if (line.markdownActions) {
+    std::cout << ActionsMarkdown();
     return 0;
   }
 

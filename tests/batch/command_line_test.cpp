@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         Args{"--bogus"}, Args{"open-kiss", "a.kss", ";", "channel", "45", ";", "state"}));
 
 TEST(CommandLineTest, UsageNamesTheCommandLine) {
-  const std::string usage = kUsage;
+  const std::string usage = Usage();
   EXPECT_NE(usage.find("morvik-batch [--home DIR] [--decimal-separator C]"), std::string::npos);
   for (const char* action : {"open-kiss", "slider", "channel", "click", "state"}) {
     EXPECT_NE(usage.find(action), std::string::npos) << action;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/batch_actions.h"
 #include "batch/batch_state.h"
 #include "input/kiss_framer.h"
 #include "support/frame_builder.h"
@@ -60,6 +61,13 @@ TEST(MorvikBatchTest, HelpPrintsTheUsage) {
   const ProcessResult result = RunBatch({"--help"});
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_NE(result.out.find("usage: morvik-batch"), std::string::npos);
+  EXPECT_TRUE(result.err.empty());
+}
+
+TEST(MorvikBatchTest, MarkdownActionsPrintsTheReadmeTableOfActions) {
+  const ProcessResult result = RunBatch({"--markdown-actions"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.out, batch::ActionsMarkdown());
   EXPECT_TRUE(result.err.empty());
 }
 

@@ -1,0 +1,234 @@
+#include "batch/batch_actions.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "batch/batch_run.h"
+
+namespace morvik::batch {
+
+namespace {
+
+using Kind = ArgumentForm::Kind;
+
+ArgumentForm Form(Kind kind, std::string_view placeholder) {
+  ArgumentForm form;
+  form.kind = kind;
+  form.placeholder = placeholder;
+  return form;
+}
+
+ArgumentForm NoArguments() {
+  return Form(Kind::kNone, "");
+}
+
+ArgumentForm Files() {
+  return Form(Kind::kFiles, "[FILE...]");
+}
+
+ArgumentForm OptionalFile() {
+  return Form(Kind::kOptionalFile, "[FILE]");
+}
+
+ArgumentForm FileId() {
+  return Form(Kind::kFileId, "ID");
+}
+
+ArgumentForm WholeNumber(std::string_view what) {
+  ArgumentForm form = Form(Kind::kInteger, "N");
+  form.what = what;
+  return form;
+}
+
+ArgumentForm WholeNumberIn(long long low, long long high, std::string_view what) {
+  ArgumentForm form = WholeNumber(what);
+  form.low = low;
+  form.high = high;
+  return form;
+}
+
+ArgumentForm OneOf(std::string_view placeholder, std::string_view what,
+                   std::vector<std::string_view> words) {
+  ArgumentForm form = Form(Kind::kWord, placeholder);
+  form.what = what;
+  form.words = std::move(words);
+  return form;
+}
+
+bool IsInteger(const std::string& text, long long low, long long high) {
+  long long value = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  return result.ec == std::errc() && result.ptr == text.data() + text.size() && value >= low &&
+         value <= high;
+}
+
+bool IsFileId(const std::string& text) {
+  return text.size() == 4 && text.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+}
+
+// "a, b or c"
+std::string Alternatives(const std::vector<std::string_view>& words) {
+  std::string text;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (i > 0) text += (i + 1 == words.size()) ? " or " : ", ";
+    text += words[i];
+  }
+  return text;
+}
+
+std::string RowUsage(const ActionRow& row, std::string_view quote) {
+  std::string text;
+  for (const ActionSpec& action : row.actions) {
+    if (!text.empty()) text += ", ";
+    text += quote;
+    text += action.Usage();
+    text += quote;
+  }
+  return text;
+}
+
+constexpr std::size_t kDescriptionColumn = 27;
+constexpr std::size_t kUsageWidth = 100;
+
+// Appends the words of text from the description column on, breaking lines before kUsageWidth.
+void AppendWrapped(std::string_view text, std::string& usage) {
+  std::size_t column = kDescriptionColumn;
+  bool lineStart = true;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = std::min(text.find(' ', at), text.size());
+    const std::string_view word = text.substr(at, end - at);
+    at = end + 1;
+    if (word.empty()) continue;
+    if (!lineStart && column + 1 + word.size() > kUsageWidth) {
+      usage += '\n';
+      usage.append(kDescriptionColumn, ' ');
+      column = kDescriptionColumn;
+      lineStart = true;
+    }
+    if (!lineStart) {
+      usage += ' ';
+      ++column;
+    }
+    usage += word;
+    column += word.size();
+    lineStart = false;
+  }
+  usage += '\n';
+}
+
+}  // namespace
+
+std::string ActionSpec::Usage() const {
+  std::string text(name);
+  if (!arguments.placeholder.empty()) {
+    text += ' ';
+    text += arguments.placeholder;
+  }
+  return text;
+}
+
+const std::vector<ActionRow>& ActionTable() {
+  static const std::vector<ActionRow> table = {
+      {{{"open-kiss", Files(), &BatchRun::OpenKiss}},
+       "File, \"Open Kiss File\"; the dialog returns these files. No FILE: the dialog is "
+       "cancelled."},
+      {{{"open-satnogs", Files(), &BatchRun::OpenSatnogs}},
+       "File, \"Open SatNOGS CSV\"; likewise."},
+      {{{"open-continuum", OptionalFile(), &BatchRun::OpenContinuum}},
+       "File, \"Open Continuum file\"; no FILE: the dialog is cancelled."},
+      {{{"slider", WholeNumber("whole number N"), &BatchRun::MoveSlider}},
+       "moves the RecordSlider to position N (held within the slider's range, as the window's "
+       "slider is)."},
+      {{{"channel", WholeNumberIn(0, 44, "channel number"), &BatchRun::ClickChannel}},
+       "clicks ChannelOption N (0 to 44)."},
+      {{{"click", OneOf("BOX", "check box", {"ChannelBarBox", "CompletePassBox", "SignalBarBox"}),
+         &BatchRun::ClickBox}},
+       "clicks the check box BOX: `ChannelBarBox`, `CompletePassBox` or `SignalBarBox`."},
+      {{{"offset", WholeNumber("whole number N (0 to 100)"), &BatchRun::MoveOffset}},
+       "moves SignalOffset to N (0 to 100)."},
+      {{{"write-csv", NoArguments(), &BatchRun::WriteCsv},
+        {"write-tlm", NoArguments(), &BatchRun::WriteTlm},
+        {"write-mag", NoArguments(), &BatchRun::WriteMag}},
+       "the three items of the \"TLM File\" menu."},
+      {{{"open-entry", FileId(), &BatchRun::OpenEntry}},
+       "double-clicks the FileCatalogue entry whose file ID is ID (four hex digits)."},
+      {{{"assemble-all", NoArguments(), &BatchRun::AssembleAll},
+        {"write-filled", NoArguments(), &BatchRun::WriteFilled},
+        {"write-fragment-dump", NoArguments(), &BatchRun::WriteFragmentDump}},
+       "the internal commands of the images/files tab."},
+      {{{"state", OptionalFile(), &BatchRun::WriteState}},
+       "writes the window state as JSON to FILE, or to standard output."},
+  };
+  return table;
+}
+
+const ActionSpec* FindAction(std::string_view name) {
+  for (const ActionRow& row : ActionTable()) {
+    for (const ActionSpec& action : row.actions) {
+      if (action.name == name) return &action;
+    }
+  }
+  return nullptr;
+}
+
+std::optional<std::string> ArgumentProblem(const ArgumentForm& form, const Arguments& arguments) {
+  const bool one = arguments.size() == 1;
+  switch (form.kind) {
+    case Kind::kNone:
+      if (arguments.empty()) return std::nullopt;
+      return "takes no arguments";
+    case Kind::kFiles:
+      return std::nullopt;
+    case Kind::kOptionalFile:
+      if (arguments.size() <= 1) return std::nullopt;
+      return "takes at most one FILE";
+    case Kind::kInteger: {
+      if (one && IsInteger(arguments[0], form.low, form.high)) return std::nullopt;
+      std::string problem = "takes one " + std::string(form.what);
+      if (form.low != std::numeric_limits<long long>::min() ||
+          form.high != std::numeric_limits<long long>::max()) {
+        problem += " " + std::to_string(form.low) + " to " + std::to_string(form.high);
+      }
+      return problem;
+    }
+    case Kind::kWord:
+      if (one &&
+          std::find(form.words.begin(), form.words.end(), arguments[0]) != form.words.end()) {
+        return std::nullopt;
+      }
+      return "takes one " + std::string(form.what) + ": " + Alternatives(form.words);
+    case Kind::kFileId:
+      if (one && IsFileId(arguments[0])) return std::nullopt;
+      return "takes one file ID of four hex digits";
+  }
+  return std::nullopt;
+}
+
+std::string ActionsUsage() {
+  std::string usage;
+  for (const ActionRow& row : ActionTable()) {
+    const std::string left = "  " + RowUsage(row, "");
+    usage += left;
+    if (left.size() + 2 <= kDescriptionColumn) {
+      usage.append(kDescriptionColumn - left.size(), ' ');
+    } else {
+      usage += '\n';
+      usage.append(kDescriptionColumn, ' ');
+    }
+    std::string description(row.description);
+    std::erase(description, '`');
+    AppendWrapped(description, usage);
+  }
+  return usage;
+}
+
+std::string ActionsMarkdown() {
+  std::string table = "| action | what the user does in the window |\n|---|---|\n";
+  for (const ActionRow& row : ActionTable()) {
+    table += "| " + RowUsage(row, "`") + " | " + std::string(row.description) + " |\n";
+  }
+  return table;
+}
+
+}  // namespace morvik::batch

@@ -1,0 +1,316 @@
+// The table of actions: every action in it is checked by the command line, run by BatchRun, listed
+// by the usage and by the README.
+#include "batch/batch_actions.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "batch/batch_run.h"
+#include "batch/command_line.h"
+#include "batch/state_json.h"
+#include "support/test_session.h"
+
+namespace morvik::batch {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::CurrentDirectory;
+using testing::TempDir;
+
+const std::string kExamples = MORVIK_EXAMPLES_DIR;
+
+// A session on copies of the sample pass in a folder of its own, which is the current directory
+// while the session lives, so that every file an action writes lands there under the same name.
+// The pass is loaded and its picture reassembled, so that every action has something to act on.
+struct SamplePass {
+  SamplePass() {
+    for (const char* name : {"pass.kss", "pass_satnogs.csv", "pass_continuum.csv"}) {
+      fs::copy_file(kExamples + "/" + name, name);
+    }
+    fs::create_directory("home");
+    session.StartUp();
+    dialogs.AnswerNext({"pass.kss"});
+    session.LoadKissFiles();
+    session.OpenCatalogueEntry(0);
+  }
+
+  // The window state and every file of the folder with a hash of its content.
+  std::string Outcome() const {
+    std::string outcome = StateJson(session.State(), messages.Shown()).dump() + "\n";
+    std::set<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(dir.Path())) {
+      if (entry.is_regular_file()) files.insert(fs::relative(entry.path(), dir.Path()).string());
+    }
+    for (const std::string& file : files) {
+      std::ifstream in(dir.File(file), std::ios::binary);
+      std::ostringstream content;
+      content << in.rdbuf();
+      outcome += file + ": " + std::to_string(std::hash<std::string>()(content.str())) + "\n";
+    }
+    return outcome;
+  }
+
+  TempDir dir;
+  CurrentDirectory current{dir.Path()};
+  std::ostringstream out;
+  std::ostringstream err;
+  BatchMessages messages{err};
+  BatchDialogs dialogs;
+  NoEventPump events;
+  Seams seams{messages, events, dialogs};
+  Session session{seams, ProgramPaths{"home"}, '.'};
+  BatchRun run{session, dialogs, messages, out, err};
+};
+
+struct ActionCase {
+  std::string name;
+  Arguments valid;
+  // None when every argument list is taken.
+  std::optional<Arguments> wrong;
+  std::string problem;
+  // The same action done by hand on the session, as the window does it.
+  std::function<void(SamplePass&)> byHand;
+};
+
+const std::vector<ActionCase>& Cases() {
+  static const std::vector<ActionCase> cases = {
+      {"open-kiss",
+       {"pass.kss", "pass.kss"},
+       std::nullopt,
+       "",
+       [](SamplePass& pass) {
+         pass.dialogs.AnswerNext({"pass.kss", "pass.kss"});
+         pass.session.LoadKissFiles();
+       }},
+      {"open-satnogs",
+       {"pass_satnogs.csv"},
+       std::nullopt,
+       "",
+       [](SamplePass& pass) {
+         pass.dialogs.AnswerNext({"pass_satnogs.csv"});
+         pass.session.LoadSatnogsFiles();
+       }},
+      {"open-continuum",
+       {"pass_continuum.csv"},
+       Arguments{"a.csv", "b.csv"},
+       "takes at most one FILE",
+       [](SamplePass& pass) {
+         pass.dialogs.AnswerNext({"pass_continuum.csv"});
+         pass.session.ReadContinuumFile();
+       }},
+      {"slider",
+       {"120"},
+       Arguments{"1.5"},
+       "takes one whole number N",
+       [](SamplePass& pass) { pass.session.MoveRecordSlider(120); }},
+      {"channel",
+       {"9"},
+       Arguments{"45"},
+       "takes one channel number 0 to 44",
+       [](SamplePass& pass) { pass.session.ClickChannelOption(9); }},
+      {"click",
+       {"SignalBarBox"},
+       Arguments{"signalbarbox"},
+       "takes one check box: ChannelBarBox, CompletePassBox or SignalBarBox",
+       [](SamplePass& pass) { pass.session.ClickSignalBarBox(); }},
+      {"offset",
+       {"4294967196"},
+       Arguments{},
+       "takes one whole number N (0 to 100)",
+       [](SamplePass& pass) { pass.session.MoveSignalOffset(100); }},
+      {"write-csv",
+       {},
+       Arguments{"pass.csv"},
+       "takes no arguments",
+       [](SamplePass& pass) { pass.session.WriteCsvExport(); }},
+      {"write-tlm",
+       {},
+       Arguments{"pass.tlm"},
+       "takes no arguments",
+       [](SamplePass& pass) { pass.session.WriteTlmExport(); }},
+      {"write-mag",
+       {},
+       Arguments{"pass_mag.csv"},
+       "takes no arguments",
+       [](SamplePass& pass) { pass.session.WriteMagExport(); }},
+      {"open-entry",
+       {"0b02"},
+       Arguments{"B02"},
+       "takes one file ID of four hex digits",
+       [](SamplePass& pass) { pass.session.OpenCatalogueEntry(1); }},
+      {"assemble-all",
+       {},
+       Arguments{"0B02"},
+       "takes no arguments",
+       [](SamplePass& pass) { pass.session.AssembleAllFiles(); }},
+      {"write-filled",
+       {},
+       Arguments{"x"},
+       "takes no arguments",
+       [](SamplePass& pass) { pass.session.WriteFilledFile(); }},
+      {"write-fragment-dump",
+       {},
+       Arguments{"x"},
+       "takes no arguments",
+       [](SamplePass& pass) { pass.session.WriteFragmentDump(); }},
+      {"state",
+       {"state.json"},
+       Arguments{"a.json", "b.json"},
+       "takes at most one FILE",
+       [](SamplePass& pass) {
+         std::ofstream file("state.json", std::ios::binary);
+         WriteStateJson(pass.session.State(), pass.messages.Shown(), file);
+       }},
+  };
+  return cases;
+}
+
+Arguments Line(const std::string& name, const Arguments& arguments) {
+  Arguments line{name};
+  line.insert(line.end(), arguments.begin(), arguments.end());
+  return line;
+}
+
+TEST(BatchActionsTest, EveryActionOfTheTableHasACase) {
+  std::set<std::string> inTable;
+  for (const ActionRow& row : ActionTable()) {
+    for (const ActionSpec& action : row.actions) {
+      EXPECT_TRUE(inTable.insert(std::string(action.name)).second) << "twice: " << action.name;
+    }
+  }
+  std::set<std::string> withCase;
+  for (const ActionCase& c : Cases()) withCase.insert(c.name);
+  EXPECT_EQ(withCase, inTable);
+}
+
+TEST(BatchActionsTest, CommandLineTakesTheValidArgumentsAndNamesWhatIsWrongWithOthers) {
+  for (const ActionCase& c : Cases()) {
+    SCOPED_TRACE(c.name);
+    const auto valid = ParseCommandLine(Line(c.name, c.valid));
+    ASSERT_TRUE(std::holds_alternative<CommandLine>(valid))
+        << std::get<CommandLineError>(valid).message;
+    const auto& actions = std::get<CommandLine>(valid).actions;
+    ASSERT_EQ(actions.size(), 1u);
+    EXPECT_EQ(actions[0].arguments, c.valid);
+    if (!c.wrong) continue;
+    const auto wrong = ParseCommandLine(Line(c.name, *c.wrong));
+    ASSERT_TRUE(std::holds_alternative<CommandLineError>(wrong));
+    EXPECT_EQ(std::get<CommandLineError>(wrong).message, c.name + " " + c.problem);
+  }
+}
+
+// Each action does what its window command does, and no two actions do the same on the sample
+// pass, so an action run by the handler of another one is caught.
+TEST(BatchActionsTest, EveryActionRunsItsOwnWindowCommand) {
+  std::string untouched;
+  {
+    SamplePass pass;
+    untouched = pass.Outcome();
+  }
+  std::map<std::string, std::string> actionOf;
+  for (const ActionCase& c : Cases()) {
+    SCOPED_TRACE(c.name);
+    std::string byBatch;
+    {
+      SamplePass pass;
+      EXPECT_TRUE(pass.run.Run(Action{c.name, c.valid})) << pass.err.str();
+      byBatch = pass.Outcome();
+    }
+    std::string byHand;
+    {
+      SamplePass pass;
+      c.byHand(pass);
+      byHand = pass.Outcome();
+    }
+    EXPECT_EQ(byBatch, byHand);
+    EXPECT_NE(byHand, untouched) << "the case shows nothing on the sample pass";
+    const auto [same, isNew] = actionOf.emplace(byHand, c.name);
+    EXPECT_TRUE(isNew) << "does the same as " << same->second;
+  }
+}
+
+// The actions part of the usage with every run of blanks and line ends as one blank.
+std::string UsageActionsInOneLine() {
+  const std::string usage = Usage();
+  const auto from = usage.find("actions (");
+  const auto to = usage.find("exit status");
+  EXPECT_NE(from, std::string::npos);
+  EXPECT_NE(to, std::string::npos);
+  std::string text;
+  for (const char c : usage.substr(from, to - from)) {
+    const bool blank = c == ' ' || c == '\n';
+    if (!blank) {
+      text += c;
+    } else if (!text.empty() && text.back() != ' ') {
+      text += ' ';
+    }
+  }
+  return text;
+}
+
+TEST(BatchActionsTest, UsageListsEveryRowWithItsDescriptionInOrderWithinTheWidth) {
+  const std::string actions = UsageActionsInOneLine();
+  std::size_t after = 0;
+  for (const ActionRow& row : ActionTable()) {
+    std::string expected;
+    for (const ActionSpec& action : row.actions) {
+      expected += (expected.empty() ? "" : ", ") + action.Usage();
+    }
+    std::string description(row.description);
+    std::erase(description, '`');
+    expected += " " + description;
+    const auto at = actions.find(" " + expected + " ", after);
+    EXPECT_NE(at, std::string::npos) << expected;
+    if (at != std::string::npos) after = at + expected.size();
+  }
+  std::istringstream lines(Usage());
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("usage:", 0) == 0) continue;
+    EXPECT_LE(line.size(), 100u) << line;
+  }
+}
+
+TEST(BatchActionsTest, UsageKeepsDescriptionsInTheirColumn) {
+  const std::string usage = Usage();
+  EXPECT_NE(usage.find("\n  open-kiss [FILE...]      File, \"Open Kiss File\"; the dialog returns "
+                       "these files. No FILE: the\n                           dialog is "
+                       "cancelled.\n"),
+            std::string::npos)
+      << usage;
+  EXPECT_NE(usage.find("\n  write-csv, write-tlm, write-mag\n                           the three "
+                       "items of the \"TLM File\" menu.\n"),
+            std::string::npos)
+      << usage;
+  EXPECT_NE(usage.find("\n  click BOX                clicks the check box BOX: ChannelBarBox, "
+                       "CompletePassBox or SignalBarBox.\n"),
+            std::string::npos)
+      << usage;
+}
+
+TEST(BatchActionsTest, ReadmeHoldsTheTableOfActions) {
+  std::ifstream file(std::string(MORVIK_SOURCE_DIR) + "/README.md", std::ios::binary);
+  ASSERT_TRUE(file) << "no README.md";
+  std::ostringstream text;
+  text << file.rdbuf();
+  const std::string readme = text.str();
+  const std::string begin = "<!-- batch-actions:begin -->\n";
+  const std::string end = "<!-- batch-actions:end -->";
+  const auto from = readme.find(begin);
+  ASSERT_NE(from, std::string::npos) << "no " << begin;
+  const auto to = readme.find(end, from);
+  ASSERT_NE(to, std::string::npos) << "no " << end;
+  EXPECT_EQ(readme.substr(from + begin.size(), to - from - begin.size()), ActionsMarkdown())
+      << "put the output of `morvik-batch --markdown-actions` between the markers of README.md";
+}
+
+}  // namespace
+}  // namespace morvik::batch
