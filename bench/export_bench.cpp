@@ -14,20 +14,23 @@ namespace {
 
 using namespace morvik;
 
+// Records of frames whose fields hold pseudo-random bytes, as telemetry does.
 RecordStore ManyRecords(std::int64_t count) {
   RecordStore records;
+  std::uint32_t seed = 1;
+  const TimestampText time("2026-03-14 10:21:07");
   for (std::int64_t r = 0; r < count; ++r) {
-    TelemetryRecord& record = records.AppendSlot();
-    record.timestamp.Assign("2026-03-14 10:21:07");
-    for (std::size_t c = 0; c < record.values.size(); ++c) {
-      record.values[c] =
-          static_cast<double>((r * 37 + static_cast<std::int64_t>(c) * 101) % 100000) / 7.0;
+    FieldBytes fields;
+    for (std::uint8_t& byte : fields) {
+      seed = seed * 1664525 + 1013904223;
+      byte = static_cast<std::uint8_t>(seed >> 24);
     }
+    records.Append(fields, time, static_cast<double>(r % 360));
   }
   return records;
 }
 
-template <void (*Export)(const ExportSources&, std::string&)>
+template <std::optional<ExportWritten> (*Export)(const ExportSources&)>
 void BM_Export(benchmark::State& state, const char* suffix) {
   const RecordStore records = ManyRecords(state.range(0));
   testing::TempDir folder;
@@ -35,8 +38,7 @@ void BM_Export(benchmark::State& state, const char* suffix) {
   ChannelRows channels;
   InitChannelLabels(channels);
   const NumberFormat format;
-  std::string statusLine;
-  for (auto _ : state) Export({input, channels, records, format}, statusLine);
+  for (auto _ : state) benchmark::DoNotOptimize(Export({input, channels, records, format}));
   const auto bytes = std::filesystem::file_size(folder.File(std::string("pass") + suffix));
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes) * state.iterations());
   state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;

@@ -9,13 +9,6 @@ namespace {
 
 using namespace morvik;
 
-void TakeIn(const testing::Bytes& ax25, FrameState& frame) {
-  frame.frameLength = static_cast<int>(ax25.size()) + 1;
-  for (std::size_t i = 0; i < ax25.size(); ++i)
-    frame.frameBuffer[static_cast<int>(i) + 2] = ax25[i];
-  BuildFrameHexText(frame);
-}
-
 // Header fragments of up to 65536 file IDs, each announced many times.
 void BM_AddHeaderFragments(benchmark::State& state) {
   const std::int64_t count = state.range(0);
@@ -28,10 +21,10 @@ void BM_AddHeaderFragments(benchmark::State& state) {
     FragmentIntake intake;
     FrameState frame;
     for (std::int64_t i = 0; i < count; ++i) {
-      TakeIn(frames[static_cast<std::size_t>(i) % frames.size()], frame);
-      AddFragment(frame, intake);
+      frame.TakeAx25Frame(frames[static_cast<std::size_t>(i) % frames.size()]);
+      intake.Add(frame);
     }
-    benchmark::DoNotOptimize(intake.fileCatalogue.Entries().size());
+    benchmark::DoNotOptimize(intake.Catalogue().Entries().size());
   }
   state.SetItemsProcessed(count * state.iterations());
 }

@@ -1,4 +1,4 @@
-// Decoding throughput of the KISS reader over a whole recording (records, telemetry dump, beacon
+// Decoding throughput of "Open Kiss File" over a whole recording (records, telemetry dump, beacon
 // log, fragments and the loaded state at the end), next to a plain scan of the same bytes for
 // FEND, the least any reader must do.
 #include <benchmark/benchmark.h>
@@ -8,9 +8,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/load_commands.h"
 #include "bench_recordings.h"
-#include "input/kiss_file_reader.h"
-#include "input/load_commands.h"
 #include "support/test_session.h"
 
 namespace {
@@ -43,12 +42,12 @@ void BM_ReadKissFile(benchmark::State& state) {
   double readSeconds = 0;
   for (auto _ : state) {
     bench::QuietSeams quiet;
-    auto session = std::make_unique<SessionState>();
-    session->paths.programFolder = folder.Path();
+    auto session = std::make_unique<SessionState>(ProgramPaths{folder.Path()}, '.');
+    quiet.dialogs.Choose({path});
     const auto start = std::chrono::steady_clock::now();
-    ReadKissFile(path, *session, quiet.seams);
+    LoadKissFiles(*session, quiet.seams);
     readSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    benchmark::DoNotOptimize(session->records.RecordCount());
+    benchmark::DoNotOptimize(session->decoder.Records().RecordCount());
     state.PauseTiming();
     session.reset();  // freeing the records is not reading
     state.ResumeTiming();
@@ -78,14 +77,13 @@ void BM_OpenKissFileAgain(benchmark::State& state) {
   testing::WriteFile(
       path, std::string_view(reinterpret_cast<const char*>(recording.data()), recording.size()));
   bench::QuietSeams quiet;
-  auto session = std::make_unique<SessionState>();
-  session->paths.programFolder = folder.Path();
+  auto session = std::make_unique<SessionState>(ProgramPaths{folder.Path()}, '.');
   quiet.dialogs.Choose({path});
   LoadKissFiles(*session, quiet.seams);
   for (auto _ : state) {
     quiet.dialogs.Choose({path});
     LoadKissFiles(*session, quiet.seams);
-    benchmark::DoNotOptimize(session->records.RecordCount());
+    benchmark::DoNotOptimize(session->decoder.Records().RecordCount());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(recording.size()) * state.iterations());
 }

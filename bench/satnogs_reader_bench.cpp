@@ -5,9 +5,8 @@
 #include <chrono>
 #include <memory>
 
+#include "app/load_commands.h"
 #include "bench_recordings.h"
-#include "input/kiss_file_reader.h"
-#include "input/load_commands.h"
 
 namespace {
 
@@ -31,11 +30,10 @@ void LoadFile(benchmark::State& state, const std::string& name, const std::strin
   testing::WriteFile(path, content);
   for (auto _ : state) {
     bench::QuietSeams quiet;
-    auto session = std::make_unique<SessionState>();
-    session->paths.programFolder = folder.Path();
+    auto session = std::make_unique<SessionState>(ProgramPaths{folder.Path()}, '.');
     quiet.dialogs.Choose({path});
     Load(*session, quiet.seams);
-    benchmark::DoNotOptimize(session->records.RecordCount());
+    benchmark::DoNotOptimize(session->decoder.Records().RecordCount());
     state.PauseTiming();
     session.reset();
     state.ResumeTiming();

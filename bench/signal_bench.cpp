@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "decoding/record_store.h"
-#include "input/signal_samples.h"
+#include "signal/signal_samples.h"
 #include "view/signal_chart.h"
 
 namespace {
@@ -52,7 +52,7 @@ void BM_RecordModeSignalChart(benchmark::State& state) {
   for (std::int64_t i = 0; i < count; ++i) {
     const std::string time = TimeText(i);
     samples.Merge(time, "-101.5", format);
-    records.AppendSlot().timestamp.Assign(time + " UTC");
+    records.Append({}, TimestampText(time + " UTC"), 0.0);
   }
   WindowModel window;
   window.completePassBox = false;

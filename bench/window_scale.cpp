@@ -9,6 +9,7 @@
 #include <QSlider>
 #include <cstdio>
 
+#include "app/session_state.h"
 #include "gui/decoder_app.h"
 #include "support/test_session.h"
 
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
   QCoreApplication::processEvents();
 
   const double load = Painted(window, [&] { window.LoadFiles({QString::fromLocal8Bit(argv[1])}); });
-  const auto records = app.GetSession().State().records.RecordCount();
+  const auto records = app.GetSession().State().decoder.Records().RecordCount();
   std::printf("records: %lld\n", static_cast<long long>(records));
   std::printf("Open Kiss File to the first drawn chart: %.0f ms\n", load);
 

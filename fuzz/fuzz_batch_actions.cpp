@@ -1,7 +1,10 @@
 // A random sequence of window actions on random files: the first bytes choose the actions and their
 // arguments, the rest is the content of the file every load command opens.
+#include <algorithm>
 #include <sstream>
+#include <vector>
 
+#include "batch/batch_actions.h"
 #include "batch/batch_run.h"
 #include "batch/batch_seams.h"
 #include "fuzz_session.h"
@@ -9,46 +12,42 @@
 namespace {
 
 using morvik::batch::Action;
+using morvik::batch::ActionSpec;
+using Kind = morvik::batch::ArgumentForm::Kind;
 
+// Every action of the table can come, with arguments of its form: mostly valid ones, some at
+// and beyond the ends of their range.
 Action ActionOf(std::uint8_t code, std::uint8_t argument, const std::string& path) {
-  switch (code % 17) {
-    case 0:
-      return {"open-kiss", {path}};
-    case 1:
-      return {"open-satnogs", {path}};
-    case 2:
-      return {"open-continuum", {path}};
-    case 3:
-      return {"open-kiss", {}};
-    case 4:
-      return {"slider", {std::to_string(static_cast<int>(argument) * 3 - 20)}};
-    case 5:
-      return {"channel", {std::to_string(argument % 45)}};
-    case 6:
-      return {"click", {"ChannelBarBox"}};
-    case 7:
-      return {"click", {"CompletePassBox"}};
-    case 8:
-      return {"click", {"SignalBarBox"}};
-    case 9:
-      return {"offset", {std::to_string(argument)}};
-    case 10:
-      return {"write-csv", {}};
-    case 11:
-      return {"write-tlm", {}};
-    case 12:
-      return {"write-mag", {}};
-    case 13: {
-      static const char* const kIds[] = {"0A1F", "0B02", "0000", "FFFF"};
-      return {"open-entry", {kIds[argument % 4]}};
-    }
-    case 14:
-      return {"assemble-all", {}};
-    case 15:
-      return {"write-filled", {}};
-    default:
-      return {"state", {}};
+  std::vector<const ActionSpec*> actions;
+  for (const auto& row : morvik::batch::ActionTable()) {
+    for (const ActionSpec& spec : row.actions) actions.push_back(&spec);
   }
+  const ActionSpec& spec = *actions[code % actions.size()];
+  Action action{std::string(spec.name), {}};
+  const auto& form = spec.arguments;
+  switch (form.kind) {
+    case Kind::kNone:
+      break;
+    case Kind::kFiles:
+    case Kind::kOptionalFile:
+      if (argument % 4 != 0) action.arguments.push_back(path);
+      break;
+    case Kind::kInteger: {
+      const long long low = std::max(form.low, -1000LL);
+      const long long high = std::min(form.high, 1000LL);
+      action.arguments.push_back(std::to_string(low + argument % (high - low + 1)));
+      break;
+    }
+    case Kind::kWord:
+      action.arguments.emplace_back(form.words[argument % form.words.size()]);
+      break;
+    case Kind::kFileId: {
+      static const char* const kIds[] = {"0A1F", "0B02", "0000", "FFFF"};
+      action.arguments.emplace_back(kIds[argument % 4]);
+      break;
+    }
+  }
+  return action;
 }
 
 }  // namespace
@@ -70,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const batch::Action action = ActionOf(data[i], data[i + 1], path);
     // The state of a file announced with gigabytes holds millions of placeholder texts: right,
     // but too slow to write on every run of the fuzzer.
-    if (action.name == "state" && session.State().reassembly.filledFragments.Size() > 100000) {
+    if (action.name == "state" && session.State().reassembly.Filled().Size() > 100000) {
       continue;
     }
     run.Run(action);

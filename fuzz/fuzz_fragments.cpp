@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   recording.WriteTo(path);
   fuzz.dialogs.Choose({path});
   fuzz.session.LoadKissFiles();
-  const std::size_t entries = fuzz.session.State().fragments.fileCatalogue.Entries().size();
+  const std::size_t entries = fuzz.session.State().fragments.Catalogue().Entries().size();
   for (std::size_t i = 0; i < entries; ++i) {
     fuzz.session.OpenCatalogueEntry(i);
     fuzz.session.WriteFilledFile();

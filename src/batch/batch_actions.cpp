@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "batch/batch_run.h"
+#include "downloads/file_id.h"
 
 namespace morvik::batch {
 
@@ -60,10 +61,6 @@ bool IsInteger(const std::string& text, long long low, long long high) {
   const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
   return result.ec == std::errc() && result.ptr == text.data() + text.size() && value >= low &&
          value <= high;
-}
-
-bool IsFileId(const std::string& text) {
-  return text.size() == 4 && text.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
 }
 
 // "a, b or c"
@@ -150,13 +147,16 @@ const std::vector<ActionRow>& ActionTable() {
       {{{"write-csv", NoArguments(), &BatchRun::WriteCsv},
         {"write-tlm", NoArguments(), &BatchRun::WriteTlm},
         {"write-mag", NoArguments(), &BatchRun::WriteMag}},
-       "the three items of the \"TLM File\" menu."},
+       "the three items of the \"TLM File\" menu, written beside the input file: every "
+       "record's values, the record shown, the magnetometer readings."},
       {{{"open-entry", FileId(), &BatchRun::OpenEntry}},
        "double-clicks the FileCatalogue entry whose file ID is ID (four hex digits)."},
-      {{{"assemble-all", NoArguments(), &BatchRun::AssembleAll},
-        {"write-filled", NoArguments(), &BatchRun::WriteFilled},
-        {"write-fragment-dump", NoArguments(), &BatchRun::WriteFragmentDump}},
-       "the internal commands of the images/files tab."},
+      {{{"assemble-all", NoArguments(), &BatchRun::AssembleAll}},
+       "reassembles every announced file (the images/files tab's \"auto generate\")."},
+      {{{"write-filled", NoArguments(), &BatchRun::WriteFilled}},
+       "writes the filled file of the file reassembled last into the files folder."},
+      {{{"write-fragment-dump", NoArguments(), &BatchRun::WriteFragmentDump}},
+       "writes FileFragments to test_morvik_sw.txt in the current directory."},
       {{{"state", OptionalFile(), &BatchRun::WriteState}},
        "writes the window state as JSON to FILE, or to standard output."},
   };
@@ -199,7 +199,7 @@ std::optional<std::string> ArgumentProblem(const ArgumentForm& form, const Argum
       }
       return "takes one " + std::string(form.what) + ": " + Alternatives(form.words);
     case Kind::kFileId:
-      if (one && IsFileId(arguments[0])) return std::nullopt;
+      if (one && ParseFileId(arguments[0])) return std::nullopt;
       return "takes one file ID of four hex digits";
   }
   return std::nullopt;

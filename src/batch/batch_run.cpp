@@ -1,11 +1,12 @@
 #include "batch/batch_run.h"
 
 #include <algorithm>
-#include <cctype>
 #include <streambuf>
 #include <string>
 
+#include "app/session_state.h"
 #include "batch/state_json.h"
+#include "downloads/file_id.h"
 #include "io/output_file.h"
 
 namespace morvik::batch {
@@ -37,13 +38,9 @@ class OutputFileStreamBuffer final : public std::streambuf {
 }  // namespace
 
 std::optional<std::size_t> BatchRun::CatalogueIndex(const std::string& fileId) const {
-  std::string id = fileId;
-  for (char& c : id) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  const auto& entries = session_.State().fragments.fileCatalogue.Entries();
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (entries[i].compare(0, 4, id) == 0 && entries[i].size() >= 4) return i;
-  }
-  return std::nullopt;
+  const auto id = ParseFileId(fileId);
+  if (!id) return std::nullopt;
+  return session_.State().fragments.Catalogue().IndexOf(*id);
 }
 
 bool BatchRun::Run(const Action& action) {

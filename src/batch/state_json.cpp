@@ -1,9 +1,9 @@
 #include "batch/state_json.h"
 
 #include <cstdio>
-#include <sstream>
 
 #include "batch/json_writer.h"
+#include "text/hex_text.h"
 
 namespace morvik::batch {
 
@@ -69,7 +69,7 @@ const char* IconName(MessageIcon icon) {
 void Records(JsonWriter& json, const RecordStore& records) {
   json.BeginArray();
   for (std::int64_t n = 1; n <= records.RecordCount(); ++n) {
-    const TelemetryRecord& record = records.Slot(n);
+    const TelemetryRecord record = records.Record(n);
     json.BeginObject();
     json.Key("Timestamp");
     json.Text(record.timestamp.View());
@@ -129,15 +129,30 @@ void ChannelRowsState(JsonWriter& json, const ChannelRows& rows) {
 
 void ReassemblyState(JsonWriter& json, const Reassembly& reassembly) {
   json.Key("FileFragments");
-  Texts(json, reassembly.fileFragments);
+  json.BeginArray();
+  for (const FileFragment& fragment : reassembly.FileFragments()) {
+    json.Text(FileFragmentText(fragment));
+  }
+  json.EndArray();
   json.Key("MissingFragments");
   json.BeginArray();
-  for (const std::int64_t n : reassembly.missingFragments) json.Text(std::to_string(n));
+  for (const std::int64_t n : reassembly.Missing()) json.Text(std::to_string(n));
   json.EndArray();
   json.Key("FilledFragments");
   json.BeginArray();
-  for (std::size_t i = 0; i < reassembly.filledFragments.Size(); ++i) {
-    json.Text(reassembly.filledFragments.Entry(i));
+  for (std::size_t i = 0; i < reassembly.Filled().Size(); ++i) {
+    json.Text(reassembly.Filled().EntryText(i));
+  }
+  json.EndArray();
+}
+
+void FragmentStoreState(JsonWriter& json, const FragmentStore& store) {
+  json.BeginArray();
+  std::string hex;
+  for (std::size_t i = 0; i < store.Size(); ++i) {
+    hex.clear();
+    AppendHexBytes(hex, store.Frame(i));
+    json.Text(hex);
   }
   json.EndArray();
 }
@@ -161,27 +176,30 @@ std::string Utf8FromLatin1(std::string_view bytes) {
 
 void WriteStateJson(const SessionState& state, const std::vector<ShownMessage>& messages,
                     std::ostream& out) {
-  const WindowModel& window = state.window;
+  const WindowModel& window = state.presenter.Window();
+  const FrameDecoder& decoder = state.decoder;
+  const FrameState& frame = decoder.Frame();
   const FragmentIntake& fragments = state.fragments;
   const Reassembly& reassembly = state.reassembly;
+  const DownloadsView& downloads = window.downloads;
   JsonWriter json(out);
   json.BeginObject();
   json.Key("RecordCount");
-  json.Integer(state.records.RecordCount());
+  json.Integer(decoder.Records().RecordCount());
   json.Key("Records");
-  Records(json, state.records);
+  Records(json, decoder.Records());
   json.Key("LastHeading");
-  json.Number(state.decoder.LastHeading());
+  json.Number(decoder.LastHeading());
   json.Key("CurrentTimestamp");
-  json.Text(state.frame.currentTimestamp.View());
+  json.Text(frame.CurrentTimestamp().View());
   json.Key("FrameHexText");
-  json.Text(state.frame.frameHexText);
+  json.Text(frame.HexText());
   json.Key("FrameLength");
-  json.Integer(state.frame.frameLength);
+  json.Integer(frame.Length());
   json.Key("BeaconLog");
-  LongText(json, window.beaconLog);
+  LongText(json, decoder.BeaconLog());
   json.Key("TelemetryDump");
-  LongText(json, window.telemetryDump);
+  LongText(json, decoder.Dump());
   ChannelRowsState(json, window.channels);
   json.Key("SelectedChannel");
   json.Integer(window.selectedChannel);
@@ -218,31 +236,35 @@ void WriteStateJson(const SessionState& state, const std::vector<ShownMessage>& 
   json.Key("CurrentInputFile");
   json.Text(state.inputs.currentInputFile);
   json.Key("FragmentStore");
-  Texts(json, fragments.fragmentStore);
+  FragmentStoreState(json, fragments.Store());
   json.Key("FileCatalogue");
-  Texts(json, fragments.fileCatalogue.Entries());
+  json.BeginArray();
+  for (const CatalogueEntry& entry : fragments.Catalogue().Entries()) {
+    json.Text(CatalogueLine(entry));
+  }
+  json.EndArray();
   ReassemblyState(json, reassembly);
   json.Key("SignalSamples");
   Texts(json, state.signalSamples.Entries());
   for (const auto& [key, text] :
-       {std::pair<const char*, const std::string&>{"ImageIdBox", fragments.boxes.imageId},
-        {"FragmentSizeBox", fragments.boxes.fragmentSize},
-        {"TotalSizeBox", fragments.boxes.totalSize},
-        {"Md5Box", fragments.boxes.md5},
-        {"FileNameBox", fragments.boxes.fileName},
-        {"CurrentFileId", reassembly.currentFileId},
-        {"FragmentCountStore", reassembly.fragmentCountStore}}) {
+       {std::pair<const char*, const std::string&>{"ImageIdBox", downloads.imageIdBox},
+        {"FragmentSizeBox", downloads.fragmentSizeBox},
+        {"TotalSizeBox", downloads.totalSizeBox},
+        {"Md5Box", downloads.md5Box},
+        {"FileNameBox", downloads.fileNameBox},
+        {"CurrentFileId", downloads.currentFileId},
+        {"FragmentCountStore", downloads.fragmentCountStore}}) {
     json.Key(key);
     json.Text(text);
   }
   json.Key("FragmentMap");
-  FragmentMap(json, reassembly.fragmentMap);
+  FragmentMap(json, downloads.fragmentMap);
   json.Key("SegmentCountLabel");
-  json.Text(reassembly.segmentCountLabel);
+  json.Text(downloads.segmentCountLabel);
   json.Key("SizeCheckLabel");
-  json.Text(reassembly.sizeCheckLabel);
+  json.Text(downloads.sizeCheckLabel);
   json.Key("CurrentFileSize");
-  json.Integer(reassembly.currentFileSize);
+  json.Integer(reassembly.CurrentFileSize());
   for (const auto& [key, ticked] :
        {std::pair<const char*, bool>{"ChannelBarBox", window.channelBarBox},
         {"CompletePassBox", window.completePassBox},
@@ -264,13 +286,6 @@ void WriteStateJson(const SessionState& state, const std::vector<ShownMessage>& 
   Messages(json, messages);
   json.EndObject();
   out << '\n';
-}
-
-nlohmann::ordered_json StateJson(const SessionState& state,
-                                 const std::vector<ShownMessage>& messages) {
-  std::stringstream text;
-  WriteStateJson(state, messages, text);
-  return nlohmann::ordered_json::parse(text);
 }
 
 }  // namespace morvik::batch

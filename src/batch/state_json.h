@@ -3,7 +3,6 @@
 // value.
 #pragma once
 
-#include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -19,9 +18,5 @@ std::string Utf8FromLatin1(std::string_view bytes);
 // Streams the state as it goes: nothing of the size of the stores is built in memory.
 void WriteStateJson(const SessionState& state, const std::vector<ShownMessage>& messages,
                     std::ostream& out);
-
-// The same state as a document, for callers that look into it.
-nlohmann::ordered_json StateJson(const SessionState& state,
-                                 const std::vector<ShownMessage>& messages);
 
 }  // namespace morvik::batch

@@ -6,10 +6,10 @@
 #include <QPalette>
 #include <QScreen>
 
-#include "app/program_info.h"
 #include "gui/qt_text.h"
 #include "gui/satellite_drawing.h"
 #include "gui/window_style.h"
+#include "text/program_info.h"
 
 namespace morvik::gui {
 

@@ -30,27 +30,25 @@ QString Indexed(const char* name, int i) {
 
 }  // namespace
 
+std::string_view GroupCaption(const ChannelGroupPlan& plan) {
+  return kChannelTable[plan.columns.front().front()].group;
+}
+
 const std::vector<ChannelGroupPlan>& TelemetryGroupPlans() {
   static const std::vector<ChannelGroupPlan> plans{
       {"Frame3",
-       "Platform",
        {4, 6, 473, 102},
        {{0, 1, 2, 3, 4}},
        kOneColumn,
        {{0, 121}, {1, 321}, {2, 121}, {3, 121}, {4, 121}},
        false},
-      {"Frame4", "Mem / CDH / Thermal", {483, 6, 233, 102}, {{5, 6, 7, 16, 17}}, kOneColumn, {}},
-      {"Frame2",
-       "Power",
-       {4, 118, 712, 70},
-       {{8, 9, 10}, {11, 12, 13}, {14, 15}},
-       kThreeColumns,
-       {}},
-      {"Frame9", "ADCS", {4, 198, 712, 54}, {{18, 28}, {32, 33}, {34, 35}}, kThreeColumns, {}},
-      {"Frame5", "X-Axis", {4, 262, 234, 86}, {{22, 25, 29, 19}}, kOneColumn, {}},
-      {"Frame6", "Y-Axis", {243, 262, 234, 86}, {{23, 26, 30, 20}}, kOneColumn, {}},
-      {"Frame7", "Z-Axis", {482, 262, 234, 86}, {{24, 27, 31, 21}}, kOneColumn, {}},
-      {"Frame11", "Payload", {4, 358, 712, 54}, {{39}, {36, 37}, {38}}, kThreeColumns, {}},
+      {"Frame4", {483, 6, 233, 102}, {{5, 6, 7, 16, 17}}, kOneColumn, {}},
+      {"Frame2", {4, 118, 712, 70}, {{8, 9, 10}, {11, 12, 13}, {14, 15}}, kThreeColumns, {}},
+      {"Frame9", {4, 198, 712, 54}, {{18, 28}, {32, 33}, {34, 35}}, kThreeColumns, {}},
+      {"Frame5", {4, 262, 234, 86}, {{22, 25, 29, 19}}, kOneColumn, {}},
+      {"Frame6", {243, 262, 234, 86}, {{23, 26, 30, 20}}, kOneColumn, {}},
+      {"Frame7", {482, 262, 234, 86}, {{24, 27, 31, 21}}, kOneColumn, {}},
+      {"Frame11", {4, 358, 712, 54}, {{39}, {36, 37}, {38}}, kThreeColumns, {}},
   };
   return plans;
 }
@@ -58,20 +56,15 @@ const std::vector<ChannelGroupPlan>& TelemetryGroupPlans() {
 const std::vector<ChannelGroupPlan>& BeaconGroupPlans() {
   // Placed by the tab below its log; only the sizes count here.
   static const std::vector<ChannelGroupPlan> plans{
-      {"Frame10", "Satellite at QTH", {4, 0, 712, 38}, {{42}, {43}, {44}}, kThreeColumns, {}},
-      {"Frame8",
-       "Magnetic field (calculated)",
-       {4, 0, 712, 38},
-       {{40}, {41}},
-       {kThreeColumns[0], kThreeColumns[1]},
-       {}},
+      {"Frame10", {4, 0, 712, 38}, {{42}, {43}, {44}}, kThreeColumns, {}},
+      {"Frame8", {4, 0, 712, 38}, {{40}, {41}}, {kThreeColumns[0], kThreeColumns[1]}, {}},
   };
   return plans;
 }
 
 ChannelGroup::ChannelGroup(const ChannelGroupPlan& plan, QWidget* parent) : FramedGroup(parent) {
   setObjectName(QLatin1String(plan.objectName));
-  SetTitle(QLatin1String(plan.caption));
+  SetTitle(FromCore(GroupCaption(plan)));
   SetTitleFont(GroupCaptionFont());
   SetTitleColour(kGreyText);
   setGeometry(plan.geometry);

@@ -8,6 +8,7 @@
 #include <array>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "gui/framed_group.h"
@@ -28,13 +29,15 @@ struct ChannelRow {
 
 struct ChannelGroupPlan {
   const char* objectName;
-  const char* caption;
   QRect geometry;                         // in the tab page
   std::vector<std::vector<int>> columns;  // the channels of each column, top to bottom
   std::vector<int> columnLeft;            // where each column begins
   std::map<int, int> valueWidths;         // ValueBoxes wider than the usual 49 pixels
   bool unitsVisible = true;
 };
+
+// A group's caption: the display group of its channels in the channel table.
+std::string_view GroupCaption(const ChannelGroupPlan& plan);
 
 // The groups of the "Telemetry" tab and of the "ASCII beacon" tab.
 const std::vector<ChannelGroupPlan>& TelemetryGroupPlans();

@@ -6,7 +6,6 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 
-#include "downloads/reassembly.h"
 #include "gui/qt_text.h"
 #include "gui/window_style.h"
 
@@ -40,7 +39,7 @@ constexpr std::array<BoxPlan, 5> kBoxes{{
 
 }  // namespace
 
-QString FragmentMapText(const std::string& map) {
+QString ShownFragmentMap(const std::string& map) {
   QString text = FromCore(map);
   text.replace(QChar(static_cast<unsigned char>(kPresentFragmentMark)), QChar(0x2588));
   return text;
@@ -108,11 +107,10 @@ void FilesTab::resizeEvent(QResizeEvent* event) {
   segmentCount_->setGeometry(kMargin + half, labelTop, right - kMargin - half, kLabelHeight);
 }
 
-void FilesTab::Render(const SessionState& state) {
-  const AnnouncedFileBoxes& announced = state.fragments.boxes;
-  const std::array<const std::string*, 5> texts{&announced.imageId, &announced.fragmentSize,
-                                                &announced.totalSize, &announced.md5,
-                                                &announced.fileName};
+void FilesTab::Render(const DownloadsView& downloads) {
+  const std::array<const std::string*, 5> texts{&downloads.imageIdBox, &downloads.fragmentSizeBox,
+                                                &downloads.totalSizeBox, &downloads.md5Box,
+                                                &downloads.fileNameBox};
   for (std::size_t i = 0; i < texts.size(); ++i) {
     if (shownBoxes_[i].Changed(*texts[i])) {
       boxes_[i]->setText(FromCore(*texts[i]));
@@ -120,24 +118,22 @@ void FilesTab::Render(const SessionState& state) {
     }
   }
 
-  const std::vector<std::string>& entries = state.fragments.fileCatalogue.Entries();
-  if (shownCatalogue_.Changed(entries)) {
+  if (shownCatalogue_.Changed(downloads.fileCatalogue)) {
     catalogue_->clear();
-    for (const std::string& entry : entries) catalogue_->addItem(FromCore(entry));
+    for (const std::string& entry : downloads.fileCatalogue) catalogue_->addItem(FromCore(entry));
   }
 
-  const Reassembly& reassembly = state.reassembly;
-  if (shownMap_.Changed(reassembly.fragmentMap))
-    fragmentMap_->setPlainText(FragmentMapText(reassembly.fragmentMap));
-  if (shownMissing_.Changed(reassembly.missingFragments)) {
+  if (shownMap_.Changed(downloads.fragmentMap))
+    fragmentMap_->setPlainText(ShownFragmentMap(downloads.fragmentMap));
+  if (shownMissing_.Changed(downloads.missingFragments)) {
     missing_->clear();
-    for (const std::int64_t number : reassembly.missingFragments)
+    for (const std::int64_t number : downloads.missingFragments)
       missing_->addItem(QString::number(number));
   }
-  if (shownSizeCheck_.Changed(reassembly.sizeCheckLabel))
-    sizeCheck_->setText(FromCore(reassembly.sizeCheckLabel));
-  if (shownSegmentCount_.Changed(reassembly.segmentCountLabel))
-    segmentCount_->setText(FromCore(reassembly.segmentCountLabel));
+  if (shownSizeCheck_.Changed(downloads.sizeCheckLabel))
+    sizeCheck_->setText(FromCore(downloads.sizeCheckLabel));
+  if (shownSegmentCount_.Changed(downloads.segmentCountLabel))
+    segmentCount_->setText(FromCore(downloads.segmentCountLabel));
 }
 
 }  // namespace morvik::gui

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/session_state.h"
 #include "gui/shown_value.h"
+#include "view/window_model.h"
 
 class QLabel;
 class QLineEdit;
@@ -19,7 +19,7 @@ class QPlainTextEdit;
 namespace morvik::gui {
 
 // FragmentMap as shown: a present fragment as a full block (U+2588).
-QString FragmentMapText(const std::string& map);
+QString ShownFragmentMap(const std::string& map);
 
 class FilesTab : public QWidget {
   Q_OBJECT
@@ -27,7 +27,7 @@ class FilesTab : public QWidget {
  public:
   explicit FilesTab(QWidget* parent = nullptr);
 
-  void Render(const SessionState& state);
+  void Render(const DownloadsView& downloads);
 
   QListWidget* Catalogue() const { return catalogue_; }
   QPlainTextEdit* FragmentMap() const { return fragmentMap_; }
@@ -51,7 +51,7 @@ class FilesTab : public QWidget {
   std::array<ShownValue<std::string>, 5> shownBoxes_;
   ShownValue<std::vector<std::string>> shownCatalogue_;
   ShownValue<std::string> shownMap_;
-  ShownValue<std::vector<std::int64_t>> shownMissing_;
+  ShownValue<MissingFragments> shownMissing_;
   ShownValue<std::string> shownSizeCheck_;
   ShownValue<std::string> shownSegmentCount_;
 };

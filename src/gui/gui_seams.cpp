@@ -5,8 +5,8 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
-#include "app/program_info.h"
 #include "gui/qt_text.h"
+#include "text/program_info.h"
 
 namespace morvik::gui {
 

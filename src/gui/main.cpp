@@ -7,12 +7,12 @@
 #include <cstdio>
 
 #include "app/program_folder.h"
-#include "app/program_info.h"
 #include "gui/command_line.h"
 #include "gui/decoder_app.h"
 #include "gui/gui_seams.h"
 #include "gui/qt_text.h"
 #include "gui/window_style.h"
+#include "text/program_info.h"
 
 int main(int argc, char** argv) {
   using namespace morvik;

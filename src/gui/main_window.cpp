@@ -22,7 +22,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "app/program_info.h"
 #include "gui/about_box.h"
 #include "gui/beacon_tab.h"
 #include "gui/chart_view.h"
@@ -37,6 +36,7 @@
 #include "gui/telemetry_tab.h"
 #include "gui/window_capture.h"
 #include "gui/window_style.h"
+#include "text/program_info.h"
 
 namespace morvik::gui {
 
@@ -187,11 +187,11 @@ void MainWindow::BuildTabs() {
   for (ChannelGroup* group : telemetryTab_->Groups()) connectRows(group);
   for (ChannelGroup* group : beaconTab_->Groups()) connectRows(group);
 
-  const SessionState& state = session_.State();
+  const WindowModel& window = session_.Window();
   beaconTab_->BeaconLog()->SetSource(
-      [&state](std::int64_t i) { return state.window.beaconLog.Line(i); });
+      [&window](std::int64_t i) { return window.beaconLog->Line(i); });
   dumpTab_->TelemetryDump()->SetSource(
-      [&state](std::int64_t i) { return state.window.telemetryDump.Line(i); });
+      [&window](std::int64_t i) { return window.telemetryDump->Line(i); });
   connect(filesTab_, &FilesTab::CatalogueEntryOpened, this, &MainWindow::OpenCatalogueEntry);
   connect(signalTab_, &SignalTab::CompletePassBoxClicked, this,
           [this] { Run([this] { session_.ClickCompletePassBox(); }); });
@@ -286,8 +286,7 @@ void MainWindow::Run(Command&& command) {
 }
 
 void MainWindow::Render() {
-  const SessionState& state = session_.State();
-  const WindowModel& window = state.window;
+  const WindowModel& window = session_.Window();
 
   channelRows_.Render(window.channels);
   telemetryTab_->RenderRecordTime(window.recordTimeLabel);
@@ -298,16 +297,16 @@ void MainWindow::Render() {
   ShowTicked(channelBarBox_, window.channelBarBox);
   channelChart_->Show(window.channelChart);
 
-  beaconTab_->BeaconLog()->ContentChanged(window.beaconLog.LineCount(), window.beaconLog.Size());
-  dumpTab_->TelemetryDump()->ContentChanged(window.telemetryDump.LineCount(),
-                                            window.telemetryDump.Size());
+  beaconTab_->BeaconLog()->ContentChanged(window.beaconLog->LineCount(), window.beaconLog->Size());
+  dumpTab_->TelemetryDump()->ContentChanged(window.telemetryDump->LineCount(),
+                                            window.telemetryDump->Size());
   dumpTab_->RenderBadLines(window.badLinesLabel);
-  filesTab_->Render(state);
+  filesTab_->Render(window.downloads);
   signalTab_->Render(window);
   RenderBottomRow(window);
 
-  if (snapshotButton_->isHidden() == state.settings.snapshotButtonVisible)
-    snapshotButton_->setVisible(state.settings.snapshotButtonVisible);
+  if (snapshotButton_->isHidden() == window.snapshotButtonVisible)
+    snapshotButton_->setVisible(window.snapshotButtonVisible);
   if (window.busyPointer != busyCursorShown_) {
     if (window.busyPointer)
       QGuiApplication::setOverrideCursor(Qt::WaitCursor);

@@ -15,7 +15,6 @@ class ShownValue {
     valid_ = true;
     return true;
   }
-  void Forget() { valid_ = false; }
 
  private:
   T last_{};

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "batch/batch_run.h"
+#include "batch/batch_state.h"
 #include "batch/command_line.h"
 #include "batch/state_json.h"
 #include "support/test_session.h"
@@ -24,6 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::CurrentDirectory;
+using testing::StateJson;
 using testing::TempDir;
 
 const std::string kExamples = MORVIK_EXAMPLES_DIR;
@@ -287,7 +289,7 @@ TEST(BatchActionsTest, UsageKeepsDescriptionsInTheirColumn) {
             std::string::npos)
       << usage;
   EXPECT_NE(usage.find("\n  write-csv, write-tlm, write-mag\n                           the three "
-                       "items of the \"TLM File\" menu.\n"),
+                       "items of the \"TLM File\" menu, written beside the input file:\n"),
             std::string::npos)
       << usage;
   EXPECT_NE(usage.find("\n  click BOX                clicks the check box BOX: ChannelBarBox, "

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/session_state.h"
 #include "batch/state_json.h"
@@ -13,8 +15,16 @@
 
 namespace morvik::testing {
 
+// The state of a session in this process as a document.
+inline nlohmann::ordered_json StateJson(const SessionState& state,
+                                        const std::vector<batch::ShownMessage>& messages) {
+  std::stringstream text;
+  batch::WriteStateJson(state, messages, text);
+  return nlohmann::ordered_json::parse(text);
+}
+
 inline std::string StateText(const SessionState& state) {
-  return batch::StateJson(state, {}).dump();
+  return StateJson(state, {}).dump();
 }
 
 inline nlohmann::json StateOf(const ProcessResult& result) {

@@ -210,13 +210,13 @@ TEST(MorvikBatchTest, NumbersReadBackAsTheDoublesTheSessionHolds) {
       RunBatch({"--home", dir.File("home"), "open-kiss", path, ";", "state"});
   const json state = StateOf(result);
 
-  const RecordStore& records = session.State().records;
+  const RecordStore& records = session.State().decoder.Records();
   ASSERT_EQ(state["Records"].size(), 3u);
   for (std::int64_t n = 1; n <= 3; ++n) {
     const json& values = state["Records"][static_cast<std::size_t>(n - 1)]["Values"];
     ASSERT_EQ(values.size(), 44u);
     for (std::size_t c = 0; c < 44; ++c) {
-      EXPECT_TRUE(SameDouble(values[c].get<double>(), records.Slot(n).values[c]))
+      EXPECT_TRUE(SameDouble(values[c].get<double>(), records.Value(n, static_cast<int>(c))))
           << "record " << n << " channel " << c;
     }
   }

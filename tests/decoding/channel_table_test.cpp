@@ -1,17 +1,19 @@
 // The 45 telemetry channels, checked against a copy of the table written out by hand, and the
-// scaling of every frame channel checked against its formula written out.
+// scaling of every frame channel from a frame's field bytes checked against its formula written
+// out.
 #include "decoding/channel_table.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "decoding/frame_decoder.h"
-#include "decoding/frame_state.h"
+#include "decoding/channel_values.h"
 #include "support/frame_builder.h"
+#include "support/record_builder.h"
 
 namespace morvik::testing {
 namespace {
@@ -103,9 +105,9 @@ const std::vector<ExpectedChannel>& Expected() {
       {37, "experiments failed ", "", "Payload", S::kU16, 126, W::kInteger, Same},
       {38, "last experiment run", "", "Payload", S::kU16, 128, W::kInteger, Same},
       {39, "current state      ", "", "Payload", S::kByte, 130, W::kInteger, Same},
-      {40, "calc. mag. field F ", "nT", "Magnetic field (calculated)", S::kFieldMagnitude, 0,
+      {40, "calc. mag. field F ", "nT", "Magnetic field (calculated)", S::kFieldMagnitude, 22,
        W::kFixed2, nullptr},
-      {41, "heading            ", "deg", "Magnetic field (calculated)", S::kHeading, 0, W::kFixed2,
+      {41, "heading            ", "deg", "Magnetic field (calculated)", S::kHeading, 22, W::kFixed2,
        nullptr},
       {42, "Azimut             ", "deg", "Satellite at QTH", S::kNone, 0, W::kFixed2, nullptr},
       {43, "Elevation          ", "deg", "Satellite at QTH", S::kNone, 0, W::kFixed2, nullptr},
@@ -186,14 +188,32 @@ TEST(ChannelTableTest, EveryFrameChannelScalesItsRawValueAsWritten) {
     if (e.value == nullptr) continue;
     const ChannelSpec& row = kChannelTable[static_cast<std::size_t>(e.channel)];
     for (const std::int64_t raw : RawSamples(e.source)) {
-      const Bytes ax25 = TelemetryFrame().Raw(e.channel, raw).Ax25();
-      FrameBuffer buffer;
-      for (std::size_t i = 0; i < ax25.size(); ++i) buffer[static_cast<int>(i) + 2] = ax25[i];
+      const FieldBytes fields = FieldsOf(TelemetryFrame().Raw(e.channel, raw).Ax25());
       // Exact equality: the value is computed in the written order, in double precision.
-      EXPECT_EQ(ChannelValue(row, buffer), e.value(static_cast<double>(raw)))
+      const double expected = e.value(static_cast<double>(raw));
+      EXPECT_EQ(FieldChannelValue(row, fields), expected)
+          << "channel " << e.channel << " raw " << raw;
+      // The unrolled decoding of all channels gives the same value.
+      std::array<double, kRecordValueCount> values{};
+      DecodeFieldChannels(fields, values.data());
+      EXPECT_EQ(values[static_cast<std::size_t>(e.channel)], expected)
           << "channel " << e.channel << " raw " << raw;
     }
   }
+}
+
+// The decoder and the record store find the frame fields, the derived channels and their inputs
+// through these.
+TEST(ChannelTableTest, DerivedConstantsNameTheirChannels) {
+  EXPECT_EQ(kFrameFieldChannelCount, 40);
+  EXPECT_EQ(kFieldMagnitudeChannel, 40);
+  EXPECT_EQ(kHeadingChannel, 41);
+  EXPECT_EQ(kMagnetometerXChannel, 22);
+  EXPECT_EQ(kFirstFieldIndex, 23);
+  EXPECT_EQ(kLastFieldIndex, 130);
+  EXPECT_EQ(kFieldBytes, 108);
+  EXPECT_EQ(ChannelOfSource(S::kNone), 42);
+  EXPECT_EQ(ChannelOfSource(S::kS32), 29);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
-// DecodeFrame: beacons, fragments and telemetry frames as a reader hands them over.
+// FrameDecoder::Take: timestamp frames, beacons, fragments and telemetry frames as a reader hands
+// them over, and what each became.
 #include "decoding/frame_decoder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -10,11 +12,12 @@
 #include <string_view>
 #include <vector>
 
-#include "decoding/frame_state.h"
+#include "decoding/channel_values.h"
+#include "decoding/received_frame.h"
 #include "decoding/record_store.h"
 #include "downloads/fragment_intake.h"
 #include "support/frame_builder.h"
-#include "view/window_model.h"
+#include "support/store_texts.h"
 
 namespace morvik::testing {
 namespace {
@@ -25,45 +28,166 @@ constexpr double kHeadingPi = 3.14159265242;
 // Magnetometer raw values give nT as raw * 0.5 / 10: 20 raw per nT.
 constexpr std::int64_t kRawPerNanoTesla = 20;
 
-// The blank-separated hex text a frame's AX.25 bytes give in the telemetry dump.
-std::string SpacedHex(const Bytes& ax25) {
-  const std::string hex = HexText(ax25);
-  std::string text;
-  for (std::size_t i = 0; i < hex.size(); i += 2) text += " " + hex.substr(i, 2);
-  return text + " ";
+Bytes KissBytes(std::uint8_t command, const Bytes& payload) {
+  Bytes bytes(payload.size() + 1);
+  bytes[0] = command;
+  std::copy(payload.begin(), payload.end(), bytes.begin() + 1);
+  return bytes;
 }
 
 class FrameDecoderTest : public ::testing::Test {
  protected:
-  // Puts a frame into the frame state as a KISS reader does: command byte 0 at index 1, the AX.25
-  // bytes from index 2, nothing written beyond FrameLength.
-  void Take(const Bytes& ax25, std::string_view timestamp = kTime) {
-    frame.frameBuffer[1] = 0;
-    for (std::size_t i = 0; i < ax25.size(); ++i) {
-      frame.frameBuffer[static_cast<int>(i) + 2] = ax25[i];
-    }
-    frame.frameLength = static_cast<int>(ax25.size()) + 1;
-    BuildFrameHexText(frame);
-    frame.currentTimestamp.Assign(timestamp);
+  FrameKind TakeKiss(const Bytes& bytes) {
+    return decoder.Take(ReceivedFrame{FrameOrigin::kKiss, bytes, {}, false});
+  }
+  FrameKind TakeSatnogs(const Bytes& ax25, std::string_view timestamp, bool rejected = false) {
+    return decoder.Take(ReceivedFrame{FrameOrigin::kSatnogs, ax25, timestamp, rejected});
   }
 
-  void Decode(const Bytes& ax25, std::string_view timestamp = kTime) {
-    Take(ax25, timestamp);
-    decoder.DecodeFrame(frame, records, window, fragments);
+  // Hands a frame over as a KISS capture holds it: a timestamp frame (command 9) with the time,
+  // then the frame with command byte 0.
+  FrameKind Decode(const Bytes& ax25, std::string_view timestamp = kTime) {
+    EXPECT_EQ(TakeKiss(KissBytes(kTimestampCommand, BytesOf(timestamp))), FrameKind::kTimestamp);
+    return TakeKiss(KissBytes(0, ax25));
   }
 
-  const TelemetryRecord& Last() const { return records.Slot(records.RecordCount()); }
+  const RecordStore& Records() const { return decoder.Records(); }
+  TelemetryRecord Last() const { return Records().Record(Records().RecordCount()); }
 
   void DecodeMagnetometer(std::int64_t xRaw, std::int64_t yRaw) {
     Decode(TelemetryFrame().Raw(22, xRaw).Raw(23, yRaw).Ax25());
   }
 
-  FrameState frame;
-  RecordStore records;
-  WindowModel window;
-  FragmentIntake fragments;
   FrameDecoder decoder;
 };
+
+// --- what a frame became ---
+
+TEST_F(FrameDecoderTest, EachKindOfFrameSaysWhatItBecame) {
+  EXPECT_EQ(TakeKiss(KissBytes(kTimestampCommand, BytesOf(kTime))), FrameKind::kTimestamp);
+  EXPECT_EQ(TakeKiss(KissBytes(0, BeaconFrame("Mhi\r"))), FrameKind::kBeaconLine);
+  EXPECT_EQ(TakeKiss(KissBytes(0, TelemetryFrame().Ax25())), FrameKind::kRecord);
+  EXPECT_EQ(TakeKiss(KissBytes(0, FragmentFrame(0x0A1F, 3, Bytes(4, 0x55)))), FrameKind::kFragment);
+  Bytes unknown = TelemetryFrame().Ax25();
+  unknown[18] = 0xF1;  // FrameBuffer 20
+  EXPECT_EQ(TakeKiss(KissBytes(0, unknown)), FrameKind::kNothing);
+  EXPECT_EQ(Records().RecordCount(), 1);
+  EXPECT_EQ(decoder.BeaconLog(), std::string(kTime) + ": Mhi\r\n");
+}
+
+TEST_F(FrameDecoderTest, TimestampFrameGivesTheTimeOfTheFramesAfterIt) {
+  TakeKiss(KissBytes(kTimestampCommand, BytesOf("2026-03-14 10:21:00.123456")));
+  EXPECT_EQ(decoder.Frame().CurrentTimestamp().View(), "2026-03-14 10:21:00");
+  TakeKiss(KissBytes(0, TelemetryFrame().Raw(6, 1).Ax25()));
+  TakeKiss(KissBytes(0, TelemetryFrame().Raw(6, 2).Ax25()));
+  TakeKiss(KissBytes(kTimestampCommand, BytesOf("10:22")));
+  TakeKiss(KissBytes(0, TelemetryFrame().Raw(6, 3).Ax25()));
+  TakeKiss(KissBytes(kTimestampCommand, {}));
+  TakeKiss(KissBytes(0, TelemetryFrame().Raw(6, 4).Ax25()));
+  ASSERT_EQ(Records().RecordCount(), 4);
+  EXPECT_EQ(Records().Timestamp(1), "2026-03-14 10:21:00");
+  EXPECT_EQ(Records().Timestamp(2), "2026-03-14 10:21:00");
+  EXPECT_EQ(Records().Timestamp(3), "10:22");
+  EXPECT_EQ(Records().Timestamp(4), "");
+}
+
+// Command 9 decides: even the bytes of one of the satellite's telemetry frames are only a time.
+TEST_F(FrameDecoderTest, TimestampFrameIsNeverDecoded) {
+  const Bytes ax25 = TelemetryFrame().Ax25();
+  EXPECT_EQ(TakeKiss(KissBytes(kTimestampCommand, ax25)), FrameKind::kTimestamp);
+  EXPECT_EQ(Records().RecordCount(), 0);
+  EXPECT_TRUE(decoder.Dump().Empty());
+  EXPECT_EQ(decoder.Frame().CurrentTimestamp().View(),
+            std::string_view(reinterpret_cast<const char*>(ax25.data()), kTimestampLength));
+}
+
+struct SourceCase {
+  const char* name;
+  Bytes header;
+  bool counts;
+};
+
+class DecoderSourceTest : public FrameDecoderTest,
+                          public ::testing::WithParamInterface<SourceCase> {};
+
+TEST_P(DecoderSourceTest, OnlyTheSatellitesKissFramesAreDecoded) {
+  Bytes ax25 = TelemetryFrame().Raw(6, 5).Ax25();
+  std::copy(GetParam().header.begin(), GetParam().header.end(), ax25.begin());
+  const FrameKind kind = TakeKiss(KissBytes(0, ax25));
+  EXPECT_EQ(kind, GetParam().counts ? FrameKind::kRecord : FrameKind::kNothing);
+  EXPECT_EQ(Records().RecordCount(), GetParam().counts ? 1 : 0);
+  EXPECT_EQ(decoder.Dump().FrameLineCount(), GetParam().counts ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Callsigns, DecoderSourceTest,
+    ::testing::Values(SourceCase{"Satellite", SatelliteHeader(), true},
+                      SourceCase{"SatelliteWithBlank", Ax25Header("CQ", "QX9ZZ"), true},
+                      SourceCase{"ContainingTheSatellites", Ax25Header("CQ", "AQX9ZZ"), true},
+                      SourceCase{"Other", Ax25Header("CQ", "DL1ABC"), false},
+                      SourceCase{"SatelliteAsDestination", Ax25Header("QX9ZZ", "DL1ABC"), false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FrameDecoderTest, KissCommandsOtherThanNineAreFrames) {
+  EXPECT_EQ(TakeKiss(KissBytes(0x01, TelemetryFrame().Ax25())), FrameKind::kRecord);
+  EXPECT_EQ(TakeKiss(KissBytes(0x08, BeaconFrame("Mx\r"))), FrameKind::kBeaconLine);
+  EXPECT_EQ(decoder.Frame().Buffer()[1], 0x08);
+}
+
+TEST_F(FrameDecoderTest, SatnogsFrameBringsItsOwnTime) {
+  TakeKiss(KissBytes(kTimestampCommand, BytesOf("kiss time")));
+  const Bytes ax25 = TelemetryFrame().Raw(6, 7).Ax25();
+  EXPECT_EQ(TakeSatnogs(ax25, "2026-03-14 10:21:00 UTC"), FrameKind::kRecord);
+  ASSERT_EQ(Records().RecordCount(), 1);
+  EXPECT_EQ(Records().Timestamp(1), "2026-03-14 10:21:00 UTC");
+  EXPECT_EQ(Records().Value(1, 6), 7.0);
+  EXPECT_EQ(decoder.Frame().Length(), static_cast<int>(ax25.size()) + 1);
+  EXPECT_EQ(decoder.Frame().HexText(), HexLine(ax25));
+  EXPECT_EQ(decoder.Frame().Buffer()[1], kTimestampCommand);  // index 1 keeps its byte
+  // SatNOGS frames are the satellite's by the line's header: no callsign check.
+  Bytes other = BeaconFrame("Mfrom elsewhere\r");
+  const Bytes header = Ax25Header("CQ", "DL1ABC");
+  std::copy(header.begin(), header.end(), other.begin());
+  EXPECT_EQ(TakeSatnogs(other, "t2"), FrameKind::kBeaconLine);
+}
+
+TEST_F(FrameDecoderTest, RejectedSatnogsLineTakesOnlyItsTimeAndLength) {
+  const Bytes first = BeaconFrame("Mfirst\r");
+  TakeSatnogs(first, "t1");
+  const Bytes telemetry = TelemetryFrame().Raw(6, 9).Ax25();
+  EXPECT_EQ(TakeSatnogs(telemetry, "t2", true), FrameKind::kNothing);
+  EXPECT_EQ(decoder.Frame().CurrentTimestamp().View(), "t2");
+  EXPECT_EQ(decoder.Frame().Length(), static_cast<int>(telemetry.size()) + 1);
+  EXPECT_EQ(decoder.Frame().HexText(), HexLine(first));
+  EXPECT_EQ(decoder.Frame().Buffer()[20], 'M');  // the bytes were not written
+  EXPECT_EQ(Records().RecordCount(), 0);
+  EXPECT_TRUE(decoder.Dump().Empty());
+  EXPECT_EQ(decoder.BeaconLog(), "t1: Mfirst\r\n");
+}
+
+TEST_F(FrameDecoderTest, EachResetOfALoadTouchesOnlyItsOwnStore) {
+  DecodeMagnetometer(-200, 0);
+  Decode(BeaconFrame("Mhi\r"));
+  decoder.RestartTelemetryDump();
+  Decode(TelemetryFrame().Raw(6, 1).Ax25());
+
+  decoder.ForgetFrameLength();
+  EXPECT_EQ(decoder.Frame().Length(), 0);
+  EXPECT_EQ(Records().RecordCount(), 2);
+
+  decoder.ForgetRecords();
+  EXPECT_EQ(Records().RecordCount(), 0);
+  EXPECT_EQ(decoder.Dump().FrameLineCount(), 1);
+  EXPECT_FALSE(decoder.BeaconLog().Empty());
+
+  decoder.ClearBeaconLog();
+  EXPECT_TRUE(decoder.BeaconLog().Empty());
+  EXPECT_EQ(decoder.Dump().FrameLineCount(), 1);
+
+  decoder.RestartTelemetryDump();
+  EXPECT_EQ(decoder.Dump(), DumpHeadingText());
+  EXPECT_EQ(decoder.LastHeading(), 180.0);
+}
 
 // --- beacons ---
 
@@ -75,10 +199,10 @@ struct BeaconCase {
 class BeaconTest : public FrameDecoderTest, public ::testing::WithParamInterface<BeaconCase> {};
 
 TEST_P(BeaconTest, AppendsTimestampAndTextWithoutTheLastByte) {
-  window.beaconLog.Assign("earlier line\r\n");
-  Decode(BeaconFrame(GetParam().fromM));
-  EXPECT_EQ(window.beaconLog,
-            "earlier line\r\n" + std::string(kTime) + ": " + GetParam().text + "\r\n");
+  Decode(BeaconFrame("Mearlier\r"), "t0");
+  EXPECT_EQ(Decode(BeaconFrame(GetParam().fromM)), FrameKind::kBeaconLine);
+  EXPECT_EQ(decoder.BeaconLog(),
+            "t0: Mearlier\r\n" + std::string(kTime) + ": " + GetParam().text + "\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, BeaconTest,
@@ -97,23 +221,22 @@ INSTANTIATE_TEST_SUITE_P(Texts, BeaconTest,
 
 TEST_F(FrameDecoderTest, BeaconOfFrameLengthTwentyHasAnEmptyText) {
   Decode(BeaconFrame("M"));
-  ASSERT_EQ(frame.frameLength, 20);
-  EXPECT_EQ(window.beaconLog, std::string(kTime) + ": \r\n");
+  ASSERT_EQ(decoder.Frame().Length(), 20);
+  EXPECT_EQ(decoder.BeaconLog(), std::string(kTime) + ": \r\n");
 }
 
 TEST_F(FrameDecoderTest, BeaconLineWithEmptyTimestampBeginsWithColon) {
   Decode(BeaconFrame("Mok\r"), "");
-  EXPECT_EQ(window.beaconLog, ": Mok\r\n");
+  EXPECT_EQ(decoder.BeaconLog(), ": Mok\r\n");
 }
 
-TEST_F(FrameDecoderTest, BeaconTouchesNeitherRecordsNorDumpNorFragments) {
-  Decode(BeaconFrame("Mone\n"), "t1");
-  Decode(BeaconFrame("Mtwo\n"), "t2");
-  EXPECT_EQ(window.beaconLog, "t1: Mone\r\nt2: Mtwo\r\n");
-  EXPECT_EQ(records.RecordCount(), 0);
-  EXPECT_EQ(window.telemetryDump, "");
-  EXPECT_EQ(window.recordCounter, "");
-  EXPECT_TRUE(fragments.fragmentStore.empty());
+TEST_F(FrameDecoderTest, BeaconTouchesNeitherRecordsNorDump) {
+  decoder.RestartTelemetryDump();
+  EXPECT_EQ(Decode(BeaconFrame("Mone\n"), "t1"), FrameKind::kBeaconLine);
+  EXPECT_EQ(Decode(BeaconFrame("Mtwo\n"), "t2"), FrameKind::kBeaconLine);
+  EXPECT_EQ(decoder.BeaconLog(), "t1: Mone\r\nt2: Mtwo\r\n");
+  EXPECT_EQ(Records().RecordCount(), 0);
+  EXPECT_EQ(decoder.Dump(), DumpHeadingText());
 }
 
 // --- frames of no kind ---
@@ -125,17 +248,13 @@ TEST_P(UnknownKindTest, ChangesNothing) {
   Bytes ax25 = TelemetryFrame().Raw(22, 200).Raw(23, 200).Raw(0, 77).Ax25();
   const auto& marker = GetParam();
   for (std::size_t i = 0; i < 3; ++i) ax25[16 + i] = marker[i];  // FrameBuffer 18 to 20
-  window.telemetryDump.Reset("heading\r\n");
-  Decode(ax25);
-  EXPECT_EQ(records.RecordCount(), 0);
-  EXPECT_EQ(window.recordCounter, "");
-  EXPECT_EQ(window.recordSlider.Maximum(), 0);
-  EXPECT_EQ(window.telemetryDump, "heading\r\n");
-  EXPECT_EQ(window.beaconLog, "");
-  EXPECT_TRUE(fragments.fragmentStore.empty());
-  EXPECT_TRUE(fragments.fileCatalogue.Empty());
+  decoder.RestartTelemetryDump();
+  EXPECT_EQ(Decode(ax25), FrameKind::kNothing);
+  EXPECT_EQ(Records().RecordCount(), 0);
+  EXPECT_EQ(decoder.Dump(), DumpHeadingText());
+  EXPECT_EQ(decoder.BeaconLog(), "");
   EXPECT_EQ(decoder.LastHeading(), 0.0);
-  EXPECT_TRUE(records.Slot(1).timestamp.Empty());
+  EXPECT_TRUE(Records().Record(1).timestamp.Empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Markers, UnknownKindTest,
@@ -149,46 +268,50 @@ INSTANTIATE_TEST_SUITE_P(Markers, UnknownKindTest,
 
 // --- fragments ---
 
-TEST_F(FrameDecoderTest, FragmentFramesGoToTheFragmentIntake) {
+// A fragment stays in the frame state for the fragment intake, as the load commands hand it on.
+TEST_F(FrameDecoderTest, FragmentFramesAreLeftInTheFrameStateForTheFragmentIntake) {
   const Bytes header = HeaderFragment(0x0A1F, 192, 768, {1, 2, 3, 4, 5, 6, 7, 8}, "img/pic.jpg");
   const Bytes data = FragmentFrame(0x0A1F, 0, Bytes(192, 0x55));
-  Decode(header);
-  Decode(data);
-  ASSERT_EQ(fragments.fragmentStore.size(), 2u);
-  EXPECT_EQ(fragments.fragmentStore[0], HexText(header));
-  EXPECT_EQ(fragments.fragmentStore[1], HexText(data));
-  EXPECT_EQ(fragments.fileCatalogue.Entries(), std::vector<std::string>{"0A1F | pic.jpg | 768"});
-  EXPECT_EQ(records.RecordCount(), 0);
-  EXPECT_EQ(window.telemetryDump, "");
-  EXPECT_EQ(window.beaconLog, "");
+  FragmentIntake fragments;
+  ASSERT_EQ(Decode(header), FrameKind::kFragment);
+  EXPECT_EQ(decoder.Frame().HexText(), HexLine(header));
+  EXPECT_TRUE(fragments.Add(decoder.Frame()));
+  ASSERT_EQ(Decode(data), FrameKind::kFragment);
+  EXPECT_FALSE(fragments.Add(decoder.Frame()));
+  EXPECT_EQ(FragmentStoreTexts(fragments.Store()),
+            (std::vector<std::string>{HexText(header), HexText(data)}));
+  EXPECT_EQ(CatalogueLines(fragments.Catalogue()),
+            std::vector<std::string>{"0A1F | pic.jpg | 768"});
+  EXPECT_EQ(Records().RecordCount(), 0);
+  EXPECT_TRUE(decoder.Dump().Empty());
+  EXPECT_EQ(decoder.BeaconLog(), "");
 }
 
 // --- telemetry ---
 
 TEST_F(FrameDecoderTest, TelemetryFrameAddsARecordAndADumpLine) {
-  window.telemetryDump.Reset("dump heading\r\n");
+  decoder.RestartTelemetryDump();
+  const std::size_t heading = DumpHeadingText().size();
   const Bytes ax25 = TelemetryFrame().Raw(0, 3600).Ax25();
-  Decode(ax25);
-  ASSERT_EQ(records.RecordCount(), 1);
+  EXPECT_EQ(Decode(ax25), FrameKind::kRecord);
+  ASSERT_EQ(Records().RecordCount(), 1);
   EXPECT_EQ(Last().timestamp.View(), kTime);
   EXPECT_EQ(Last().values[0], 3600.0);
-  EXPECT_EQ(window.telemetryDump, "dump heading\r\n" + SpacedHex(ax25) + "\r\n");
-  EXPECT_EQ(window.telemetryDump.Text().substr(14, 58),
+  EXPECT_EQ(decoder.Dump(), DumpHeadingText() + HexLine(ax25) + "\r\n");
+  EXPECT_EQ(decoder.Dump().Text().substr(heading, 58),
             " 86 A2 40 40 40 40 60 A2 B0 72 B4 B4 00 E1 03 F0 FF FF F0 ");
-  EXPECT_EQ(window.telemetryDump.Size(), 14 + 3 * ax25.size() + 1 + 2);
+  EXPECT_EQ(decoder.Dump().Size(), heading + 3 * ax25.size() + 1 + 2);
 }
 
-TEST_F(FrameDecoderTest, CounterAndSliderMaximumFollowEveryRecord) {
+TEST_F(FrameDecoderTest, EveryTelemetryFrameRaisesTheRecordCountByOne) {
   for (int n = 1; n <= 3; ++n) {
-    Decode(TelemetryFrame().Raw(6, n).Ax25());
-    EXPECT_EQ(records.RecordCount(), n);
-    EXPECT_EQ(window.recordCounter, std::to_string(n));
-    EXPECT_EQ(window.recordSlider.Maximum(), n);
+    EXPECT_EQ(Decode(TelemetryFrame().Raw(6, n).Ax25()), FrameKind::kRecord);
+    EXPECT_EQ(Records().RecordCount(), n);
+    EXPECT_EQ(Records().Value(n, 6), static_cast<double>(n));
   }
-  records.Forget();  // a new load
+  decoder.ForgetRecords();  // a new load
   Decode(TelemetryFrame().Ax25());
-  EXPECT_EQ(window.recordCounter, "1");
-  EXPECT_EQ(window.recordSlider.Maximum(), 1);
+  EXPECT_EQ(Records().RecordCount(), 1);
 }
 
 TEST_F(FrameDecoderTest, MagnetometerGivesAxesAndFieldStrength) {
@@ -255,7 +378,7 @@ TEST_F(FrameDecoderTest, UnsignedFieldsWithTheTopBitSetAreDecoded) {
              .Raw(23, 200)
              .Raw(39, 9)
              .Ax25());
-  ASSERT_EQ(records.RecordCount(), 1);
+  ASSERT_EQ(Records().RecordCount(), 1);
   EXPECT_EQ(Last().values[0], 2147483648.0);
   EXPECT_EQ(Last().values[1], 4294967295.0);
   EXPECT_EQ(Last().values[4], 2147483648.0);
@@ -274,8 +397,8 @@ TEST_F(FrameDecoderTest, AzimuthAndElevationAreAlwaysZero) {
   Decode(full.Ax25());
   Decode(TelemetryFrame().Raw(22, -1).Raw(23, 5).Ax25());
   for (std::int64_t n = 1; n <= 2; ++n) {
-    EXPECT_EQ(records.Slot(n).values[42], 0.0);
-    EXPECT_EQ(records.Slot(n).values[43], 0.0);
+    EXPECT_EQ(Records().Record(n).values[42], 0.0);
+    EXPECT_EQ(Records().Record(n).values[43], 0.0);
   }
 }
 
@@ -284,8 +407,8 @@ TEST_F(FrameDecoderTest, ShortTelemetryFrameReadsWhatTheBufferStillHolds) {
   Bytes shorter = TelemetryFrame().Raw(22, 300).Ax25();
   shorter.resize(90);  // the frame ends at FrameBuffer index 91, inside channel 24's field
   Decode(shorter, "second");
-  ASSERT_EQ(frame.frameLength, 91);
-  ASSERT_EQ(records.RecordCount(), 2);
+  ASSERT_EQ(decoder.Frame().Length(), 91);
+  ASSERT_EQ(Records().RecordCount(), 2);
   EXPECT_EQ(Last().timestamp.View(), "second");
   EXPECT_EQ(Last().values[22], 15.0);  // inside the short frame
   EXPECT_EQ(Last().values[23], 0.0);   // indices 90 and 91, inside the short frame
@@ -294,25 +417,23 @@ TEST_F(FrameDecoderTest, ShortTelemetryFrameReadsWhatTheBufferStillHolds) {
   EXPECT_EQ(Last().values[39], 7.0);
   EXPECT_EQ(Last().values[40], std::sqrt(15.0 * 15.0 + 12.0 * 12.0));
   // The dump shows only the bytes of the short frame.
-  EXPECT_EQ(window.telemetryDump.Text().substr(window.telemetryDump.Size() -
-                                               SpacedHex(shorter).size() - 2),
-            SpacedHex(shorter) + "\r\n");
+  EXPECT_EQ(decoder.Dump().FrameLine(1), HexLine(shorter) + "\r\n");
 }
 
 TEST_F(FrameDecoderTest, RecordsOfAnEarlierLoadStayInTheirSlotsAfterForgetting) {
   Decode(TelemetryFrame().Raw(6, 1).Raw(22, 20).Ax25(), "old 1");
   Decode(TelemetryFrame().Raw(6, 2).Raw(22, 40).Ax25(), "old 2");
   Decode(TelemetryFrame().Raw(6, 3).Raw(22, 60).Ax25(), "old 3");
-  records.Forget();
+  decoder.ForgetRecords();
   Decode(TelemetryFrame().Raw(6, 9).Ax25(), "new 1");
-  EXPECT_EQ(records.RecordCount(), 1);
-  EXPECT_EQ(records.Slot(1).timestamp.View(), "new 1");
-  EXPECT_EQ(records.Slot(1).values[6], 9.0);
-  EXPECT_EQ(records.Slot(1).values[22], 0.0);
-  EXPECT_EQ(records.Slot(2).timestamp.View(), "old 2");
-  EXPECT_EQ(records.Slot(2).values[6], 2.0);
-  EXPECT_EQ(records.Slot(3).timestamp.View(), "old 3");
-  EXPECT_EQ(records.Slot(3).values[22], 3.0);
+  EXPECT_EQ(Records().RecordCount(), 1);
+  EXPECT_EQ(Records().Timestamp(1), "new 1");
+  EXPECT_EQ(Records().Value(1, 6), 9.0);
+  EXPECT_EQ(Records().Value(1, 22), 0.0);
+  EXPECT_EQ(Records().Timestamp(2), "old 2");
+  EXPECT_EQ(Records().Value(2, 6), 2.0);
+  EXPECT_EQ(Records().Timestamp(3), "old 3");
+  EXPECT_EQ(Records().Value(3, 22), 3.0);
 }
 
 // --- heading ---
@@ -371,9 +492,9 @@ TEST_F(FrameDecoderTest, HeadingStartsAtZeroAndIsKeptWhenXAndYAreZero) {
   EXPECT_EQ(Last().values[41], 180.0);
   EXPECT_EQ(Last().values[40], 12.0);
 
-  records.Forget();  // a new load keeps the heading
+  decoder.ForgetRecords();  // a new load keeps the heading
   DecodeMagnetometer(0, 0);
-  EXPECT_EQ(records.RecordCount(), 1);
+  EXPECT_EQ(Records().RecordCount(), 1);
   EXPECT_EQ(Last().values[41], 180.0);
   EXPECT_EQ(decoder.LastHeading(), 180.0);
 }

@@ -1,9 +1,11 @@
-// The frame state: big-endian field readers at FrameBuffer indices and the frame's hex text.
+// The frame state: big-endian field readers at FrameBuffer indices, the frames it takes and their
+// hex text.
 #include "decoding/frame_state.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace morvik::testing {
@@ -98,35 +100,85 @@ TEST(FieldReaderTest, ReadersLeaveTheBufferAsItWas) {
   EXPECT_EQ(buffer.Chars(1, kFrameBufferSize), before.Chars(1, kFrameBufferSize));
 }
 
-TEST(BuildFrameHexTextTest, ABlankBeforeEveryAx25ByteAndOneAtTheEnd) {
-  FrameState frame;
-  Put(frame.frameBuffer, 1, {0x00, 0x86, 0xA2, 0x40});
-  frame.frameLength = 4;
-  BuildFrameHexText(frame);
-  EXPECT_EQ(frame.frameHexText, " 86 A2 40 ");
+// ---- Taking frames and the hex text -------------------------------------------------------------
+
+TEST(FrameStateTest, StartsWithoutAFrameAndWithoutAHexText) {
+  const FrameState frame;
+  EXPECT_EQ(frame.Length(), 0);
+  EXPECT_EQ(frame.HexText(), "");
+  EXPECT_TRUE(frame.CurrentTimestamp().Empty());
 }
 
-TEST(BuildFrameHexTextTest, CoversOnlyIndicesTwoToFrameLength) {
+TEST(FrameStateTest, HexTextHasABlankBeforeEveryAx25ByteAndOneAtTheEnd) {
   FrameState frame;
-  Put(frame.frameBuffer, 1, {0x09, 0x0A, 0x0B, 0xC0, 0xDB});
-  frame.frameLength = 3;  // indices 4 and 5 hold bytes of an earlier, longer frame
-  frame.frameHexText = "left from the frame before";
-  BuildFrameHexText(frame);
-  EXPECT_EQ(frame.frameHexText, " 0A 0B ");
-
-  frame.frameLength = 1;  // the command byte alone: no AX.25 bytes
-  BuildFrameHexText(frame);
-  EXPECT_EQ(frame.frameHexText, " ");
+  frame.TakeKissFrame(std::vector<std::uint8_t>{0x00, 0x86, 0xA2, 0x40});
+  EXPECT_EQ(frame.Length(), 4);
+  EXPECT_EQ(frame.HexText(), " 86 A2 40 ");
 }
 
-TEST(BuildFrameHexTextTest, FullBufferGivesThreeCharactersPerByteAndOne) {
+TEST(FrameStateTest, HexTextCoversOnlyIndicesTwoToFrameLength) {
   FrameState frame;
-  for (int i = 1; i <= kFrameBufferSize; ++i) frame.frameBuffer[i] = static_cast<std::uint8_t>(i);
-  frame.frameLength = kFrameBufferSize;
-  BuildFrameHexText(frame);
-  EXPECT_EQ(frame.frameHexText.size(), 3u * (kFrameBufferSize - 1) + 1);
-  EXPECT_EQ(frame.frameHexText.substr(0, 10), " 02 03 04 ");
-  EXPECT_EQ(frame.frameHexText.substr(frame.frameHexText.size() - 7), " FF 00 ");
+  frame.TakeKissFrame(std::vector<std::uint8_t>{0x09, 0x0A, 0x0B, 0xC0, 0xDB});
+  EXPECT_EQ(frame.HexText(), " 0A 0B C0 DB ");
+
+  frame.TakeKissFrame(std::vector<std::uint8_t>{0x00, 0x0C, 0x0D});
+  EXPECT_EQ(frame.Length(), 3);
+  EXPECT_EQ(frame.HexText(), " 0C 0D ");
+  // Indices 4 and 5 keep the bytes of the earlier, longer frame.
+  EXPECT_EQ(frame.Buffer()[4], 0xC0);
+  EXPECT_EQ(frame.Buffer()[5], 0xDB);
+
+  frame.TakeKissFrame(std::vector<std::uint8_t>{0x00});  // the command byte alone
+  EXPECT_EQ(frame.Length(), 1);
+  EXPECT_EQ(frame.HexText(), " ");
+}
+
+TEST(FrameStateTest, FullBufferGivesThreeCharactersPerByteAndOne) {
+  std::vector<std::uint8_t> bytes(kFrameBufferSize);
+  for (int i = 1; i <= kFrameBufferSize; ++i) bytes[i - 1] = static_cast<std::uint8_t>(i);
+  FrameState frame;
+  frame.TakeKissFrame(bytes);
+  EXPECT_EQ(frame.Length(), kFrameBufferSize);
+  const std::string hex = frame.HexText();
+  EXPECT_EQ(hex.size(), 3u * (kFrameBufferSize - 1) + 1);
+  EXPECT_EQ(hex.substr(0, 10), " 02 03 04 ");
+  EXPECT_EQ(hex.substr(hex.size() - 7), " FF 00 ");
+}
+
+TEST(FrameStateTest, Ax25FrameStartsAtIndexTwoAndIndexOneKeepsItsByte) {
+  FrameState frame;
+  frame.TakeKissFrame(std::vector<std::uint8_t>{0x09, 0x31, 0x32, 0x33});
+  frame.TakeAx25Frame(std::vector<std::uint8_t>{0x86, 0xA2});
+  EXPECT_EQ(frame.Length(), 3);
+  EXPECT_EQ(frame.Buffer()[1], 0x09);
+  EXPECT_EQ(frame.Buffer()[2], 0x86);
+  EXPECT_EQ(frame.Buffer()[3], 0xA2);
+  EXPECT_EQ(frame.Buffer()[4], 0x33);
+  EXPECT_EQ(frame.HexText(), " 86 A2 ");
+}
+
+// A SatNOGS line that is not the satellite's gives a FrameLength but writes no bytes: the hex text
+// stays that of the frame taken last, and so do the bytes.
+TEST(FrameStateTest, LengthWithoutBytesLeavesTheBufferAndTheHexText) {
+  FrameState frame;
+  frame.TakeAx25Frame(std::vector<std::uint8_t>{0x86, 0xA2, 0x40});
+  frame.SetLength(40);
+  EXPECT_EQ(frame.Length(), 40);
+  EXPECT_EQ(frame.HexText(), " 86 A2 40 ");
+  frame.SetLength(2);
+  EXPECT_EQ(frame.HexText(), " 86 A2 40 ");
+  EXPECT_EQ(frame.Buffer()[4], 0x40);
+}
+
+TEST(FrameStateTest, TakingFramesKeepsTheTimestamp) {
+  FrameState frame;
+  frame.SetTimestamp("2026-03-14 10:21:00");
+  frame.TakeKissFrame(std::vector<std::uint8_t>{0x00, 0x86});
+  frame.TakeAx25Frame(std::vector<std::uint8_t>{0x86});
+  frame.SetLength(9);
+  EXPECT_EQ(frame.CurrentTimestamp().View(), "2026-03-14 10:21:00");
+  frame.SetTimestamp("");
+  EXPECT_TRUE(frame.CurrentTimestamp().Empty());
 }
 
 }  // namespace

@@ -1,75 +1,193 @@
-// The store of decoded records: slots from 1, RecordCount of them in use, never cleared.
+// The store of decoded records: slots from 1, RecordCount of them in use, never cleared; each slot
+// keeps a frame's field bytes, time and heading, and its values are computed when asked for.
 #include "decoding/record_store.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <random>
 #include <string>
+#include <vector>
+
+#include "decoding/frame_state.h"
+#include "support/frame_builder.h"
+#include "support/record_builder.h"
 
 namespace morvik::testing {
 namespace {
 
-void Fill(TelemetryRecord& record, const std::string& time, double base) {
-  record.timestamp.Assign(time);
-  for (int v = 0; v < kRecordValueCount; ++v) record.values[v] = base + v;
+void ExpectEmpty(const RecordStore& store, std::int64_t n) {
+  const TelemetryRecord record = store.Record(n);
+  EXPECT_TRUE(record.timestamp.Empty()) << "slot " << n;
+  EXPECT_EQ(store.Timestamp(n), "") << "slot " << n;
+  for (int c = 0; c < kRecordValueCount; ++c) {
+    EXPECT_EQ(record.values[c], 0.0) << "slot " << n << " value " << c;
+    EXPECT_EQ(store.Value(n, c), 0.0) << "slot " << n << " value " << c;
+  }
 }
 
-void ExpectEmpty(const TelemetryRecord& record) {
-  EXPECT_TRUE(record.timestamp.Empty());
-  for (int v = 0; v < kRecordValueCount; ++v) EXPECT_EQ(record.values[v], 0.0) << "value " << v;
+// A frame whose sequence number (channel 6) and free heap (channel 5) tell it apart.
+TelemetryFrame Numbered(std::int64_t n) {
+  return TelemetryFrame().Raw(6, n % 65536).Raw(5, 1000 + n);
 }
 
 TEST(RecordStoreTest, StartsWithoutRecordsAndEverySlotEmpty) {
   RecordStore store;
   EXPECT_EQ(store.RecordCount(), 0);
-  ExpectEmpty(store.Slot(1));
-  ExpectEmpty(store.Slot(10000));
+  EXPECT_EQ(store.SlotsWritten(), 0);
+  ExpectEmpty(store, 1);
+  ExpectEmpty(store, 10000);
 }
 
-TEST(RecordStoreTest, AppendRaisesTheCountAndNamesTheNextSlot) {
+TEST(RecordStoreTest, AppendRaisesTheCountAndWritesTheNextSlot) {
   RecordStore store;
-  Fill(store.AppendSlot(), "2019-03-01 10:00:00", 100);
-  Fill(store.AppendSlot(), "2019-03-01 10:00:10", 200);
+  AppendRecord(store, "2019-03-01 10:00:00", Numbered(100), 12.5);
+  AppendRecord(store, "2019-03-01 10:00:10", Numbered(200), 270.0);
   EXPECT_EQ(store.RecordCount(), 2);
-  EXPECT_EQ(store.Slot(1).timestamp.View(), "2019-03-01 10:00:00");
-  EXPECT_EQ(store.Slot(2).timestamp.View(), "2019-03-01 10:00:10");
-  EXPECT_EQ(store.Slot(1).values[43], 143.0);
-  EXPECT_EQ(store.Slot(2).values[0], 200.0);
-  ExpectEmpty(store.Slot(3));
+  EXPECT_EQ(store.Record(1).timestamp.View(), "2019-03-01 10:00:00");
+  EXPECT_EQ(store.Timestamp(2), "2019-03-01 10:00:10");
+  EXPECT_EQ(store.Record(1).values[6], 100.0);
+  EXPECT_EQ(store.Value(2, 6), 200.0);
+  EXPECT_EQ(store.Value(2, 5), 1200.0);
+  // The heading is the one the record was given, not one computed from its own fields.
+  EXPECT_EQ(store.Record(1).values[kHeadingChannel], 12.5);
+  EXPECT_EQ(store.Value(2, kHeadingChannel), 270.0);
+  ExpectEmpty(store, 3);
 }
 
 TEST(RecordStoreTest, ForgettingKeepsTheSlotsForTheNextLoadToOverwrite) {
   RecordStore store;
-  Fill(store.AppendSlot(), "first load 1", 100);
-  Fill(store.AppendSlot(), "first load 2", 200);
-  Fill(store.AppendSlot(), "first load 3", 300);
+  AppendRecord(store, "first load 1", TelemetryFrame().Raw(6, 1).Raw(22, 20), 1.0);
+  AppendRecord(store, "first load 2", TelemetryFrame().Raw(6, 2).Raw(22, 40), 2.0);
+  AppendRecord(store, "first load 3", TelemetryFrame().Raw(6, 3).Raw(22, 60), 3.0);
 
   store.Forget();
   EXPECT_EQ(store.RecordCount(), 0);
-  EXPECT_EQ(store.Slot(2).timestamp.View(), "first load 2");
+  EXPECT_EQ(store.Timestamp(2), "first load 2");
+  EXPECT_EQ(store.Value(2, 6), 2.0);
 
-  // The reused slot is handed out as it stands; the decoder overwrites it field by field.
-  TelemetryRecord& reused = store.AppendSlot();
+  // The reused slot holds the new record whole: nothing of the record it replaced shows through.
+  AppendRecord(store, "second load 1", TelemetryFrame().Raw(6, 9), 90.0);
   EXPECT_EQ(store.RecordCount(), 1);
-  EXPECT_EQ(reused.timestamp.View(), "first load 1");
-  EXPECT_EQ(reused.values[5], 105.0);
-  reused.timestamp.Assign("second load 1");
-  reused.values[5] = -1;
+  EXPECT_EQ(store.Timestamp(1), "second load 1");
+  EXPECT_EQ(store.Value(1, 6), 9.0);
+  EXPECT_EQ(store.Value(1, 22), 0.0);
+  EXPECT_EQ(store.Value(1, kFieldMagnitudeChannel), 0.0);
+  EXPECT_EQ(store.Value(1, kHeadingChannel), 90.0);
 
-  EXPECT_EQ(store.Slot(1).timestamp.View(), "second load 1");
-  EXPECT_EQ(store.Slot(1).values[5], -1.0);
-  EXPECT_EQ(store.Slot(2).timestamp.View(), "first load 2");
-  EXPECT_EQ(store.Slot(3).timestamp.View(), "first load 3");
-  EXPECT_EQ(store.Slot(3).values[43], 343.0);
+  EXPECT_EQ(store.Timestamp(2), "first load 2");
+  EXPECT_EQ(store.Timestamp(3), "first load 3");
+  EXPECT_EQ(store.Value(3, 22), 3.0);
+  EXPECT_EQ(store.Value(3, kHeadingChannel), 3.0);
   EXPECT_EQ(store.SlotsWritten(), 3);
 }
 
-TEST(RecordStoreTest, HoldsMoreThanTenThousandRecords) {
+TEST(RecordStoreTest, TimestampKeepsTwentyThreeCharacters) {
   RecordStore store;
-  for (int n = 1; n <= 10001; ++n) store.AppendSlot().values[0] = n;
-  EXPECT_EQ(store.RecordCount(), 10001);
-  EXPECT_EQ(store.Slot(10000).values[0], 10000.0);
-  EXPECT_EQ(store.Slot(10001).values[0], 10001.0);
-  ExpectEmpty(store.Slot(10002));
+  AppendRecord(store, "2026-03-14 10:21:00 UTC");
+  AppendRecord(store, "");
+  EXPECT_EQ(store.Timestamp(1), "2026-03-14 10:21:00 UTC");
+  EXPECT_EQ(store.Record(1).timestamp.View(), "2026-03-14 10:21:00 UTC");
+  EXPECT_EQ(store.Timestamp(2), "");
+}
+
+// Slots live in blocks; records on both sides of a block's end, and slots reused there after a
+// Forget, keep their own contents.
+TEST(RecordStoreTest, HoldsRecordsAcrossManyBlocks) {
+  RecordStore store;
+  constexpr std::int64_t kCount = 40001;
+  for (std::int64_t n = 1; n <= kCount; ++n) {
+    store.Append(FieldsOf(Numbered(n).Ax25()), TimestampText("t" + std::to_string(n)),
+                 static_cast<double>(n));
+  }
+  ASSERT_EQ(store.RecordCount(), kCount);
+  EXPECT_EQ(store.SlotsWritten(), kCount);
+  for (std::int64_t n = 1; n <= kCount; ++n) {
+    ASSERT_EQ(store.Value(n, 5), static_cast<double>(1000 + n)) << n;
+    ASSERT_EQ(store.Value(n, kHeadingChannel), static_cast<double>(n)) << n;
+    ASSERT_EQ(store.Timestamp(n), "t" + std::to_string(n)) << n;
+  }
+  ExpectEmpty(store, kCount + 1);
+
+  store.Forget();
+  for (std::int64_t n = 1; n <= kCount - 1; ++n) {
+    store.Append(FieldsOf(Numbered(kCount + n).Ax25()), TimestampText("u"), 0.0);
+  }
+  for (std::int64_t n = 1; n <= kCount - 1; ++n) {
+    ASSERT_EQ(store.Value(n, 5), static_cast<double>(1000 + kCount + n)) << n;
+  }
+  EXPECT_EQ(store.Value(kCount, 5), static_cast<double>(1000 + kCount));
+  EXPECT_EQ(store.SlotsWritten(), kCount);
+}
+
+// ---- Values computed on demand ----------------------------------------------------------------
+
+// A channel's value as the decoder computed it when every record kept its 44 values: the field
+// read from the frame buffer at its index, then scaled.
+double ValueFromBuffer(const ChannelSpec& spec, const FrameBuffer& buffer) {
+  double raw = 0.0;
+  switch (spec.source) {
+    case ChannelSource::kByte:
+      raw = buffer[spec.index];
+      break;
+    case ChannelSource::kU16:
+      raw = GetU16(buffer, spec.index);
+      break;
+    case ChannelSource::kS16:
+      raw = GetS16(buffer, spec.index);
+      break;
+    case ChannelSource::kU24:
+      raw = GetU24(buffer, spec.index);
+      break;
+    case ChannelSource::kU32:
+      raw = GetU32(buffer, spec.index);
+      break;
+    case ChannelSource::kS32:
+      raw = GetS32(buffer, spec.index);
+      break;
+    default:
+      ADD_FAILURE() << "no frame field";
+  }
+  return raw * spec.scaling.multiply / spec.scaling.divide + spec.scaling.add;
+}
+
+TEST(RecordStoreValuesTest, EqualTheValuesReadFromTheFrameBuffer) {
+  std::mt19937 random(20260314);
+  std::uniform_int_distribution<int> byte(0, 255);
+  RecordStore store;
+  std::vector<FrameBuffer> buffers;
+  constexpr int kRecords = 500;
+  for (int n = 1; n <= kRecords; ++n) {
+    FrameBuffer buffer;
+    FieldBytes fields;
+    for (int i = kFirstFieldIndex; i <= kLastFieldIndex; ++i) {
+      buffer[i] = static_cast<std::uint8_t>(byte(random));
+      fields[static_cast<std::size_t>(i - kFirstFieldIndex)] = buffer[i];
+    }
+    buffers.push_back(buffer);
+    store.Append(fields, TimestampText("t"), n * 0.5);
+  }
+  for (int n = 1; n <= kRecords; ++n) {
+    const FrameBuffer& buffer = buffers[static_cast<std::size_t>(n - 1)];
+    const TelemetryRecord record = store.Record(n);
+    for (int c = 0; c < kFrameFieldChannelCount; ++c) {
+      const double expected = ValueFromBuffer(kChannelTable[c], buffer);
+      ASSERT_EQ(record.values[c], expected) << "record " << n << " channel " << c;
+      ASSERT_EQ(store.Value(n, c), expected) << "record " << n << " channel " << c;
+    }
+    const double x = record.values[kMagnetometerXChannel];
+    const double y = record.values[kMagnetometerXChannel + 1];
+    const double z = record.values[kMagnetometerXChannel + 2];
+    const double magnitude = std::sqrt(x * x + y * y + z * z);
+    ASSERT_EQ(record.values[kFieldMagnitudeChannel], magnitude) << n;
+    ASSERT_EQ(store.Value(n, kFieldMagnitudeChannel), magnitude) << n;
+    ASSERT_EQ(record.values[kHeadingChannel], n * 0.5) << n;
+    for (const int c : {42, 43}) {
+      ASSERT_EQ(record.values[c], 0.0) << n;
+      ASSERT_EQ(store.Value(n, c), 0.0) << n;
+    }
+  }
 }
 
 }  // namespace

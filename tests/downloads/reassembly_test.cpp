@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -12,8 +13,11 @@
 #include <string_view>
 #include <vector>
 
+#include "downloads/announced_name.h"
 #include "support/frame_builder.h"
+#include "support/store_texts.h"
 #include "support/test_session.h"
+#include "view/downloads_view.h"
 
 namespace morvik::testing {
 namespace {
@@ -69,42 +73,59 @@ Numbers Range(std::int64_t from, std::int64_t to) {
   return numbers;
 }
 
-Entries FilledEntries(const Reassembly& reassembly) {
-  Entries entries;
-  for (std::size_t i = 0; i < reassembly.filledFragments.Size(); ++i)
-    entries.push_back(reassembly.filledFragments.Entry(i));
-  return entries;
-}
+// The progress a reassembly shows, and how it stands each time window events may run.
+struct ProgressShown {
+  bool visible = false;
+  std::int64_t maximum = 0;
+  std::int64_t value = 0;
+};
+
+class FakeProgress final : public WorkProgress {
+ public:
+  void SetVisible(bool visible) override { now.visible = visible; }
+  void SetMaximum(std::int64_t maximum) override { now.maximum = maximum; }
+  void SetValue(std::int64_t value) override { now.value = value; }
+  void LetPendingEventsRun() override { pumped.push_back(now); }
+
+  ProgressShown now;
+  std::vector<ProgressShown> pumped;
+};
 
 // ---- Reassembly on its own, from a fragment store built of frames ------------------------------
 
 class ReassemblyTest : public ::testing::Test {
  protected:
-  void Store(const Bytes& frame) { store.push_back(HexText(frame)); }
+  void Store(const Bytes& frame) { store.Append(frame); }
   void Store(const std::vector<Bytes>& frames) {
     for (const Bytes& frame : frames) Store(frame);
   }
 
-  ReassemblyContext Context() { return {store, folder, progress, statusLine, events}; }
-
-  // What a double-click does before the size check.
-  void Assemble(std::int64_t size, std::string id = "0A1F") {
-    reassembly.currentFileId = std::move(id);
-    reassembly.currentFileSize = size;
-    reassembly.missingFragments.clear();
-    AssembleFile(reassembly, Context());
+  static CatalogueEntry Entry(std::int64_t size, std::uint16_t id = kFileId,
+                              std::string baseName = "pic.jpg") {
+    return {FileId{id}, std::move(baseName), static_cast<std::uint32_t>(size)};
   }
 
-  std::string Bin() const { return ReadFile(folder + reassembly.currentFileId + ".bin"); }
-  std::string Filled() const { return ReadFile(folder + reassembly.currentFileId + "_filled.bin"); }
+  // What a double-click does before the size check.
+  FileWritten Assemble(std::int64_t size, std::uint16_t id = kFileId) {
+    return reassembly.Assemble(Entry(size, id), store, folder, progress);
+  }
+
+  // The images/files tab as the window shows the reassembly.
+  DownloadsView View() const {
+    DownloadsView view;
+    ShowReassembly(reassembly, view);
+    return view;
+  }
+
+  std::string IdText() const { return FileIdText(*reassembly.CurrentFileId()); }
+  std::string Bin() const { return ReadFile(folder + IdText() + ".bin"); }
+  std::string Filled() const { return ReadFile(folder + IdText() + "_filled.bin"); }
 
   TempDir dir;
   std::string folder = dir.Path() + "/files/";
-  std::vector<std::string> store;
+  FragmentStore store;
   Reassembly reassembly;
-  LoadProgress progress;
-  std::string statusLine;
-  CountingPump events;
+  FakeProgress progress;
 };
 
 TEST_F(ReassemblyTest, CollectsTheFilesFragmentsInTextOrderAndDropsExactDuplicates) {
@@ -118,16 +139,28 @@ TEST_F(ReassemblyTest, CollectsTheFilesFragmentsInTextOrderAndDropsExactDuplicat
   Store(FragmentFrame(kFileId, 0, p0));
   Store(FragmentFrame(kFileId, 2, p2));
 
-  Assemble(576);
+  const FileWritten written = Assemble(576);
 
-  EXPECT_EQ(reassembly.fileFragments, (Entries{FragmentEntry("000", p0), FragmentEntry("001", p1),
-                                               FragmentEntry("002", p2)}));
-  EXPECT_EQ(reassembly.fragmentCountStore, "3");
+  EXPECT_EQ(reassembly.FileFragments(),
+            (std::vector<FileFragment>{{"000", p0}, {"001", p1}, {"002", p2}}));
+  EXPECT_EQ(
+      FileFragmentTexts(reassembly),
+      (Entries{FragmentEntry("000", p0), FragmentEntry("001", p1), FragmentEntry("002", p2)}));
+  EXPECT_EQ(reassembly.CurrentFileId(), FileId{kFileId});
+  EXPECT_EQ(reassembly.CurrentFileSize(), 576);
+  EXPECT_EQ(written.path, folder + "0A1F.bin");
+  EXPECT_EQ(written.error, std::nullopt);
   EXPECT_EQ(Bin(), Text(content));
-  EXPECT_EQ(reassembly.fragmentMap, Blocks(3) + "|");
-  EXPECT_TRUE(reassembly.missingFragments.empty());
-  EXPECT_EQ(reassembly.segmentCountLabel, "3 segments ok 0 segments missing ");
-  EXPECT_EQ(statusLine, "");
+  ASSERT_TRUE(reassembly.LastCheck().has_value());
+  EXPECT_EQ(reassembly.LastCheck()->fragmentCount, 3u);
+  EXPECT_EQ(reassembly.LastCheck()->checkNumbers, 3);
+  EXPECT_EQ(reassembly.LastCheck()->present, std::vector<bool>(3, true));
+  EXPECT_EQ(reassembly.LastCheck()->missingCount, 0u);
+  EXPECT_TRUE(reassembly.Missing().empty());
+  EXPECT_EQ(View().currentFileId, "0A1F");
+  EXPECT_EQ(View().fragmentCountStore, "3");
+  EXPECT_EQ(View().fragmentMap, Blocks(3) + "|");
+  EXPECT_EQ(View().segmentCountLabel, "3 segments ok 0 segments missing ");
 }
 
 TEST_F(ReassemblyTest, SameNumberWithTwoPayloadsGivesTwoEntriesBothWrittenToTheBin) {
@@ -136,20 +169,61 @@ TEST_F(ReassemblyTest, SameNumberWithTwoPayloadsGivesTwoEntriesBothWrittenToTheB
   Store(FragmentFrame(kFileId, 1, p1));
   Store(FragmentFrame(kFileId, 0, earlier));
 
-  OpenCatalogueEntry("0A1F | x.bin | 384", reassembly, Context());
+  const CatalogueEntry entry = Entry(384, kFileId, "x.bin");
+  reassembly.Assemble(entry, store, folder, progress);
+  EXPECT_EQ(reassembly.CheckSize(entry, folder), std::nullopt);
 
-  EXPECT_EQ(reassembly.fileFragments,
+  EXPECT_EQ(FileFragmentTexts(reassembly),
             (Entries{FragmentEntry("000", earlier), FragmentEntry("000", later),
                      FragmentEntry("001", p1)}));
-  EXPECT_EQ(reassembly.fragmentCountStore, "3");
+  EXPECT_EQ(View().fragmentCountStore, "3");
   EXPECT_EQ(Bin(), Text(earlier) + Text(later) + Text(p1));
-  EXPECT_EQ(reassembly.fragmentMap, Blocks(2) + "|");
-  EXPECT_EQ(FilledEntries(reassembly),
+  EXPECT_EQ(View().fragmentMap, Blocks(2) + "|");
+  EXPECT_EQ(FilledFragmentTexts(reassembly),
             (Entries{FragmentEntry("000", earlier), FragmentEntry("001", p1)}));
-  EXPECT_EQ(reassembly.segmentCountLabel, "3 segments ok 0 segments missing ");
-  EXPECT_EQ(reassembly.sizeCheckLabel, "Filesize WRONG :-(  -> 576 bytes <-> 384 bytes");
+  EXPECT_EQ(View().segmentCountLabel, "3 segments ok 0 segments missing ");
+  ASSERT_TRUE(reassembly.LastSizeCheck().has_value());
+  EXPECT_EQ(reassembly.LastSizeCheck()->result, SizeCheck::Result::kWrong);
+  EXPECT_EQ(reassembly.LastSizeCheck()->binName, "0A1F.bin");
+  EXPECT_EQ(reassembly.LastSizeCheck()->length, 576);
+  EXPECT_EQ(reassembly.LastSizeCheck()->announced, 384);
+  EXPECT_EQ(View().sizeCheckLabel, "Filesize WRONG :-(  -> 576 bytes <-> 384 bytes");
   EXPECT_TRUE(fs::exists(folder + "0A1F.bin"));
   EXPECT_FALSE(fs::exists(folder + "x.bin"));
+}
+
+TEST_F(ReassemblyTest, SizeCheckOfTheRightSizeGivesTheFileItsAnnouncedName) {
+  const Bytes content = Content(400);
+  Store(DownloadFrames(kFileId, "img/pic.jpg", content));
+  const CatalogueEntry entry = Entry(400, kFileId, "pic.jpg");
+  reassembly.Assemble(entry, store, folder, progress);
+
+  EXPECT_EQ(reassembly.CheckSize(entry, folder), std::nullopt);
+
+  ASSERT_TRUE(reassembly.LastSizeCheck().has_value());
+  EXPECT_EQ(reassembly.LastSizeCheck()->result, SizeCheck::Result::kRight);
+  EXPECT_EQ(reassembly.LastSizeCheck()->length, 400);
+  EXPECT_EQ(View().sizeCheckLabel, "Filesize OK :-)");
+  EXPECT_EQ(ReadFile(folder + "pic.jpg"), Text(content));
+  EXPECT_FALSE(fs::exists(folder + "0A1F.bin"));
+}
+
+TEST_F(ReassemblyTest, SizeCheckSaysWhyTheFileKeepsItsName) {
+  Store(DownloadFrames(kFileId, "x", Content(300)));
+  fs::create_directories(folder);
+  WriteFile(folder + "pic.jpg", "an earlier picture");
+  const CatalogueEntry taken = Entry(300, kFileId, "pic.jpg");
+  reassembly.Assemble(taken, store, folder, progress);
+  const auto why = reassembly.CheckSize(taken, folder);
+  ASSERT_TRUE(why.has_value());
+  EXPECT_FALSE(why->empty());
+  EXPECT_EQ(ReadFile(folder + "pic.jpg"), "an earlier picture");
+  EXPECT_TRUE(fs::exists(folder + "0A1F.bin"));
+
+  const CatalogueEntry unsafe = Entry(300, kFileId, "..");
+  reassembly.Assemble(unsafe, store, folder, progress);
+  EXPECT_EQ(reassembly.CheckSize(unsafe, folder), SafeFileName("..").whyNot);
+  EXPECT_EQ(View().sizeCheckLabel, "Filesize OK :-)");
 }
 
 TEST_F(ReassemblyTest, HeaderFragmentAndAnyNumberTextFFFNeverEnterFileFragments) {
@@ -161,8 +235,8 @@ TEST_F(ReassemblyTest, HeaderFragmentAndAnyNumberTextFFFNeverEnterFileFragments)
 
   Assemble(192);
 
-  EXPECT_EQ(reassembly.fileFragments, Entries{FragmentEntry("000", p0)});
-  EXPECT_EQ(reassembly.fragmentCountStore, "1");
+  EXPECT_EQ(FileFragmentTexts(reassembly), Entries{FragmentEntry("000", p0)});
+  EXPECT_EQ(View().fragmentCountStore, "1");
   EXPECT_EQ(Bin(), Text(p0));
 }
 
@@ -173,16 +247,50 @@ TEST_F(ReassemblyTest, FragmentNumberTextIsReadAsDecimalDigits) {
 
   Assemble(11 * 192);
 
-  EXPECT_EQ(reassembly.fileFragments,
+  EXPECT_EQ(FileFragmentTexts(reassembly),
             (Entries{FragmentEntry("00A", hexA), FragmentEntry("010", ten)}));
-  EXPECT_EQ(reassembly.fragmentMap, Blocks(1) + std::string(9, '.') + Blocks(1) + "|");
-  EXPECT_EQ(reassembly.missingFragments, Range(1, 9));
-  const Entries filled = FilledEntries(reassembly);
+  EXPECT_EQ(View().fragmentMap, Blocks(1) + std::string(9, '.') + Blocks(1) + "|");
+  EXPECT_EQ(reassembly.Missing(), Range(1, 9));
+  const Entries filled = FilledFragmentTexts(reassembly);
   ASSERT_EQ(filled.size(), 11u);
   EXPECT_EQ(filled[0], FragmentEntry("00A", hexA));
   EXPECT_EQ(filled[1], Placeholder("001"));
   EXPECT_EQ(filled[10], FragmentEntry("010", ten));
-  EXPECT_EQ(reassembly.segmentCountLabel, "2 segments ok 9 segments missing ");
+  EXPECT_EQ(View().segmentCountLabel, "2 segments ok 9 segments missing ");
+}
+
+// A frame that ends inside its number field has a shorter number text and no payload; its line
+// comes before those of longer numbers, and its digits still name a fragment.
+TEST_F(ReassemblyTest, FrameEndingInsideTheNumberFieldIsAFragmentOfItsDigits) {
+  const Bytes p0(192, 0x01), p1(192, 0x02);
+  Bytes endsAtByte23 = FragmentFrame(kFileId, 1, p1);
+  endsAtByte23.resize(22);  // the last byte is FrameBuffer 23, the number's first digit is "0"
+  Bytes endsAtTheFileId = FragmentFrame(kFileId, 1, p1);
+  endsAtTheFileId.resize(21);  // no number at all
+  Bytes endsInsideTheFileId = FragmentFrame(kFileId, 1, p1);
+  endsInsideTheFileId.resize(20);  // not of any file
+  Store(FragmentFrame(kFileId, 0, p0));
+  Store(endsAtByte23);
+  Store(FragmentFrame(kFileId, 1, p1));
+  Store(endsAtTheFileId);
+  Store(endsInsideTheFileId);
+
+  Assemble(3 * 192);
+
+  EXPECT_EQ(reassembly.FileFragments(),
+            (std::vector<FileFragment>{{"", {}}, {"0", {}}, {"000", p0}, {"001", p1}}));
+  EXPECT_EQ(FileFragmentTexts(reassembly),
+            (Entries{" | ", "0 | ", FragmentEntry("000", p0), FragmentEntry("001", p1)}));
+  // Both short ones read as fragment 0, and the first line of number 0 is the empty number's.
+  EXPECT_EQ(FilledFragmentTexts(reassembly),
+            (Entries{" | ", FragmentEntry("001", p1), Placeholder("002")}));
+  EXPECT_EQ(reassembly.Missing(), Numbers{2});
+  EXPECT_EQ(View().fragmentMap, Blocks(2) + ".|");
+  EXPECT_EQ(View().segmentCountLabel, "4 segments ok 1 segments missing ");
+  EXPECT_EQ(Bin(), Text(p0) + Text(p1));
+
+  reassembly.WriteFilledFile(folder);
+  EXPECT_EQ(Filled(), std::string(192, '\0') + Text(p1) + std::string(192, '\0'));
 }
 
 struct CheckRangeCase {
@@ -198,13 +306,14 @@ TEST_P(CheckRangeTest, ChecksTheFragmentsTheFileReallyHas) {
   Assemble(GetParam().size);
 
   const std::size_t count = GetParam().checkNumbers;
-  EXPECT_EQ(reassembly.fragmentMap, std::string(count, '.') + "|");
-  EXPECT_EQ(reassembly.missingFragments, Range(0, static_cast<std::int64_t>(count) - 1));
-  EXPECT_EQ(reassembly.filledFragments.Size(), count);
-  EXPECT_EQ(reassembly.segmentCountLabel,
+  EXPECT_EQ(reassembly.LastCheck()->checkNumbers, static_cast<std::int64_t>(count));
+  EXPECT_EQ(View().fragmentMap, std::string(count, '.') + "|");
+  EXPECT_EQ(reassembly.Missing(), Range(0, static_cast<std::int64_t>(count) - 1));
+  EXPECT_EQ(reassembly.Filled().Size(), count);
+  EXPECT_EQ(View().segmentCountLabel,
             "0 segments ok " + std::to_string(count) + " segments missing ");
-  EXPECT_EQ(progress.maximum, count == 0 ? 0 : static_cast<std::int64_t>(count) - 1);
-  EXPECT_EQ(events.calls, static_cast<long long>(count));
+  EXPECT_EQ(progress.now.maximum, count == 0 ? 0 : static_cast<std::int64_t>(count) - 1);
+  EXPECT_EQ(progress.pumped.size(), count);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, CheckRangeTest,
@@ -214,16 +323,38 @@ INSTANTIATE_TEST_SUITE_P(Sizes, CheckRangeTest,
                                            CheckRangeCase{1920, 10}, CheckRangeCase{1921, 11}),
                          [](const auto& info) { return "Size" + std::to_string(info.param.size); });
 
+TEST_F(ReassemblyTest, LargestAnnouncedSizeKeepsTheUnnumberedCheckNumbersAsOneRange) {
+  Store(FragmentFrame(kFileId, 999, Bytes(192, 0xAB)));
+
+  Assemble(4294967295u);
+
+  const std::int64_t checkNumbers = (4294967295ll + 191) / 192;
+  ASSERT_TRUE(reassembly.LastCheck().has_value());
+  EXPECT_EQ(reassembly.LastCheck()->checkNumbers, checkNumbers);
+  EXPECT_EQ(reassembly.LastCheck()->present.size(), 1000u);
+  EXPECT_EQ(reassembly.Missing().size(), static_cast<std::size_t>(checkNumbers) - 1);
+  EXPECT_EQ(reassembly.Missing()[998], 998);
+  EXPECT_EQ(reassembly.Missing()[999], 1000);
+  EXPECT_EQ(reassembly.Missing().back(), checkNumbers - 1);
+  EXPECT_EQ(reassembly.Filled().Size(), static_cast<std::size_t>(checkNumbers));
+  EXPECT_EQ(reassembly.Filled().EntryText(999), FragmentEntry("999", Bytes(192, 0xAB)));
+  EXPECT_EQ(View().segmentCountLabel,
+            "1 segments ok " + std::to_string(checkNumbers - 1) + " segments missing ");
+  // One pump per numbered check number, one for all the others.
+  EXPECT_EQ(progress.pumped.size(), 1001u);
+  EXPECT_EQ(progress.pumped.back().value, checkNumbers - 1);
+}
+
 TEST_F(ReassemblyTest, TenFragmentsOfA1920ByteFileLeaveNothingMissing) {
   const Bytes content = Content(1920);
   Store(DownloadFrames(kFileId, "pic.jpg", content));
 
   Assemble(1920);
 
-  EXPECT_EQ(reassembly.fragmentMap, Blocks(10) + "|");
-  EXPECT_TRUE(reassembly.missingFragments.empty());
-  EXPECT_EQ(reassembly.segmentCountLabel, "10 segments ok 0 segments missing ");
-  EXPECT_EQ(FilledEntries(reassembly), reassembly.fileFragments);
+  EXPECT_EQ(View().fragmentMap, Blocks(10) + "|");
+  EXPECT_TRUE(reassembly.Missing().empty());
+  EXPECT_EQ(View().segmentCountLabel, "10 segments ok 0 segments missing ");
+  EXPECT_EQ(FilledFragmentTexts(reassembly), FileFragmentTexts(reassembly));
   EXPECT_EQ(Bin(), Text(content));
 }
 
@@ -235,10 +366,11 @@ TEST_F(ReassemblyTest, MapShowsEachCheckNumberAndFragmentsBeyondTheFileStillCoun
 
   Assemble(960);
 
-  EXPECT_EQ(reassembly.fragmentMap, Blocks(1) + "." + Blocks(2) + ".|");
-  EXPECT_EQ(reassembly.missingFragments, (Numbers{1, 4}));
-  EXPECT_EQ(reassembly.fragmentCountStore, "4");
-  EXPECT_EQ(reassembly.segmentCountLabel, "4 segments ok 2 segments missing ");
+  EXPECT_EQ(reassembly.LastCheck()->present, (std::vector<bool>{true, false, true, true, false}));
+  EXPECT_EQ(View().fragmentMap, Blocks(1) + "." + Blocks(2) + ".|");
+  EXPECT_EQ(reassembly.Missing(), (Numbers{1, 4}));
+  EXPECT_EQ(View().fragmentCountStore, "4");
+  EXPECT_EQ(View().segmentCountLabel, "4 segments ok 2 segments missing ");
   EXPECT_EQ(Bin(), Text(FragmentOf(content, 0)) + Text(FragmentOf(content, 2)) +
                        Text(FragmentOf(content, 3)) + Text(beyond));
 }
@@ -251,16 +383,21 @@ TEST_F(ReassemblyTest, FilledFragmentsHoldTheFirstEntryOfEachNumberOrAPlaceholde
 
   Assemble(192 * 1001);  // check numbers 0 to 1000
 
-  ASSERT_EQ(reassembly.filledFragments.Size(), 1001u);
-  EXPECT_EQ(reassembly.filledFragments.Entry(0), Placeholder("000"));
-  EXPECT_EQ(reassembly.filledFragments.Entry(5), FragmentEntry("005", low));
-  EXPECT_EQ(reassembly.filledFragments.Entry(42), Placeholder("042"));
-  EXPECT_EQ(reassembly.filledFragments.Entry(999), FragmentEntry("999", last));
-  EXPECT_EQ(reassembly.filledFragments.Entry(1000), Placeholder("1000"));
-  EXPECT_EQ(reassembly.missingFragments.size(), 999u);
-  EXPECT_EQ(reassembly.missingFragments.back(), 1000);
-  EXPECT_EQ(reassembly.fragmentMap.size(), 1002u);
-  EXPECT_EQ(reassembly.segmentCountLabel, "3 segments ok 999 segments missing ");
+  const FilledFragments& filled = reassembly.Filled();
+  ASSERT_EQ(filled.Size(), 1001u);
+  EXPECT_EQ(filled.EntryText(0), Placeholder("000"));
+  EXPECT_EQ(filled.Found(0), nullptr);
+  EXPECT_EQ(filled.EntryText(5), FragmentEntry("005", low));
+  ASSERT_NE(filled.Found(5), nullptr);
+  EXPECT_EQ(*filled.Found(5), (FileFragment{"005", low}));
+  EXPECT_EQ(filled.EntryText(42), Placeholder("042"));
+  EXPECT_EQ(filled.EntryText(999), FragmentEntry("999", last));
+  EXPECT_EQ(filled.EntryText(1000), Placeholder("1000"));
+  EXPECT_EQ(filled.Found(1000), nullptr);
+  EXPECT_EQ(reassembly.Missing().size(), 999u);
+  EXPECT_EQ(reassembly.Missing().back(), 1000);
+  EXPECT_EQ(View().fragmentMap.size(), 1002u);
+  EXPECT_EQ(View().segmentCountLabel, "3 segments ok 999 segments missing ");
 }
 
 TEST_F(ReassemblyTest, FilledFileIsTheAnnouncedSizeWithEveryFragmentAtItsOffset) {
@@ -268,13 +405,15 @@ TEST_F(ReassemblyTest, FilledFileIsTheAnnouncedSizeWithEveryFragmentAtItsOffset)
   Store(DownloadFrames(kFileId, "pic.jpg", content, {1, 3}));
   Assemble(700);
 
-  WriteFilledFile(reassembly, folder, statusLine);
+  const auto written = reassembly.WriteFilledFile(folder);
 
+  ASSERT_TRUE(written.has_value());
+  EXPECT_EQ(written->path, folder + "0A1F_filled.bin");
+  EXPECT_EQ(written->error, std::nullopt);
   std::string expected = Text(content);
   std::fill(expected.begin() + 192, expected.begin() + 384, '\0');
   std::fill(expected.begin() + 576, expected.end(), '\0');
   EXPECT_EQ(Filled(), expected);
-  EXPECT_EQ(statusLine, "");
 }
 
 TEST_F(ReassemblyTest, FilledFilePadsShortPayloadsAndCutsLongOnes) {
@@ -284,7 +423,7 @@ TEST_F(ReassemblyTest, FilledFilePadsShortPayloadsAndCutsLongOnes) {
   Store(FragmentFrame(kFileId, 2, Bytes(116, 'C')));
   Assemble(500);
 
-  WriteFilledFile(reassembly, folder, statusLine);
+  reassembly.WriteFilledFile(folder);
 
   EXPECT_EQ(Filled(), std::string(10, 'A') + std::string(182, '\0') + std::string(192, 'B') +
                           std::string(116, 'C'));
@@ -296,7 +435,7 @@ TEST_F(ReassemblyTest, FilledFileReachesBeyondCheckNumber999) {
   Store(FragmentFrame(kFileId, 999, Bytes(192, 0xAB)));
   Assemble(192 * 1000 + 10);
 
-  WriteFilledFile(reassembly, folder, statusLine);
+  reassembly.WriteFilledFile(folder);
 
   const std::string filled = Filled();
   ASSERT_EQ(filled.size(), 192u * 1000 + 10);
@@ -306,56 +445,45 @@ TEST_F(ReassemblyTest, FilledFileReachesBeyondCheckNumber999) {
 }
 
 TEST_F(ReassemblyTest, WriteFilledFileBeforeAnyReassemblyDoesNothing) {
-  WriteFilledFile(reassembly, folder, statusLine);
+  EXPECT_EQ(reassembly.WriteFilledFile(folder), std::nullopt);
   EXPECT_FALSE(fs::exists(folder));
-  EXPECT_EQ(statusLine, "");
 }
 
 TEST_F(ReassemblyTest, UnwritableFolderIsReportedAndTheCheckStillRuns) {
   WriteFile(dir.Path() + "/files", "not a folder");
   Store(DownloadFrames(kFileId, "pic.jpg", Content(400), {1}));
 
-  Assemble(400);
+  const FileWritten written = Assemble(400);
 
-  EXPECT_EQ(statusLine.rfind("cannot write " + folder + "0A1F.bin: ", 0), 0u) << statusLine;
-  EXPECT_EQ(reassembly.fragmentMap, Blocks(1) + "." + Blocks(1) + "|");
-  EXPECT_EQ(reassembly.missingFragments, Numbers{1});
-  EXPECT_EQ(reassembly.segmentCountLabel, "2 segments ok 1 segments missing ");
+  EXPECT_EQ(written.path, folder + "0A1F.bin");
+  ASSERT_TRUE(written.error.has_value());
+  EXPECT_EQ(written.error->number, ENOTDIR);
+  EXPECT_EQ(View().fragmentMap, Blocks(1) + "." + Blocks(1) + "|");
+  EXPECT_EQ(reassembly.Missing(), Numbers{1});
+  EXPECT_EQ(View().segmentCountLabel, "2 segments ok 1 segments missing ");
 
-  statusLine.clear();
-  WriteFilledFile(reassembly, folder, statusLine);
-  EXPECT_EQ(statusLine.rfind("cannot write " + folder + "0A1F_filled.bin: ", 0), 0u) << statusLine;
+  const auto filled = reassembly.WriteFilledFile(folder);
+  ASSERT_TRUE(filled.has_value());
+  EXPECT_EQ(filled->path, folder + "0A1F_filled.bin");
+  ASSERT_TRUE(filled->error.has_value());
+  EXPECT_EQ(filled->error->number, ENOTDIR);
   EXPECT_EQ(ReadFile(dir.Path() + "/files"), "not a folder");
 }
-
-// Records how the progress bar stands each time window events are let run.
-class ProgressWatchingPump final : public EventPump {
- public:
-  explicit ProgressWatchingPump(const LoadProgress& progress) : progress_(progress) {}
-  void LetPendingEventsRun() override { seen.push_back(progress_); }
-  std::vector<LoadProgress> seen;
-
- private:
-  const LoadProgress& progress_;
-};
 
 TEST_F(ReassemblyTest, CheckLoopLetsEventsRunOncePerCheckNumberAndHidesTheProgressAfterwards) {
   for (int i = 0; i < 40; ++i) Store(FragmentFrame(0x0B00, i, Bytes(192, 1)));
   Store(DownloadFrames(kFileId, "pic.jpg", Content(1920), {4}));
-  ProgressWatchingPump pump(progress);
-  reassembly.currentFileId = "0A1F";
-  reassembly.currentFileSize = 1920;
 
-  AssembleFile(reassembly, {store, folder, progress, statusLine, pump});
+  Assemble(1920);
 
-  ASSERT_EQ(pump.seen.size(), 10u);
-  for (std::size_t n = 0; n < pump.seen.size(); ++n) {
-    EXPECT_TRUE(pump.seen[n].visible) << n;
-    EXPECT_EQ(pump.seen[n].maximum, 9) << n;
-    EXPECT_EQ(pump.seen[n].value, static_cast<std::int64_t>(n)) << n;
+  ASSERT_EQ(progress.pumped.size(), 10u);
+  for (std::size_t n = 0; n < progress.pumped.size(); ++n) {
+    EXPECT_TRUE(progress.pumped[n].visible) << n;
+    EXPECT_EQ(progress.pumped[n].maximum, 9) << n;
+    EXPECT_EQ(progress.pumped[n].value, static_cast<std::int64_t>(n)) << n;
   }
-  EXPECT_FALSE(progress.visible);
-  EXPECT_EQ(progress.maximum, 9);
+  EXPECT_FALSE(progress.now.visible);
+  EXPECT_EQ(progress.now.maximum, 9);
 }
 
 TEST_F(ReassemblyTest, FragmentDumpListsFileFragmentsOnePerLine) {
@@ -364,15 +492,35 @@ TEST_F(ReassemblyTest, FragmentDumpListsFileFragmentsOnePerLine) {
   Assemble(400);
 
   const std::string path = dir.File("dump.txt");
-  WriteFragmentDump(reassembly, path, statusLine);
+  EXPECT_EQ(reassembly.WriteFragmentDump(path), std::nullopt);
 
   EXPECT_EQ(ReadFile(path), FragmentEntry("000", FragmentOf(content, 0)) + "\r\n" +
                                 FragmentEntry("002", FragmentOf(content, 2)) + "\r\n");
-  EXPECT_EQ(statusLine, "");
 
-  const std::string unwritable = dir.File("no-such-folder/dump.txt");
-  WriteFragmentDump(reassembly, unwritable, statusLine);
-  EXPECT_EQ(statusLine.rfind("cannot write " + unwritable + ": ", 0), 0u) << statusLine;
+  const auto error = reassembly.WriteFragmentDump(dir.File("no-such-folder/dump.txt"));
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->number, ENOENT);
+}
+
+TEST_F(ReassemblyTest, ForgettingEmptiesOneListAndKeepsTheCheckResults) {
+  Store(DownloadFrames(kFileId, "pic.jpg", Content(700), {1}));
+  Assemble(700);
+  const DownloadsView before = View();
+  const Entries filledBefore = FilledFragmentTexts(reassembly);
+
+  reassembly.ForgetFileFragments();
+  EXPECT_TRUE(reassembly.FileFragments().empty());
+  EXPECT_EQ(reassembly.Missing(), Numbers{1});
+
+  reassembly.ForgetMissingFragments();
+  EXPECT_TRUE(reassembly.Missing().empty());
+  EXPECT_EQ(FilledFragmentTexts(reassembly), filledBefore);
+  EXPECT_EQ(reassembly.CurrentFileId(), FileId{kFileId});
+  EXPECT_EQ(reassembly.CurrentFileSize(), 700);
+  EXPECT_EQ(View().fragmentMap, before.fragmentMap);
+  EXPECT_EQ(View().fragmentCountStore, before.fragmentCountStore);
+  EXPECT_EQ(View().segmentCountLabel, before.segmentCountLabel);
+  EXPECT_TRUE(View().missingFragments.empty());
 }
 
 // ---- Reassembly through the session ------------------------------------------------------------
@@ -393,6 +541,8 @@ class SessionReassemblyTest : public ::testing::Test {
   }
   const SessionState& State() const { return session.State(); }
   const Reassembly& Result() const { return session.State().reassembly; }
+  // The images/files tab as the window shows it.
+  const DownloadsView& Shown() const { return session.State().presenter.Window().downloads; }
   std::string FilesFolder() const { return session.home.Path() + "/files/"; }
 
   // Every file and folder in the program folder, as paths relative to it.
@@ -417,16 +567,18 @@ TEST_F(SessionReassemblyTest, CompleteDownloadPassesTheSizeCheckAndTakesItsAnnou
 
   session->OpenCatalogueEntry(0);
 
-  EXPECT_EQ(Result().sizeCheckLabel, "Filesize OK :-)");
+  EXPECT_EQ(Shown().sizeCheckLabel, "Filesize OK :-)");
   EXPECT_EQ(ReadFile(FilesFolder() + "pic.jpg"), Text(content));
   EXPECT_EQ(HomeContents(), (std::set<std::string>{"files", "files.txt", "files/pic.jpg"}));
-  EXPECT_EQ(Result().currentFileId, "0A1F");
-  EXPECT_EQ(Result().currentFileSize, 700);
-  EXPECT_EQ(Result().fragmentMap, Blocks(4) + "|");
-  EXPECT_EQ(Result().segmentCountLabel, "4 segments ok 0 segments missing ");
-  EXPECT_EQ(State().fragments.fileCatalogue.Entries(), Entries{"0A1F | pic.jpg | 700"});
-  EXPECT_EQ(State().fragments.boxes.fileName, "img/pic.jpg");
-  EXPECT_EQ(State().window.statusLine, "");
+  EXPECT_EQ(Result().CurrentFileId(), FileId{kFileId});
+  EXPECT_EQ(Shown().currentFileId, "0A1F");
+  EXPECT_EQ(Result().CurrentFileSize(), 700);
+  EXPECT_EQ(Shown().fragmentCountStore, "4");
+  EXPECT_EQ(Shown().fragmentMap, Blocks(4) + "|");
+  EXPECT_EQ(Shown().segmentCountLabel, "4 segments ok 0 segments missing ");
+  EXPECT_EQ(CatalogueLines(State().fragments.Catalogue()), Entries{"0A1F | pic.jpg | 700"});
+  EXPECT_EQ(State().presenter.Window().downloads.fileNameBox, "img/pic.jpg");
+  EXPECT_EQ(State().presenter.Window().statusLine, "");
 }
 
 TEST_F(SessionReassemblyTest, IncompleteDownloadKeepsItsIdNameAndFillsTheGaps) {
@@ -436,14 +588,15 @@ TEST_F(SessionReassemblyTest, IncompleteDownloadKeepsItsIdNameAndFillsTheGaps) {
   session->OpenCatalogueEntry(0);
   session->WriteFilledFile();
 
-  EXPECT_EQ(Result().sizeCheckLabel, "Filesize WRONG :-(  -> 576 bytes <-> 700 bytes");
+  EXPECT_EQ(Shown().sizeCheckLabel, "Filesize WRONG :-(  -> 576 bytes <-> 700 bytes");
   EXPECT_EQ(ReadFile(FilesFolder() + "0A1F.bin"), Text(content).substr(0, 576));
   EXPECT_EQ(ReadFile(FilesFolder() + "0A1F_filled.bin"),
             Text(content).substr(0, 576) + std::string(124, '\0'));
   EXPECT_FALSE(fs::exists(FilesFolder() + "pic.jpg"));
-  EXPECT_EQ(Result().missingFragments, Numbers{3});
-  EXPECT_EQ(Result().fragmentMap, Blocks(3) + ".|");
-  EXPECT_EQ(Result().segmentCountLabel, "3 segments ok 1 segments missing ");
+  EXPECT_EQ(Result().Missing(), Numbers{3});
+  EXPECT_EQ(Shown().missingFragments, Numbers{3});
+  EXPECT_EQ(Shown().fragmentMap, Blocks(3) + ".|");
+  EXPECT_EQ(Shown().segmentCountLabel, "3 segments ok 1 segments missing ");
 }
 
 struct AnnouncedNameCase {
@@ -463,18 +616,19 @@ TEST_P(UntrustedNameTest, FileStaysInTheFilesFolderUnderASafeName) {
 
   session->OpenCatalogueEntry(0);
 
-  EXPECT_EQ(Result().sizeCheckLabel, "Filesize OK :-)");
+  EXPECT_EQ(Shown().sizeCheckLabel, "Filesize OK :-)");
   const std::string kept = c.fileName.empty() ? "0A1F.bin" : c.fileName;
   EXPECT_EQ(HomeContents(), (std::set<std::string>{"files", "files.txt", "files/" + kept}));
   EXPECT_EQ(ReadFile(FilesFolder() + kept), Text(content));
   if (c.fileName.empty()) {
-    EXPECT_EQ(State().window.statusLine.rfind("0A1F.bin keeps its name: ", 0), 0u)
-        << State().window.statusLine;
+    EXPECT_EQ(State().presenter.Window().statusLine.rfind("0A1F.bin keeps its name: ", 0), 0u)
+        << State().presenter.Window().statusLine;
   } else {
-    EXPECT_EQ(State().window.statusLine, "");
+    EXPECT_EQ(State().presenter.Window().statusLine, "");
   }
-  EXPECT_EQ(State().fragments.fileCatalogue.Entries(), Entries{"0A1F | " + c.baseName + " | 300"});
-  EXPECT_EQ(State().fragments.boxes.fileName, c.announced);
+  EXPECT_EQ(CatalogueLines(State().fragments.Catalogue()),
+            Entries{"0A1F | " + c.baseName + " | 300"});
+  EXPECT_EQ(State().presenter.Window().downloads.fileNameBox, c.announced);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -509,13 +663,13 @@ TEST_F(SessionReassemblyTest, ExistingFileOfTheAnnouncedNameIsNeverReplaced) {
 
   session->OpenCatalogueEntry(0);
 
-  EXPECT_EQ(Result().sizeCheckLabel, "Filesize OK :-)");
+  EXPECT_EQ(Shown().sizeCheckLabel, "Filesize OK :-)");
   EXPECT_EQ(ReadFile(FilesFolder() + "pic.jpg"), "an earlier picture");
   EXPECT_EQ(ReadFile(FilesFolder() + "0A1F.bin"), Text(content));
-  EXPECT_EQ(State().window.statusLine.rfind("0A1F.bin keeps its name: ", 0), 0u)
-      << State().window.statusLine;
-  EXPECT_EQ(State().fragments.fileCatalogue.Entries(), Entries{"0A1F | pic.jpg | 300"});
-  EXPECT_EQ(State().fragments.boxes.fileName, "img/pic.jpg");
+  EXPECT_EQ(State().presenter.Window().statusLine.rfind("0A1F.bin keeps its name: ", 0), 0u)
+      << State().presenter.Window().statusLine;
+  EXPECT_EQ(CatalogueLines(State().fragments.Catalogue()), Entries{"0A1F | pic.jpg | 300"});
+  EXPECT_EQ(State().presenter.Window().downloads.fileNameBox, "img/pic.jpg");
 }
 
 TEST_F(SessionReassemblyTest, LinkOfTheAnnouncedNameIsNotWrittenThrough) {
@@ -528,36 +682,40 @@ TEST_F(SessionReassemblyTest, LinkOfTheAnnouncedNameIsNotWrittenThrough) {
   EXPECT_FALSE(fs::exists(outside));
   EXPECT_TRUE(fs::is_symlink(FilesFolder() + "pic.jpg"));
   EXPECT_TRUE(fs::exists(FilesFolder() + "0A1F.bin"));
-  EXPECT_EQ(State().window.statusLine.rfind("0A1F.bin keeps its name: ", 0), 0u)
-      << State().window.statusLine;
+  EXPECT_EQ(State().presenter.Window().statusLine.rfind("0A1F.bin keeps its name: ", 0), 0u)
+      << State().presenter.Window().statusLine;
 }
 
 TEST_F(SessionReassemblyTest, DoubleClickWithoutAnEntryChangesNothing) {
   session->OpenCatalogueEntry(std::nullopt);
-  EXPECT_EQ(Result().currentFileId, "");
-  EXPECT_EQ(Result().fragmentMap, "");
-  EXPECT_EQ(Result().sizeCheckLabel, "");
+  EXPECT_EQ(Result().CurrentFileId(), std::nullopt);
+  EXPECT_EQ(Shown().currentFileId, "");
+  EXPECT_EQ(Shown().fragmentMap, "");
+  EXPECT_EQ(Shown().sizeCheckLabel, "");
   EXPECT_EQ(HomeContents(), std::set<std::string>{"files"});
 
   Load(Download(kFileId, "pic.jpg", Content(700), {1}));
   session->OpenCatalogueEntry(0);
   const Reassembly before = Result();
-  const std::string statusBefore = State().window.statusLine;
+  const DownloadsView shownBefore = Shown();
+  const std::string statusBefore = State().presenter.Window().statusLine;
   const auto contentsBefore = HomeContents();
   const long long eventsBefore = session.events.calls;
 
   session->OpenCatalogueEntry(std::nullopt);
 
-  EXPECT_EQ(Result().currentFileId, before.currentFileId);
-  EXPECT_EQ(Result().currentFileSize, before.currentFileSize);
-  EXPECT_EQ(Result().fileFragments, before.fileFragments);
-  EXPECT_EQ(Result().missingFragments, before.missingFragments);
-  EXPECT_EQ(FilledEntries(Result()), FilledEntries(before));
-  EXPECT_EQ(Result().fragmentMap, before.fragmentMap);
-  EXPECT_EQ(Result().fragmentCountStore, before.fragmentCountStore);
-  EXPECT_EQ(Result().segmentCountLabel, before.segmentCountLabel);
-  EXPECT_EQ(Result().sizeCheckLabel, before.sizeCheckLabel);
-  EXPECT_EQ(State().window.statusLine, statusBefore);
+  EXPECT_EQ(Result().CurrentFileId(), before.CurrentFileId());
+  EXPECT_EQ(Result().CurrentFileSize(), before.CurrentFileSize());
+  EXPECT_EQ(Result().FileFragments(), before.FileFragments());
+  EXPECT_EQ(Result().Missing(), before.Missing());
+  EXPECT_EQ(FilledFragmentTexts(Result()), FilledFragmentTexts(before));
+  EXPECT_EQ(Shown().currentFileId, shownBefore.currentFileId);
+  EXPECT_EQ(Shown().fragmentMap, shownBefore.fragmentMap);
+  EXPECT_EQ(Shown().missingFragments, shownBefore.missingFragments);
+  EXPECT_EQ(Shown().fragmentCountStore, shownBefore.fragmentCountStore);
+  EXPECT_EQ(Shown().segmentCountLabel, shownBefore.segmentCountLabel);
+  EXPECT_EQ(Shown().sizeCheckLabel, shownBefore.sizeCheckLabel);
+  EXPECT_EQ(State().presenter.Window().statusLine, statusBefore);
   EXPECT_EQ(HomeContents(), contentsBefore);
   EXPECT_EQ(session.events.calls, eventsBefore);
 }
@@ -569,7 +727,7 @@ TEST_F(SessionReassemblyTest, MissingFilesFolderIsMadeAgain) {
 
   session->OpenCatalogueEntry(0);
 
-  EXPECT_EQ(Result().sizeCheckLabel, "Filesize OK :-)");
+  EXPECT_EQ(Shown().sizeCheckLabel, "Filesize OK :-)");
   EXPECT_EQ(ReadFile(FilesFolder() + "pic.jpg"), Text(content));
 }
 
@@ -580,13 +738,18 @@ TEST_F(SessionReassemblyTest, FilesFolderThatIsAFileLeavesTheSizeUnknown) {
 
   session->OpenCatalogueEntry(0);
 
-  const std::string& label = Result().sizeCheckLabel;
+  const std::string& label = Shown().sizeCheckLabel;
   EXPECT_EQ(label.rfind("Filesize unknown: 0A1F.bin cannot be read (", 0), 0u) << label;
   EXPECT_EQ(label.back(), ')') << label;
-  const std::string& status = State().window.statusLine;
+  const std::string& status = State().presenter.Window().statusLine;
   EXPECT_EQ(status.rfind("cannot write " + FilesFolder() + "0A1F.bin: ", 0), 0u) << status;
-  EXPECT_EQ(Result().fragmentMap, Blocks(4) + "|");
-  EXPECT_EQ(Result().segmentCountLabel, "4 segments ok 0 segments missing ");
+  EXPECT_EQ(Shown().fragmentMap, Blocks(4) + "|");
+  EXPECT_EQ(Shown().segmentCountLabel, "4 segments ok 0 segments missing ");
+
+  session->WriteFilledFile();
+  const std::string& filledStatus = State().presenter.Window().statusLine;
+  EXPECT_EQ(filledStatus.rfind("cannot write " + FilesFolder() + "0A1F_filled.bin: ", 0), 0u)
+      << filledStatus;
   EXPECT_EQ(ReadFile(session.home.File("files")), "not a folder");
 }
 
@@ -597,8 +760,8 @@ TEST_F(SessionReassemblyTest, CheckLoopLetsEventsRunAndHidesTheProgressAfterward
   session->OpenCatalogueEntry(0);
 
   EXPECT_EQ(session.events.calls, 4);
-  EXPECT_FALSE(State().window.loadProgress.visible);
-  EXPECT_EQ(State().window.loadProgress.maximum, 3);
+  EXPECT_FALSE(State().presenter.Window().loadProgress.visible);
+  EXPECT_EQ(State().presenter.Window().loadProgress.maximum, 3);
 }
 
 TEST_F(SessionReassemblyTest, AssembleAllFilesLeavesTheLastFilesResultsAndRenamesNothing) {
@@ -606,26 +769,29 @@ TEST_F(SessionReassemblyTest, AssembleAllFilesLeavesTheLastFilesResultsAndRename
   for (const Bytes& frame : DownloadFrames(0x0B00, "b.jpg", Content(500), {1}))
     recording.Frame(frame);
   Load(recording);
-  ASSERT_EQ(State().fragments.fileCatalogue.Entries(),
+  ASSERT_EQ(CatalogueLines(State().fragments.Catalogue()),
             (Entries{"0A1F | a.jpg | 700", "0B00 | b.jpg | 500"}));
   session->OpenCatalogueEntry(1);
-  ASSERT_EQ(Result().sizeCheckLabel, "Filesize WRONG :-(  -> 308 bytes <-> 500 bytes");
+  ASSERT_EQ(Shown().sizeCheckLabel, "Filesize WRONG :-(  -> 308 bytes <-> 500 bytes");
   session.events.calls = 0;
 
   session->AssembleAllFiles();
 
-  EXPECT_EQ(Result().currentFileId, "0B00");
-  EXPECT_EQ(Result().currentFileSize, 500);
-  EXPECT_EQ(Result().missingFragments, Numbers{1});
-  EXPECT_EQ(Result().fragmentMap, Blocks(1) + "." + Blocks(1) + "|");
-  EXPECT_EQ(Result().segmentCountLabel, "2 segments ok 1 segments missing ");
-  EXPECT_EQ(Result().sizeCheckLabel, "Filesize WRONG :-(  -> 308 bytes <-> 500 bytes");
+  EXPECT_EQ(Result().CurrentFileId(), FileId{0x0B00});
+  EXPECT_EQ(Shown().currentFileId, "0B00");
+  EXPECT_EQ(Result().CurrentFileSize(), 500);
+  EXPECT_EQ(Result().Missing(), Numbers{1});
+  EXPECT_EQ(Shown().missingFragments, Numbers{1});
+  EXPECT_EQ(Shown().fragmentCountStore, "2");
+  EXPECT_EQ(Shown().fragmentMap, Blocks(1) + "." + Blocks(1) + "|");
+  EXPECT_EQ(Shown().segmentCountLabel, "2 segments ok 1 segments missing ");
+  EXPECT_EQ(Shown().sizeCheckLabel, "Filesize WRONG :-(  -> 308 bytes <-> 500 bytes");
   EXPECT_EQ(session.events.calls, 4 + 3);
   // The complete file is written but keeps its ID name: "auto generate" makes no size check.
   EXPECT_EQ(ReadFile(FilesFolder() + "0A1F.bin"), Text(Content(700)));
   EXPECT_TRUE(fs::exists(FilesFolder() + "0B00.bin"));
   EXPECT_FALSE(fs::exists(FilesFolder() + "a.jpg"));
-  EXPECT_EQ(State().fragments.fileCatalogue.Entries(),
+  EXPECT_EQ(CatalogueLines(State().fragments.Catalogue()),
             (Entries{"0A1F | a.jpg | 700", "0B00 | b.jpg | 500"}));
 }
 
@@ -633,18 +799,23 @@ TEST_F(SessionReassemblyTest, KissLoadEmptiesFileAndMissingFragmentsButKeepsTheC
   Load(Download(kFileId, "pic.jpg", Content(700), {1}));
   session->OpenCatalogueEntry(0);
   const Reassembly before = Result();
-  ASSERT_FALSE(before.fileFragments.empty());
-  ASSERT_FALSE(before.missingFragments.empty());
+  const DownloadsView shownBefore = Shown();
+  ASSERT_FALSE(before.FileFragments().empty());
+  ASSERT_FALSE(before.Missing().empty());
+  ASSERT_FALSE(shownBefore.missingFragments.empty());
 
   Load(KissRecording().Frame(BeaconFrame("Morvik-1 beacon")), "beacon.kss");
 
-  EXPECT_TRUE(Result().fileFragments.empty());
-  EXPECT_TRUE(Result().missingFragments.empty());
-  EXPECT_EQ(FilledEntries(Result()), FilledEntries(before));
-  EXPECT_EQ(Result().fragmentMap, before.fragmentMap);
-  EXPECT_EQ(Result().segmentCountLabel, before.segmentCountLabel);
-  EXPECT_EQ(Result().sizeCheckLabel, before.sizeCheckLabel);
-  EXPECT_EQ(Result().currentFileId, "0A1F");
+  EXPECT_TRUE(Result().FileFragments().empty());
+  EXPECT_TRUE(Result().Missing().empty());
+  EXPECT_TRUE(Shown().missingFragments.empty());
+  EXPECT_EQ(FilledFragmentTexts(Result()), FilledFragmentTexts(before));
+  EXPECT_EQ(Shown().fragmentMap, shownBefore.fragmentMap);
+  EXPECT_EQ(Shown().fragmentCountStore, shownBefore.fragmentCountStore);
+  EXPECT_EQ(Shown().segmentCountLabel, shownBefore.segmentCountLabel);
+  EXPECT_EQ(Shown().sizeCheckLabel, shownBefore.sizeCheckLabel);
+  EXPECT_EQ(Result().CurrentFileId(), FileId{kFileId});
+  EXPECT_EQ(Shown().currentFileId, "0A1F");
 }
 
 TEST_F(SessionReassemblyTest, FragmentDumpGoesToTheCurrentDirectory) {
@@ -659,6 +830,21 @@ TEST_F(SessionReassemblyTest, FragmentDumpGoesToTheCurrentDirectory) {
   EXPECT_EQ(ReadFile(current.File("test_morvik_sw.txt")),
             FragmentEntry("001", FragmentOf(content, 1)) + "\r\n" +
                 FragmentEntry("002", FragmentOf(content, 2)) + "\r\n");
+}
+
+TEST_F(SessionReassemblyTest, FragmentDumpThatCannotBeWrittenSaysSo) {
+  Load(Download(kFileId, "pic.jpg", Content(400)));
+  session->OpenCatalogueEntry(0);
+  TempDir current;
+  fs::create_directory(current.File("test_morvik_sw.txt"));
+  {
+    CurrentDirectory inCurrent(current.Path());
+    session->WriteFragmentDump();
+  }
+  const std::string& status = State().presenter.Window().statusLine;
+  EXPECT_EQ(status.rfind("cannot write test_morvik_sw.txt: ", 0), 0u) << status;
+  EXPECT_GT(status.size(), std::string("cannot write test_morvik_sw.txt: ").size()) << status;
+  EXPECT_TRUE(fs::is_empty(current.File("test_morvik_sw.txt")));
 }
 
 }  // namespace

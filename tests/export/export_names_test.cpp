@@ -81,6 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
         SnapshotNameCase{"OnlyTheFileName", "/kss/log/p.kss", "/prog/", "/prog/p.bmp",
                          "/prog/p.png"},
         SnapshotNameCase{"RelativeInput", "pass.kss", "/prog/", "/prog/pass.bmp", "/prog/pass.png"},
+        SnapshotNameCase{"OnlyAsciiLettersAreLowered", "/data/\xC4RA Pass.KSS", "/prog/",
+                         "/prog/\xC4rapass.bmp", "/prog/\xC4rapass.png"},
         SnapshotNameCase{"OtherExtensionStays", "/data/obs.csv", "/prog/", "/prog/obs.csv",
                          "/prog/obs.csv"},
         SnapshotNameCase{"ImageWouldReplaceTheInput", "/pics/shot.bmp", "/pics/",

@@ -96,7 +96,8 @@ TEST_F(RecordExportsTest, CsvHoldsTheNameLineAndOneValueLinePerRecord) {
                                 {41, "90.00"}}) +
                      ValueLine({{9, "5.00"}, {22, "617.25"}, {28, "25.00"}, {40, "617.25"}}));
   EXPECT_EQ(csv.find("Illumination"), std::string::npos);
-  EXPECT_EQ(session.State().window.statusLine, inputs.File("pass1.csv") + " has been written");
+  EXPECT_EQ(session.State().presenter.Window().statusLine,
+            inputs.File("pass1.csv") + " has been written");
 }
 
 TEST_F(RecordExportsTest, CsvAndMagWriteTheSystemsDecimalSeparator) {
@@ -124,7 +125,7 @@ TEST_F(RecordExportsTest, CsvAndMagWriteTheSystemsDecimalSeparator) {
 TEST_F(RecordExportsTest, MagHoldsTheAxesFieldAndHeadingOfEveryRecordAndSetsNoStatus) {
   Load(session, TwoRecords());
   session->WriteCsvExport();
-  const std::string status = session.State().window.statusLine;
+  const std::string status = session.State().presenter.Window().statusLine;
 
   session->WriteMagExport();
 
@@ -132,12 +133,12 @@ TEST_F(RecordExportsTest, MagHoldsTheAxesFieldAndHeadingOfEveryRecordAndSetsNoSt
             "timestamp;mag_x;mag_y;mag_z;f;dir\r\n"
             "2018-08-27 10:11:12;0;0.004;-0.003;0.005;90\r\n"
             "2018-08-27 10:11:20;0.61725;0;0;0.61725;0\r\n");
-  EXPECT_EQ(session.State().window.statusLine, status);
+  EXPECT_EQ(session.State().presenter.Window().statusLine, status);
 }
 
 TEST_F(RecordExportsTest, WithoutRecordsCsvAndMagHoldOnlyTheirFirstLine) {
   Load(session, KissRecording().Frame(BeaconFrame("Morvik-1 beacon")));
-  ASSERT_EQ(session.State().records.RecordCount(), 0);
+  ASSERT_EQ(session.State().decoder.Records().RecordCount(), 0);
   session->WriteCsvExport();
   session->WriteMagExport();
   session->WriteTlmExport();
@@ -156,7 +157,8 @@ TEST_F(RecordExportsTest, TlmShowsTheRecordTheWindowShows) {
   EXPECT_EQ(lines[3], "uptime                          3600  (0d 01:00:00)");
   EXPECT_EQ(lines[4], "realtime clock                  4294967295  (2106-02-07 06:28:15)");
   EXPECT_EQ(lines[6].substr(0, 52), "reset count                     0                   ");
-  EXPECT_EQ(session.State().window.statusLine, inputs.File("pass1.tlm") + " has been written");
+  EXPECT_EQ(session.State().presenter.Window().statusLine,
+            inputs.File("pass1.tlm") + " has been written");
 }
 
 TEST_F(RecordExportsTest, TlmIsTheFixedColumnReport) {
@@ -183,9 +185,8 @@ TEST_F(RecordExportsTest, TlmIsTheFixedColumnReport) {
   const RecordStore records;
   const NumberFormat format;
   const std::string input = inputs.File("pass1.kss");
-  std::string status;
 
-  WriteTlmExport({input, rows, records, format}, status);
+  const auto written = WriteTlmExport({input, rows, records, format});
 
   const std::string expected =
       "Morvik-1 telemetry decoder, version 1.8\r\n"
@@ -237,18 +238,38 @@ TEST_F(RecordExportsTest, TlmIsTheFixedColumnReport) {
       "Azimut                          0.00      deg        |  "
       "Elevation                       0.00      deg     \r\n";
   EXPECT_EQ(ReadFile(inputs.File("pass1.tlm")), expected);
-  EXPECT_EQ(status, inputs.File("pass1.tlm") + " has been written");
+  ASSERT_TRUE(written.has_value());
+  EXPECT_EQ(written->name.path, inputs.File("pass1.tlm"));
+  EXPECT_FALSE(written->name.renamedAwayFromInput);
+  EXPECT_EQ(written->error, std::nullopt);
+  EXPECT_EQ(WrittenText(written->name, input), inputs.File("pass1.tlm") + " has been written");
+}
+
+TEST_F(RecordExportsTest, WithoutAnInputFileNoExportIsNamedOrWritten) {
+  TempDir current;
+  CurrentDirectory inCurrent(current.Path());
+  ChannelRows rows;
+  InitChannelLabels(rows);
+  const RecordStore records;
+  const NumberFormat format;
+  const std::string noInput;
+  const ExportSources sources{noInput, rows, records, format};
+
+  EXPECT_EQ(WriteCsvExport(sources), std::nullopt);
+  EXPECT_EQ(WriteTlmExport(sources), std::nullopt);
+  EXPECT_EQ(WriteMagExport(sources), std::nullopt);
+  EXPECT_TRUE(fs::is_empty(current.Path()));
 }
 
 TEST_F(RecordExportsTest, WithoutAnInputFileOnlyTheTlmSaysSoAndNothingIsWritten) {
   TempDir current;
   CurrentDirectory inCurrent(current.Path());
   session->WriteCsvExport();
-  EXPECT_EQ(session.State().window.statusLine, "");
+  EXPECT_EQ(session.State().presenter.Window().statusLine, "");
   session->WriteMagExport();
-  EXPECT_EQ(session.State().window.statusLine, "");
+  EXPECT_EQ(session.State().presenter.Window().statusLine, "");
   session->WriteTlmExport();
-  EXPECT_EQ(session.State().window.statusLine, "no input file");
+  EXPECT_EQ(session.State().presenter.Window().statusLine, "no input file");
   EXPECT_TRUE(fs::is_empty(current.Path()));
 }
 
@@ -265,7 +286,7 @@ TEST_F(RecordExportsTest, ExportIntoAFolderThatDoesNotExistSaysItCannotWrite) {
                           Export{&Session::WriteTlmExport, inputs.File("gone/pass1.tlm")},
                           Export{&Session::WriteMagExport, inputs.File("gone/pass1_mag.csv")}}) {
     ((*session).*e.command)();
-    const std::string& status = session.State().window.statusLine;
+    const std::string& status = session.State().presenter.Window().statusLine;
     EXPECT_EQ(status.rfind("cannot write " + e.output + ": ", 0), 0u) << status;
     EXPECT_GT(status.size(), ("cannot write " + e.output + ": ").size()) << status;
   }
@@ -296,17 +317,17 @@ TEST_F(RecordExportsTest, ExportNeverReplacesItsOwnInput) {
   session->WriteCsvExport();
   EXPECT_EQ(ReadFile(csvInput), recorded);
   EXPECT_EQ(Lines(ReadFile(inputs.File("pass_export.csv"))).size(), 3u);
-  EXPECT_EQ(session.State().window.statusLine, inputs.File("pass_export.csv") +
-                                                   " has been written (" + csvInput +
-                                                   " is the input file and stays as it is)");
+  EXPECT_EQ(session.State().presenter.Window().statusLine,
+            inputs.File("pass_export.csv") + " has been written (" + csvInput +
+                " is the input file and stays as it is)");
 
   const std::string tlmInput = Load(session, recording, "pass.tlm");
   session->WriteTlmExport();
   EXPECT_EQ(ReadFile(tlmInput), recorded);
   EXPECT_EQ(Lines(ReadFile(inputs.File("pass_export.tlm"))).size(), 27u);
-  EXPECT_EQ(session.State().window.statusLine, inputs.File("pass_export.tlm") +
-                                                   " has been written (" + tlmInput +
-                                                   " is the input file and stays as it is)");
+  EXPECT_EQ(session.State().presenter.Window().statusLine,
+            inputs.File("pass_export.tlm") + " has been written (" + tlmInput +
+                " is the input file and stays as it is)");
 }
 
 TEST_F(RecordExportsTest, OnlyTheExtensionOfTheFileNameIsCut) {

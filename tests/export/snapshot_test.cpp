@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,9 +23,6 @@ namespace fs = std::filesystem;
 // told to, and writes small files when asked to.
 class FakeCapture final : public WindowCapture {
  public:
-  explicit FakeCapture(std::function<std::string()> statusLine)
-      : statusLine_(std::move(statusLine)) {}
-
   std::optional<std::string> SaveBitmap(const std::string& path) override {
     bitmaps.push_back(path);
     if (bitmapFailure) return bitmapFailure;
@@ -36,7 +32,6 @@ class FakeCapture final : public WindowCapture {
   std::optional<std::string> ConvertToPng(const std::string& bitmapPath,
                                           const std::string& pngPath) override {
     conversions.emplace_back(bitmapPath, pngPath);
-    statusAtConversion = statusLine_();
     if (pngFailure) return pngFailure;
     if (writeFiles) WriteFile(pngPath, "PNG image");
     return std::nullopt;
@@ -44,13 +39,9 @@ class FakeCapture final : public WindowCapture {
 
   std::vector<std::string> bitmaps;
   std::vector<std::pair<std::string, std::string>> conversions;
-  std::string statusAtConversion;
   std::optional<std::string> bitmapFailure;
   std::optional<std::string> pngFailure;
   bool writeFiles = false;
-
- private:
-  std::function<std::string()> statusLine_;
 };
 
 using Conversions = std::vector<std::pair<std::string, std::string>>;
@@ -69,12 +60,12 @@ class SnapshotTest : public ::testing::Test {
     session.LoadKiss({path});
     session.messages.shown.clear();
   }
-  const std::string& Status() const { return session.State().window.statusLine; }
+  const std::string& Status() const { return session.State().presenter.Window().statusLine; }
   const std::string& Input() const { return session.State().inputs.currentInputFile; }
 
   TempDir inputs;
   TestSession session;
-  FakeCapture capture{[this] { return Status(); }};
+  FakeCapture capture;
 };
 
 TEST_F(SnapshotTest, SavesTheBitmapThenConvertsItAndKeepsTheInputPath) {
@@ -85,7 +76,6 @@ TEST_F(SnapshotTest, SavesTheBitmapThenConvertsItAndKeepsTheInputPath) {
 
   EXPECT_EQ(capture.bitmaps, std::vector<std::string>{"/prog/pass1.bmp"});
   EXPECT_EQ(capture.conversions, (Conversions{{"/prog/pass1.bmp", "/prog/pass1.png"}}));
-  EXPECT_EQ(capture.statusAtConversion, "/prog/pass1.bmp saved");
   EXPECT_EQ(Status(), "/prog/pass1.png converted and saved");
   EXPECT_EQ(Input(), "/data/Pass 1.KSS");
   EXPECT_TRUE(session.messages.shown.empty());
@@ -109,7 +99,6 @@ TEST_P(SnapshotNameTest, ImageAndPngAreNamedAfterTheInput) {
 
   EXPECT_EQ(capture.bitmaps, std::vector<std::string>{GetParam().image});
   EXPECT_EQ(capture.conversions, (Conversions{{GetParam().image, GetParam().png}}));
-  EXPECT_EQ(capture.statusAtConversion, GetParam().image + " saved");
   EXPECT_EQ(Status(), GetParam().png + " converted and saved");
   EXPECT_EQ(Input(), GetParam().input);
 }
@@ -206,6 +195,52 @@ TEST_F(SnapshotTest, ImageNeverReplacesTheInput) {
     EXPECT_EQ(Status().substr(0, converted.size()), converted);
   }
 }
+
+// What a snapshot tells: the StatusLine text and, when the PNG cannot be made, the box's text.
+struct TakenCase {
+  const char* label;
+  std::string input;
+  std::optional<std::string> bitmapFailure;
+  std::optional<std::string> pngFailure;
+  std::string statusLine;
+  std::optional<std::string> box;
+  std::size_t conversions;
+};
+
+class SnapshotTakenTest : public ::testing::TestWithParam<TakenCase> {};
+
+TEST_P(SnapshotTakenTest, TellsWhatWasSavedAndWhatCouldNotBeMade) {
+  FakeCapture capture;
+  capture.bitmapFailure = GetParam().bitmapFailure;
+  capture.pngFailure = GetParam().pngFailure;
+
+  const SnapshotTaken taken = TakeSnapshot(GetParam().input, "/pics/", capture);
+
+  EXPECT_EQ(taken.statusLine, GetParam().statusLine);
+  EXPECT_EQ(taken.pngFailure, GetParam().box);
+  EXPECT_EQ(capture.conversions.size(), GetParam().conversions);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, SnapshotTakenTest,
+    ::testing::Values(
+        TakenCase{"Converted", "/data/p.kss", std::nullopt, std::nullopt,
+                  "/pics/p.png converted and saved", std::nullopt, 1},
+        TakenCase{"ConvertedBesideItsInput", "/pics/shot.bmp", std::nullopt, std::nullopt,
+                  "/pics/shot_export.png converted and saved (/pics/shot.bmp is the input file and "
+                  "stays as it is)",
+                  std::nullopt, 1},
+        TakenCase{"PngFails", "/data/p.kss", std::nullopt, "no image converter",
+                  "/pics/p.bmp saved",
+                  "/pics/p.png could not be made from the snapshot: no image converter", 1},
+        TakenCase{"PngFailsBesideItsInput", "/pics/shot.bmp", std::nullopt, "disk full",
+                  "/pics/shot_export.bmp saved (/pics/shot.bmp is the input file and stays as it "
+                  "is)",
+                  "/pics/shot_export.png could not be made from the snapshot: disk full", 1},
+        TakenCase{"BitmapFails", "/data/p.kss", "Permission denied", std::nullopt,
+                  "cannot write /pics/p.bmp: Permission denied", std::nullopt, 0},
+        TakenCase{"NoInputFile", "", std::nullopt, std::nullopt, "no input file", std::nullopt, 0}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
 }  // namespace morvik::testing

@@ -2,9 +2,9 @@
 // advance for dropped files.
 #include <gtest/gtest.h>
 
+#include "app/load_commands.h"
 #include "gui/gui_seams.h"
 #include "input/continuum_reader.h"
-#include "input/load_commands.h"
 #include "support/test_session.h"
 
 namespace morvik::gui {

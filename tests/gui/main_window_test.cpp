@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -10,14 +11,15 @@
 #include <QTest>
 #include <fstream>
 
-#include "app/program_info.h"
+#include "app/load_commands.h"
 #include "gui/about_box.h"
 #include "gui/chart_view.h"
+#include "gui/files_tab.h"
 #include "gui/framed_group.h"
 #include "gui/line_view.h"
 #include "gui/qt_text.h"
 #include "input/continuum_reader.h"
-#include "input/load_commands.h"
+#include "text/program_info.h"
 #include "window_fixture.h"
 
 namespace morvik::gui::testing {
@@ -132,9 +134,9 @@ TEST_F(WindowTest, OpenKissFileLoadsThePassAndShowsItsFirstRecord) {
   auto* chart = Find<ChartView>("MSChart1");
   EXPECT_EQ(chart->RowCount(), 300);
   EXPECT_EQ(chart->CurrentDrawing(), ChartView::Drawing::kBars);
-  EXPECT_EQ(chart->Shown().rows, State().window.channelChart.rows);
+  EXPECT_EQ(chart->Shown().rows, Model().channelChart.rows);
 
-  const WindowModel& model = State().window;
+  const WindowModel& model = Model();
   for (int i = 0; i < kChannelCount; ++i)
     EXPECT_EQ(ValueBox(i)->text(),
               FromCore(model.channels.valueBoxes[static_cast<std::size_t>(i)]));
@@ -144,9 +146,9 @@ TEST_F(WindowTest, OpenKissFileLoadsThePassAndShowsItsFirstRecord) {
             "time span: 2026-03-14 10:21:00 -> 2026-03-14 10:30:58");
 
   // The logs and the file catalogue.
-  EXPECT_EQ(Find<LineView>("Text7")->LineCount(), model.telemetryDump.LineCount());
+  EXPECT_EQ(Find<LineView>("Text7")->LineCount(), model.telemetryDump->LineCount());
   EXPECT_EQ(Find<LineView>("Text7")->LineCount(), 2 + 300);
-  EXPECT_EQ(Find<LineView>("Text3")->LineCount(), model.beaconLog.LineCount());
+  EXPECT_EQ(Find<LineView>("Text3")->LineCount(), model.beaconLog->LineCount());
   EXPECT_GT(Find<LineView>("Text3")->LineCount(), 0);
   auto* catalogue = Find<QListWidget>("List2");
   ASSERT_EQ(catalogue->count(), 2);
@@ -161,18 +163,18 @@ TEST_F(WindowTest, TheSliderShowsOtherRecordsAndAnOptionChoosesTheChartedChannel
   Find<QScrollBar>("HScroll1")->setValue(120);
   EXPECT_EQ(Find<QLineEdit>("Text2")->text(), "#120 / 300");
   EXPECT_NE(ValueBox(0)->text(), firstUptime);
-  EXPECT_EQ(Find<QLabel>("Label5")->text(), FromCore(State().window.recordTimeLabel));
+  EXPECT_EQ(Find<QLabel>("Label5")->text(), FromCore(Model().recordTimeLabel));
   EXPECT_NE(Find<QLabel>("Label5")->text(), "2026-03-14 10:21:00");
 
   auto* option = Find<QRadioButton>("Option1(9)");
   QTest::mouseClick(option, Qt::LeftButton);
-  EXPECT_EQ(State().window.selectedChannel, 9);
+  EXPECT_EQ(Model().selectedChannel, 9);
   EXPECT_TRUE(option->isChecked());
   EXPECT_FALSE(Find<QRadioButton>("Option1(22)")->isChecked());
   EXPECT_EQ(Background(ValueBox(9)), kChosen);
   EXPECT_EQ(Background(ValueBox(22)), kWhite);
   EXPECT_EQ(Find<FramedGroup>("Frame1")->Title(), "nice battery        (V)");
-  EXPECT_EQ(Find<ChartView>("MSChart1")->Shown().rows, State().window.channelChart.rows);
+  EXPECT_EQ(Find<ChartView>("MSChart1")->Shown().rows, Model().channelChart.rows);
 
   // A second click on the set option leaves it set, as the window model says.
   QTest::mouseClick(option, Qt::LeftButton);
@@ -213,7 +215,7 @@ TEST_F(WindowTest, TheCheckBoxesAndTheOffsetRedrawTheCharts) {
   EXPECT_EQ(signalChart->RowCount(), 300);
   const auto before = signalChart->Shown().rows;
   Find<QScrollBar>("HScroll2")->setValue(30);
-  EXPECT_EQ(State().window.signalOffset, 30);
+  EXPECT_EQ(Model().signalOffset, 30);
   const auto& after = signalChart->Shown().rows;
   ASSERT_EQ(after.size(), before.size());
   for (std::size_t r = 0; r < after.size(); ++r) {
@@ -270,13 +272,34 @@ TEST_F(WindowTest, AnEventDuringACommandDoesNotStartASecondOne) {
   OpenKiss({Example("pass.kss")});
 
   EXPECT_EQ(dialogs.script.asked.size(), 2u) << "the second Open Kiss File did not run";
-  EXPECT_EQ(State().window.selectedChannel, 22);
+  EXPECT_EQ(Model().selectedChannel, 22);
   EXPECT_FALSE(Find<QRadioButton>("Option1(9)")->isChecked());
   EXPECT_TRUE(Find<QRadioButton>("Option1(22)")->isChecked());
   EXPECT_EQ(Find<QScrollBar>("HScroll1")->value(), 1);
   EXPECT_EQ(Find<QLineEdit>("Text2")->text(), "#1 / 300");
   EXPECT_TRUE(Find<QCheckBox>("Check1")->isChecked());
   EXPECT_FALSE(Window().Busy());
+}
+
+TEST_F(WindowTest, TheImagesFilesTabShowsTheReassemblyOfADoubleClickedEntry) {
+  OpenKiss({Example("pass.kss")});
+  auto* catalogue = Find<QListWidget>("List2");
+  ASSERT_EQ(catalogue->count(), 2);
+  emit catalogue->itemDoubleClicked(catalogue->item(0));
+
+  // The picture of the sample pass lacks fragments 5 and 17.
+  const DownloadsView& downloads = Model().downloads;
+  auto* missing = Find<QListWidget>("List6");
+  ASSERT_EQ(missing->count(), 2);
+  EXPECT_EQ(missing->item(0)->text(), "5");
+  EXPECT_EQ(missing->item(1)->text(), "17");
+  const QString map = Find<QPlainTextEdit>("text9")->toPlainText();
+  EXPECT_EQ(map, ShownFragmentMap(downloads.fragmentMap));
+  EXPECT_EQ(map.count(QChar(0x2588)), 39);
+  EXPECT_TRUE(map.endsWith(QLatin1Char('|')));
+  EXPECT_EQ(Find<QLabel>("Label3")->text(), FromCore(downloads.segmentCountLabel));
+  EXPECT_EQ(Find<QLabel>("Label4")->text(), FromCore(downloads.sizeCheckLabel));
+  EXPECT_EQ(Find<QLineEdit>("Text8(0)")->text(), FromCore(downloads.imageIdBox));
 }
 
 TEST_F(WindowTest, FilesGivenToTheWindowAreLoadedByTheirKindWithoutAskingTheUser) {
@@ -287,7 +310,7 @@ TEST_F(WindowTest, FilesGivenToTheWindowAreLoadedByTheirKindWithoutAskingTheUser
                       FromCorePath(Example("pass.kss"))});
 
   EXPECT_TRUE(dialogs.script.asked.empty());
-  EXPECT_EQ(State().records.RecordCount(), 300);
+  EXPECT_EQ(State().decoder.Records().RecordCount(), 300);
   EXPECT_FALSE(State().signalSamples.Entries().empty());
   EXPECT_EQ(Find<QLineEdit>("Text2")->text(), "#1 / 300");
   ASSERT_EQ(messages.shown.size(), 1u);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/session_state.h"
 #include "gui/decoder_app.h"
 #include "support/test_session.h"
 
@@ -45,6 +46,7 @@ class WindowTest : public ::testing::Test {
 
   MainWindow& Window() { return app.Window(); }
   const SessionState& State() { return app.GetSession().State(); }
+  const WindowModel& Model() { return app.GetSession().Window(); }
 
   template <typename T>
   T* Find(const QString& name) {

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "input/reader_fakes.h"
 #include "support/frame_builder.h"
 #include "support/test_session.h"
 
@@ -54,7 +57,7 @@ TEST_P(ContinuumLineEndsTest, CrLfCrAndLfEachEndALine) {
   Read(path);
 
   EXPECT_EQ(Samples(), (Entries{"k1;-1", "k2;-2", "k3;-3"}));
-  const LoadProgress& progress = State().window.loadProgress;
+  const LoadProgress& progress = State().presenter.Window().loadProgress;
   EXPECT_EQ(progress.maximum, c.lines);
   EXPECT_EQ(progress.value, c.lines);
   EXPECT_FALSE(progress.visible);
@@ -141,7 +144,7 @@ TEST_F(ContinuumReaderTest, CommittedExampleGivesOneSamplePerSecondOfThePass) {
   EXPECT_EQ(Samples().front().substr(0, 20), "2026-03-14 10:21:00;");
   EXPECT_EQ(Samples().back().substr(0, 20), "2026-03-14 10:30:59;");
   EXPECT_TRUE(session.messages.shown.empty());
-  EXPECT_EQ(State().window.loadProgress.maximum, 600);
+  EXPECT_EQ(State().presenter.Window().loadProgress.maximum, 600);
 }
 
 TEST(ContinuumCommaSessionTest, ReplacedLevelIsWrittenWithTheCommaAndReadBackUpToIt) {
@@ -157,10 +160,62 @@ TEST(ContinuumCommaSessionTest, ReplacedLevelIsWrittenWithTheCommaAndReadBackUpT
 
   EXPECT_EQ(read("1.csv", "t;-98.5\r\nt;-97.25\r\n"), Entries{"t;-97,25"});
   // The chart reads the level up to its comma.
-  EXPECT_EQ(session.State().window.signalChart.rows, (std::vector<std::optional<double>>{-97.0}));
+  EXPECT_EQ(session.State().presenter.Window().signalChart.rows,
+            (std::vector<std::optional<double>>{-97.0}));
   // -97.1 is larger than -97.25, but the entry reads as -97.
   EXPECT_EQ(read("2.csv", "t;-97.1\r\n"), Entries{"t;-97,25"});
   EXPECT_EQ(read("3.csv", "t;-96.5\r\n"), Entries{"t;-96,5"});
+}
+
+// ---- The reader alone: samples, skipped lines and problems as data ----------------------------
+
+struct DirectCase {
+  const char* name;
+  std::string content;
+  Entries samples;
+  std::int64_t skipped;
+  std::int64_t lines;
+};
+
+class ContinuumReaderDirectTest : public ContinuumReaderTest,
+                                  public ::testing::WithParamInterface<DirectCase> {};
+
+TEST_P(ContinuumReaderDirectTest, MergesTheLinesAndCountsTheShortOnes) {
+  const DirectCase& c = GetParam();
+  SignalSamples samples;
+  RecordingSink noFrames;
+  RecordingProgress progress(noFrames);
+  const ContinuumRead read =
+      ReadContinuumFile(Write("c.csv", c.content), samples, NumberFormat('.'), progress);
+  EXPECT_FALSE(read.error.has_value());
+  EXPECT_EQ(read.skipped, c.skipped);
+  EXPECT_EQ(samples.Entries(), c.samples);
+  // The progress runs over the lines; a file without lines leaves the value as it was.
+  EXPECT_EQ(progress.maximum, std::vector<std::int64_t>{c.lines});
+  EXPECT_EQ(progress.values,
+            c.lines > 0 ? std::vector<std::int64_t>{c.lines} : std::vector<std::int64_t>{});
+  EXPECT_TRUE(progress.framesAtPump.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ContinuumReaderDirectTest,
+                         ::testing::Values(DirectCase{"ShortLines",
+                                                      "a;1\r\n\r\nb,2;x\r\nno fields\r\n",
+                                                      Entries{"a;1", "b;2"}, 2, 4},
+                                           DirectCase{"Empty", "", Entries{}, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ContinuumReaderTest, ReaderReturnsTheErrorAndMergesNothing) {
+  SignalSamples samples;
+  samples.Merge("t", "-1", NumberFormat('.'));
+  RecordingSink noFrames;
+  RecordingProgress progress(noFrames);
+  const ContinuumRead read =
+      ReadContinuumFile(inputs.File("missing.csv"), samples, NumberFormat('.'), progress);
+  EXPECT_EQ(read.error, (IoError{ENOENT, std::strerror(ENOENT)}));
+  EXPECT_EQ(read.skipped, 0);
+  EXPECT_EQ(samples.Entries(), Entries{"t;-1"});
+  EXPECT_TRUE(progress.maximum.empty());
+  EXPECT_TRUE(progress.values.empty());
 }
 
 // ---- The command ------------------------------------------------------------------------------
@@ -179,8 +234,8 @@ TEST_F(ContinuumReaderTest, FileNameGoesToStatusLineAndCurrentInputFileAndTheCha
   Read(path);
 
   EXPECT_EQ(State().inputs.currentInputFile, path);
-  EXPECT_EQ(State().window.statusLine, path);
-  const ChartModel& chart = State().window.signalChart;
+  EXPECT_EQ(State().presenter.Window().statusLine, path);
+  const ChartModel& chart = State().presenter.Window().signalChart;
   EXPECT_EQ(chart.legend, "RF");
   EXPECT_EQ(chart.type, ChartType::kBar);
   EXPECT_EQ(chart.rows, (std::vector<std::optional<double>>{-93.5, -92.0}));
@@ -201,7 +256,7 @@ TEST_F(ContinuumReaderTest, ChartIsDrawnInRecordModeWhenCompletePassIsUnticked) 
   session->ClickCompletePassBox();
 
   Read(Write("c.csv", "2026-03-14 10:21:02;-90\r\n2026-03-14 10:21:01;-91\r\n"));
-  const ChartModel& chart = State().window.signalChart;
+  const ChartModel& chart = State().presenter.Window().signalChart;
   EXPECT_EQ(chart.rows, (std::vector<std::optional<double>>{std::nullopt, -90.0}));
   EXPECT_EQ(chart.labels, (std::vector<std::string>{"10:21", "10:21"}));
   EXPECT_EQ(chart.labelSpacing, 0);
@@ -230,19 +285,19 @@ TEST_P(ContinuumDialogClosedTest, EmptiesTheFileNameAndChangesNothingElse) {
   Read(path);
   session->ClickSignalBarBox();
   const Entries samples = Samples();
-  const ChartModel chart = State().window.signalChart;
-  const LoadProgress progress = State().window.loadProgress;
+  const ChartModel chart = State().presenter.Window().signalChart;
+  const LoadProgress progress = State().presenter.Window().loadProgress;
 
   Close();
 
   EXPECT_EQ(State().inputs.currentInputFile, "");
-  EXPECT_EQ(State().window.statusLine, "");
-  EXPECT_FALSE(State().window.loadProgress.visible);
-  EXPECT_EQ(State().window.loadProgress.maximum, progress.maximum);
-  EXPECT_EQ(State().window.loadProgress.value, progress.value);
+  EXPECT_EQ(State().presenter.Window().statusLine, "");
+  EXPECT_FALSE(State().presenter.Window().loadProgress.visible);
+  EXPECT_EQ(State().presenter.Window().loadProgress.maximum, progress.maximum);
+  EXPECT_EQ(State().presenter.Window().loadProgress.value, progress.value);
   EXPECT_EQ(Samples(), samples);
-  EXPECT_EQ(State().window.signalChart.rows, chart.rows);
-  EXPECT_EQ(State().window.signalChart.type, chart.type);
+  EXPECT_EQ(State().presenter.Window().signalChart.rows, chart.rows);
+  EXPECT_EQ(State().presenter.Window().signalChart.type, chart.type);
   EXPECT_TRUE(session.messages.shown.empty());
   EXPECT_EQ(session.dialogs.asked.size(), 2u);
 }
@@ -253,13 +308,6 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, ContinuumDialogClosedTest, ::testing::Values(
                                               : info.param == 1 ? "Failed"
                                                                 : "NothingChosen");
                          });
-
-struct UnreadableCase {
-  const char* name;
-  const char* file;  // in the input folder; "." is the folder itself
-  int number;
-  const char* description;
-};
 
 class ContinuumUnreadableTest : public ContinuumReaderTest,
                                 public ::testing::WithParamInterface<UnreadableCase> {};
@@ -275,17 +323,16 @@ TEST_P(ContinuumUnreadableTest, ShowsOneOpenErrorAndKeepsTheSamples) {
   EXPECT_EQ(box.title, "Open Error");
   EXPECT_EQ(box.icon, MessageIcon::kError);
   EXPECT_EQ(box.text, "The following error with " + path + " occured: \r\nError # " +
-                          std::to_string(c.number) + "\r\n" + c.description);
+                          std::to_string(c.number) + "\r\n" + std::strerror(c.number));
   EXPECT_EQ(Samples(), Entries{"t;-1"});
   EXPECT_EQ(State().inputs.currentInputFile, path);
-  EXPECT_EQ(State().window.statusLine, path);
-  EXPECT_FALSE(State().window.loadProgress.visible);
+  EXPECT_EQ(State().presenter.Window().statusLine, path);
+  EXPECT_FALSE(State().presenter.Window().loadProgress.visible);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ContinuumUnreadableTest,
-                         ::testing::Values(UnreadableCase{"Missing", "missing.csv", 2,
-                                                          "No such file or directory"},
-                                           UnreadableCase{"Folder", ".", 21, "Is a directory"}),
+                         ::testing::Values(UnreadableCase{"Missing", "missing.csv", ENOENT},
+                                           UnreadableCase{"Folder", ".", EISDIR}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct ShortLinesCase {
@@ -310,8 +357,8 @@ TEST_P(ContinuumShortLinesTest, AreSkippedAndReportedOncePerFile) {
   EXPECT_EQ(box.title, "Morvik-1 telemetry decoder");
   EXPECT_EQ(box.icon, MessageIcon::kInformation);
   EXPECT_EQ(box.text, c.count + " of " + path + c.message);
-  EXPECT_FALSE(State().window.loadProgress.visible);
-  EXPECT_EQ(State().window.signalChart.rows.size(), c.samples.size());
+  EXPECT_FALSE(State().presenter.Window().loadProgress.visible);
+  EXPECT_EQ(State().presenter.Window().signalChart.rows.size(), c.samples.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -336,14 +383,14 @@ TEST_F(ContinuumReaderTest, EmptyFileAddsNothingAndStillDrawsTheChart) {
       .Frame(TelemetryFrame().Raw(6, 2).Ax25())
       .WriteTo(kss);
   session.LoadKiss({kss});
-  ASSERT_TRUE(State().window.signalChart.rows.empty());
+  ASSERT_TRUE(State().presenter.Window().signalChart.rows.empty());
 
   Read(Write("empty.csv", ""));
   EXPECT_TRUE(Samples().empty());
   EXPECT_TRUE(session.messages.shown.empty());
-  EXPECT_EQ(State().window.signalChart.rows,
+  EXPECT_EQ(State().presenter.Window().signalChart.rows,
             (std::vector<std::optional<double>>{std::nullopt, std::nullopt}));
-  EXPECT_FALSE(State().window.loadProgress.visible);
+  EXPECT_FALSE(State().presenter.Window().loadProgress.visible);
 }
 
 }  // namespace

@@ -5,17 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/load_commands.h"
+#include "app/open_error.h"
 #include "batch/batch_state.h"
 #include "input/dialog_closings.h"
-#include "input/load_commands.h"
-#include "input/open_error.h"
+#include "input/reader_fakes.h"
 #include "support/frame_builder.h"
+#include "support/store_texts.h"
 #include "support/test_session.h"
 
 namespace morvik::testing {
@@ -68,10 +72,10 @@ TEST_P(KissTimestampTest, TimestampFrameGivesTheTimeOfTheFollowingRecords) {
       KissRecording().Timestamp(GetParam().frameText).Frame(Telemetry(1)).Frame(Telemetry(2)));
   session.LoadKiss({path});
 
-  EXPECT_EQ(State().frame.currentTimestamp.Text(), GetParam().expected);
-  ASSERT_EQ(State().records.RecordCount(), 2);
-  EXPECT_EQ(State().records.Slot(1).timestamp.Text(), GetParam().expected);
-  EXPECT_EQ(State().records.Slot(2).timestamp.Text(), GetParam().expected);
+  EXPECT_EQ(State().decoder.Frame().CurrentTimestamp().Text(), GetParam().expected);
+  ASSERT_EQ(State().decoder.Records().RecordCount(), 2);
+  EXPECT_EQ(State().decoder.Records().Record(1).timestamp.Text(), GetParam().expected);
+  EXPECT_EQ(State().decoder.Records().Record(2).timestamp.Text(), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -90,9 +94,9 @@ TEST_F(KissReaderTest, EachTimestampFrameAppliesToTheFramesAfterIt) {
                                               .Timestamp("2026-03-14 10:21:02.500")
                                               .Frame(Telemetry(2)));
   session.LoadKiss({path});
-  ASSERT_EQ(State().records.RecordCount(), 2);
-  EXPECT_EQ(State().records.Slot(1).timestamp.Text(), "2026-03-14 10:21:00");
-  EXPECT_EQ(State().records.Slot(2).timestamp.Text(), "2026-03-14 10:21:02");
+  ASSERT_EQ(State().decoder.Records().RecordCount(), 2);
+  EXPECT_EQ(State().decoder.Records().Record(1).timestamp.Text(), "2026-03-14 10:21:00");
+  EXPECT_EQ(State().decoder.Records().Record(2).timestamp.Text(), "2026-03-14 10:21:02");
 }
 
 TEST_F(KissReaderTest, TimestampFrameIsNeverDecoded) {
@@ -101,10 +105,11 @@ TEST_F(KissReaderTest, TimestampFrameIsNeverDecoded) {
   const std::string path = Write("t.kss", KissRecording().Frame(frame, kTimestampCommand));
   session.LoadKiss({path});
 
-  EXPECT_EQ(State().records.RecordCount(), 0);
-  EXPECT_EQ(State().window.telemetryDump.Text(), DumpHeadingText());
-  EXPECT_EQ(State().frame.currentTimestamp.Text(), std::string(frame.begin(), frame.begin() + 19));
-  EXPECT_EQ(State().frame.frameLength, static_cast<int>(frame.size()) + 1);
+  EXPECT_EQ(State().decoder.Records().RecordCount(), 0);
+  EXPECT_EQ(State().presenter.Window().telemetryDump->Text(), DumpHeadingText());
+  EXPECT_EQ(State().decoder.Frame().CurrentTimestamp().Text(),
+            std::string(frame.begin(), frame.begin() + 19));
+  EXPECT_EQ(State().decoder.Frame().Length(), static_cast<int>(frame.size()) + 1);
 }
 
 // ---- Which frames are decoded -----------------------------------------------------------------
@@ -132,10 +137,11 @@ TEST_P(KissSourceTest, OnlyFramesFromTheSatelliteAreDecoded) {
       Write("s.kss", KissRecording().Frame(telemetry, c.command).Frame(beacon, c.command));
   session.LoadKiss({path});
 
-  EXPECT_EQ(State().records.RecordCount(), c.decoded ? 1 : 0);
-  EXPECT_EQ(State().window.beaconLog.Text(), c.decoded ? ": Morvik-1 de QX9ZZ\r\n" : "");
+  EXPECT_EQ(State().decoder.Records().RecordCount(), c.decoded ? 1 : 0);
+  EXPECT_EQ(State().presenter.Window().beaconLog->Text(),
+            c.decoded ? ": Morvik-1 de QX9ZZ\r\n" : "");
   // Every frame counts towards the progress, decoded or not.
-  EXPECT_EQ(State().window.loadProgress.value,
+  EXPECT_EQ(State().presenter.Window().loadProgress.value,
             static_cast<std::int64_t>(telemetry.size() + beacon.size() + 2));
 }
 
@@ -177,12 +183,12 @@ TEST_F(KissReaderTest, LoadProgressRunsOverTheFileAndCountsFrameLengths) {
   const std::string path = Write("p.kss", recording);
   session.LoadKiss({path});
 
-  const LoadProgress& progress = State().window.loadProgress;
+  const LoadProgress& progress = State().presenter.Window().loadProgress;
   EXPECT_EQ(progress.maximum, static_cast<std::int64_t>(recording.Data().size()));
   EXPECT_EQ(progress.value, static_cast<std::int64_t>(24 + (telemetry.size() + 1) +
                                                       (escaped.size() + 1) + (other.size() + 1)));
   EXPECT_FALSE(progress.visible);
-  EXPECT_FALSE(State().window.busyPointer);
+  EXPECT_FALSE(State().presenter.Window().busyPointer);
 }
 
 TEST_F(KissReaderTest, EmptyFrameAfterAFrameDoesNotDecodeItAgain) {
@@ -195,11 +201,12 @@ TEST_F(KissReaderTest, EmptyFrameAfterAFrameDoesNotDecodeItAgain) {
                                               .RawBytes({0xC0, 0xC0}));
   session.LoadKiss({path});
 
-  EXPECT_EQ(State().records.RecordCount(), 1);
-  EXPECT_EQ(State().window.telemetryDump.Text(), DumpHeadingText() + HexLine(telemetry) + "\r\n");
-  EXPECT_EQ(State().window.beaconLog.Text(), ": MHello\r\n");
-  EXPECT_EQ(State().frame.frameLength, static_cast<int>(beacon.size()) + 1);
-  EXPECT_EQ(State().frame.frameHexText, HexLine(beacon));
+  EXPECT_EQ(State().decoder.Records().RecordCount(), 1);
+  EXPECT_EQ(State().presenter.Window().telemetryDump->Text(),
+            DumpHeadingText() + HexLine(telemetry) + "\r\n");
+  EXPECT_EQ(State().presenter.Window().beaconLog->Text(), ": MHello\r\n");
+  EXPECT_EQ(State().decoder.Frame().Length(), static_cast<int>(beacon.size()) + 1);
+  EXPECT_EQ(State().decoder.Frame().HexText(), HexLine(beacon));
 }
 
 TEST_F(KissReaderTest, FramesSharingOneFendAreAllDecoded) {
@@ -215,8 +222,8 @@ TEST_F(KissReaderTest, FramesSharingOneFendAreAllDecoded) {
   const std::string path = Write("shared.kss", KissRecording().RawBytes(stream));
   session.LoadKiss({path});
 
-  ASSERT_EQ(State().records.RecordCount(), 3);
-  for (int n = 1; n <= 3; ++n) EXPECT_EQ(State().records.Slot(n).values[6], n);
+  ASSERT_EQ(State().decoder.Records().RecordCount(), 3);
+  for (int n = 1; n <= 3; ++n) EXPECT_EQ(State().decoder.Records().Record(n).values[6], n);
 }
 
 TEST_F(KissReaderTest, FileEndingInsideAFrameYieldsIt) {
@@ -226,8 +233,8 @@ TEST_F(KissReaderTest, FileEndingInsideAFrameYieldsIt) {
   const std::string path = Write("cut.kss", KissRecording().RawBytes(unterminated));
   session.LoadKiss({path});
 
-  ASSERT_EQ(State().records.RecordCount(), 1);
-  EXPECT_EQ(State().records.Slot(1).values[6], 9);
+  ASSERT_EQ(State().decoder.Records().RecordCount(), 1);
+  EXPECT_EQ(State().decoder.Records().Record(1).values[6], 9);
 }
 
 // ---- The end of a file ------------------------------------------------------------------------
@@ -245,7 +252,7 @@ TEST_F(KissReaderTest, EndOfFileRewritesCatalogueAndShowsChannel22AndTheFirstRec
                          .Frame(TelemetryFrame().Raw(22, -80).Raw(6, 2).Ax25()));
   session.LoadKiss({path});
 
-  const WindowModel& window = State().window;
+  const WindowModel& window = State().presenter.Window();
   EXPECT_EQ(ReadFile(session.home.File("files.txt")), "0A1F | pic.jpg | 768\r\n");
   EXPECT_TRUE(window.recordSlider.Enabled());
   EXPECT_EQ(window.recordSlider.Maximum(), 2);
@@ -272,8 +279,8 @@ TEST_F(KissReaderTest, LoadOfAFileWithoutFramesStillEndsInTheLoadedState) {
   const std::string path = Write("noise.kss", KissRecording().RawBytes(BytesOf("no frames here")));
   session.LoadKiss({path});
 
-  const WindowModel& window = State().window;
-  EXPECT_EQ(State().records.RecordCount(), 0);
+  const WindowModel& window = State().presenter.Window();
+  EXPECT_EQ(State().decoder.Records().RecordCount(), 0);
   EXPECT_EQ(ReadFile(session.home.File("files.txt")), "");
   EXPECT_TRUE(window.recordSlider.Enabled());
   EXPECT_EQ(window.recordCounter, "#1 / 0");
@@ -284,7 +291,7 @@ TEST_F(KissReaderTest, LoadOfAFileWithoutFramesStillEndsInTheLoadedState) {
   EXPECT_TRUE(window.channelChart.rows.empty());
   EXPECT_EQ(window.loadProgress.maximum, 14);
   EXPECT_EQ(window.loadProgress.value, 0);
-  EXPECT_EQ(window.telemetryDump.Text(), DumpHeadingText());
+  EXPECT_EQ(window.telemetryDump->Text(), DumpHeadingText());
   EXPECT_TRUE(session.messages.shown.empty());
 }
 
@@ -294,13 +301,13 @@ TEST_F(KissReaderTest, LoadOfAFileWithoutFramesStillEndsInTheLoadedState) {
 struct Snapshot {
   explicit Snapshot(const SessionState& state)
       : currentInputFile(state.inputs.currentInputFile),
-        recordCount(state.records.RecordCount()),
-        fileCatalogue(state.fragments.fileCatalogue.Entries()),
-        fragmentStore(state.fragments.fragmentStore),
-        channels(state.window.channels),
-        telemetryDump(state.window.telemetryDump.Text()),
-        beaconLog(state.window.beaconLog.Text()),
-        recordCounter(state.window.recordCounter) {}
+        recordCount(state.decoder.Records().RecordCount()),
+        fileCatalogue(CatalogueLines(state.fragments.Catalogue())),
+        fragmentStore(FragmentStoreTexts(state.fragments.Store())),
+        channels(state.presenter.Window().channels),
+        telemetryDump(state.presenter.Window().telemetryDump->Text()),
+        beaconLog(state.presenter.Window().beaconLog->Text()),
+        recordCounter(state.presenter.Window().recordCounter) {}
 
   std::string currentInputFile;
   std::int64_t recordCount;
@@ -330,17 +337,18 @@ TEST_F(KissReaderTest, TwoFilesAreReadInPathOrderIgnoringCaseWithEventsBeforeEac
   pumped.session.LoadKissFiles();
   const SessionState& state = pumped.session.State();
 
-  ASSERT_EQ(state.records.RecordCount(), 5);
-  for (int n = 1; n <= 5; ++n) EXPECT_EQ(state.records.Slot(n).values[6], n);
-  EXPECT_EQ(state.window.recordCounter, "#1 / 5");
-  EXPECT_EQ(state.window.recordSlider.Maximum(), 5);
-  EXPECT_EQ(state.window.timeSpanLabel, "time span: 2026-03-14 10:00:01 -> 2026-03-14 11:00:01");
+  ASSERT_EQ(state.decoder.Records().RecordCount(), 5);
+  for (int n = 1; n <= 5; ++n) EXPECT_EQ(state.decoder.Records().Record(n).values[6], n);
+  EXPECT_EQ(state.presenter.Window().recordCounter, "#1 / 5");
+  EXPECT_EQ(state.presenter.Window().recordSlider.Maximum(), 5);
+  EXPECT_EQ(state.presenter.Window().timeSpanLabel,
+            "time span: 2026-03-14 10:00:01 -> 2026-03-14 11:00:01");
   EXPECT_EQ(state.inputs.inputFileList, (std::vector<std::string>{upper, lower}));
   EXPECT_EQ(state.inputs.currentInputFile, lower);
   // The progress runs over the file being read, from 0 for each file.
-  EXPECT_EQ(state.window.loadProgress.maximum,
+  EXPECT_EQ(state.presenter.Window().loadProgress.maximum,
             static_cast<std::int64_t>(lowerRecording.Data().size()));
-  EXPECT_EQ(state.window.loadProgress.value, static_cast<std::int64_t>(20 + 3 * 130));
+  EXPECT_EQ(state.presenter.Window().loadProgress.value, static_cast<std::int64_t>(20 + 3 * 130));
 
   ASSERT_EQ(pumped.pump.captures.size(), 2u);
   EXPECT_EQ(pumped.pump.captures[0].currentInputFile, upper);
@@ -354,10 +362,10 @@ TEST_F(KissReaderTest, FileWithoutFramesKeepsTheRecordsOfTheFilesBefore) {
   const std::string empty = Write("2.kss", KissRecording());
   session.LoadKiss({first, empty});
 
-  EXPECT_EQ(State().records.RecordCount(), 2);
-  EXPECT_EQ(State().window.recordCounter, "#1 / 2");
-  EXPECT_EQ(State().window.channelChart.rows.size(), 2u);
-  EXPECT_EQ(State().window.selectedChannel, 22);
+  EXPECT_EQ(State().decoder.Records().RecordCount(), 2);
+  EXPECT_EQ(State().presenter.Window().recordCounter, "#1 / 2");
+  EXPECT_EQ(State().presenter.Window().channelChart.rows.size(), 2u);
+  EXPECT_EQ(State().presenter.Window().selectedChannel, 22);
 }
 
 TEST_F(KissReaderTest, FramesOfAnEarlierFileAccumulate) {
@@ -370,9 +378,9 @@ TEST_F(KissReaderTest, FramesOfAnEarlierFileAccumulate) {
       Write("b.kss", KissRecording().Frame(BeaconFrame("MTwo\r")).Frame(download[2]));
   session.LoadKiss({a, b});
 
-  EXPECT_EQ(State().window.beaconLog.Text(), ": MOne\r\n: MTwo\r\n");
-  EXPECT_EQ(State().fragments.fragmentStore.size(), 3u);
-  EXPECT_EQ(State().fragments.fileCatalogue.Entries(),
+  EXPECT_EQ(State().presenter.Window().beaconLog->Text(), ": MOne\r\n: MTwo\r\n");
+  EXPECT_EQ(FragmentStoreTexts(State().fragments.Store()).size(), 3u);
+  EXPECT_EQ(CatalogueLines(State().fragments.Catalogue()),
             (std::vector<std::string>{"0B02 | boot.txt | 300"}));
 }
 
@@ -392,11 +400,11 @@ TEST_F(KissReaderTest, MissingFileGivesOneOpenErrorAndTheEndOfFileStepsStillRun)
   EXPECT_EQ(OpenErrorText(missing, 2, "No such file or directory"), box.text);
 
   EXPECT_EQ(ReadFile(session.home.File("files.txt")), "");
-  EXPECT_TRUE(State().window.recordSlider.Enabled());
-  EXPECT_EQ(State().window.recordCounter, "#1 / 0");
-  EXPECT_EQ(State().window.selectedChannel, 22);
-  EXPECT_FALSE(State().window.loadProgress.visible);
-  EXPECT_FALSE(State().window.busyPointer);
+  EXPECT_TRUE(State().presenter.Window().recordSlider.Enabled());
+  EXPECT_EQ(State().presenter.Window().recordCounter, "#1 / 0");
+  EXPECT_EQ(State().presenter.Window().selectedChannel, 22);
+  EXPECT_FALSE(State().presenter.Window().loadProgress.visible);
+  EXPECT_FALSE(State().presenter.Window().busyPointer);
   EXPECT_EQ(State().inputs.currentInputFile, missing);
 }
 
@@ -409,10 +417,10 @@ TEST_F(KissReaderTest, MissingFileAfterAGoodOneShowsTheRecordsThatWereRead) {
 
   ASSERT_EQ(session.messages.shown.size(), 1u);
   EXPECT_EQ(session.messages.shown[0].text.rfind(OpenErrorPrefix(missing), 0), 0u);
-  EXPECT_EQ(State().records.RecordCount(), 2);
-  EXPECT_EQ(State().window.recordCounter, "#1 / 2");
-  EXPECT_EQ(State().window.channels.valueBoxes[6], "11");
-  EXPECT_EQ(State().window.recordTimeLabel, "2026-03-14 10:21:00");
+  EXPECT_EQ(State().decoder.Records().RecordCount(), 2);
+  EXPECT_EQ(State().presenter.Window().recordCounter, "#1 / 2");
+  EXPECT_EQ(State().presenter.Window().channels.valueBoxes[6], "11");
+  EXPECT_EQ(State().presenter.Window().recordTimeLabel, "2026-03-14 10:21:00");
 }
 
 TEST_F(KissReaderTest, OverLongFrameGivesOneBoxAndItsFirst512BytesAreDecoded) {
@@ -428,21 +436,133 @@ TEST_F(KissReaderTest, OverLongFrameGivesOneBoxAndItsFirst512BytesAreDecoded) {
   EXPECT_EQ(session.messages.shown[0].title, "Open Error");
   EXPECT_EQ(session.messages.shown[0].icon, MessageIcon::kError);
   EXPECT_EQ(session.messages.shown[0].text.rfind(OpenErrorPrefix(onlyLong), 0), 0u);
-  EXPECT_EQ(State().frame.frameLength, kFrameBufferSize);
-  EXPECT_EQ(State().frame.frameHexText,
+  EXPECT_EQ(State().decoder.Frame().Length(), kFrameBufferSize);
+  EXPECT_EQ(State().decoder.Frame().HexText(),
             HexLine(Bytes(longTelemetry.begin(), longTelemetry.begin() + kFrameBufferSize - 1)));
-  EXPECT_EQ(State().records.RecordCount(), 1);
-  EXPECT_EQ(State().records.Slot(1).values[6], 21);
-  EXPECT_EQ(State().window.loadProgress.value, kFrameBufferSize);
+  EXPECT_EQ(State().decoder.Records().RecordCount(), 1);
+  EXPECT_EQ(State().decoder.Records().Record(1).values[6], 21);
+  EXPECT_EQ(State().presenter.Window().loadProgress.value, kFrameBufferSize);
 
   session.messages.shown.clear();
   session.LoadKiss({path});
   EXPECT_EQ(session.messages.shown.size(), 1u);
-  ASSERT_EQ(State().records.RecordCount(), 2);
-  EXPECT_EQ(State().records.Slot(2).values[6], 22);
-  EXPECT_EQ(State().window.loadProgress.value,
+  ASSERT_EQ(State().decoder.Records().RecordCount(), 2);
+  EXPECT_EQ(State().decoder.Records().Record(2).values[6], 22);
+  EXPECT_EQ(State().presenter.Window().loadProgress.value,
             static_cast<std::int64_t>(kFrameBufferSize + after.size() + 1));
 }
+
+// ---- The reader alone: frames to a sink, problems as data -------------------------------------
+
+RecordedFrame KissFrame(std::uint8_t command, const Bytes& ax25) {
+  Bytes bytes{command};
+  bytes.insert(bytes.end(), ax25.begin(), ax25.end());
+  return {FrameOrigin::kKiss, bytes, "", false};
+}
+
+struct ReaderRun {
+  explicit ReaderRun(const std::string& path) : problems(ReadKissFile(path, sink, progress)) {}
+  RecordingSink sink;
+  RecordingProgress progress{sink};
+  ReadProblems problems;
+};
+
+TEST_F(KissReaderTest, ReaderHandsEveryFrameToTheSinkInOrderFromItsCommandByte) {
+  const Bytes telemetry = Telemetry(1);
+  const Bytes escaped = BeaconFrame("x\xC0\xDB y\r");
+  const Bytes other = WithHeader(Ax25Header("APRS", "DL1ABC"), BeaconFrame("hello\r"));
+  KissRecording recording;
+  recording
+      .RawBytes({0x11, 0xC0, 0xC0})  // noise, then an empty frame
+      .Timestamp("2026-03-14 10:21:00.250")
+      .Frame(telemetry)
+      .Frame(escaped, 0x10)
+      .Frame(other)
+      .RawBytes({0xC0, 0x00, 0x41});  // the file ends inside a frame
+  const ReaderRun run(Write("a.kss", recording));
+
+  // The reader decides nothing: timestamps, other stations and every command byte go to the sink.
+  const std::vector<RecordedFrame> expected = {
+      KissFrame(kTimestampCommand, BytesOf("2026-03-14 10:21:00.250")), KissFrame(0, telemetry),
+      KissFrame(0x10, escaped), KissFrame(0, other), KissFrame(0, {0x41})};
+  EXPECT_EQ(run.sink.frames, expected);
+  EXPECT_TRUE(run.problems.empty());
+  EXPECT_EQ(run.progress.maximum,
+            std::vector<std::int64_t>{static_cast<std::int64_t>(recording.Data().size())});
+  std::int64_t total = 0;
+  for (const RecordedFrame& frame : expected)
+    total += static_cast<std::int64_t>(frame.bytes.size());
+  ASSERT_FALSE(run.progress.values.empty());
+  EXPECT_EQ(run.progress.values.front(), 0);
+  EXPECT_EQ(run.progress.values.back(), total);
+  EXPECT_TRUE(run.progress.visible.empty());
+}
+
+TEST_F(KissReaderTest, ReaderLetsEventsRunAfterEachBlockWithItsFramesAlreadyTaken) {
+  const Bytes telemetry = Telemetry(7);
+  KissRecording recording;
+  for (int i = 0; i < 5000; ++i) recording.Frame(telemetry);
+  const ReaderRun run(Write("long.kss", recording));
+
+  ASSERT_EQ(run.sink.frames.size(), 5000u);
+  const auto frameBytes = static_cast<std::int64_t>(telemetry.size() + 1);
+  const RecordingProgress& progress = run.progress;
+  ASSERT_FALSE(progress.framesAtPump.empty());
+  std::size_t before = 0;
+  for (std::size_t i = 0; i < progress.framesAtPump.size(); ++i) {
+    // The window is brought up to date with the frames of every block read so far.
+    EXPECT_GT(progress.framesAtPump[i], before) << i;
+    EXPECT_EQ(progress.valueAtPump[i],
+              static_cast<std::int64_t>(progress.framesAtPump[i]) * frameBytes)
+        << i;
+    before = progress.framesAtPump[i];
+  }
+  EXPECT_LT(before, 5000u);
+  EXPECT_EQ(progress.values.back(), 5000 * frameBytes);
+}
+
+TEST_F(KissReaderTest, ReaderReturnsEveryOverLongFrameAsAProblemAndHandsOnItsFirst512Bytes) {
+  Bytes first = Telemetry(1);
+  first.resize(700, 0x41);
+  Bytes second = BeaconFrame("M");
+  second.resize(kFrameBufferSize, 0x42);  // with its command byte one longer than the buffer
+  const Bytes fits = Telemetry(2);
+  const std::string path =
+      Write("long.kss", KissRecording().Frame(first).Frame(fits).Frame(second, 0x10));
+  const ReaderRun run(path);
+
+  const auto cut = [](std::uint8_t command, const Bytes& ax25) {
+    RecordedFrame frame = KissFrame(command, ax25);
+    frame.bytes.resize(kFrameBufferSize);
+    return frame;
+  };
+  EXPECT_EQ(run.sink.frames,
+            (std::vector<RecordedFrame>{cut(0, first), KissFrame(0, fits), cut(0x10, second)}));
+  const auto tooLong = [&path](int length) {
+    return ReadProblem{path, IoError{EMSGSIZE, "a frame of " + std::to_string(length) +
+                                                   " bytes is longer than 512 bytes; only its "
+                                                   "first 512 bytes were kept"}};
+  };
+  EXPECT_EQ(run.problems, (ReadProblems{tooLong(701), tooLong(513)}));
+  EXPECT_EQ(run.progress.values.back(), static_cast<std::int64_t>(2 * 512 + fits.size() + 1));
+}
+
+class KissReaderUnreadableTest : public KissReaderTest,
+                                 public ::testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(KissReaderUnreadableTest, ReturnsOneProblemWithThePathAndTheErrorNumber) {
+  const UnreadableCase& c = GetParam();
+  const std::string path = std::string(c.file) == "." ? inputs.Path() : inputs.File(c.file);
+  const ReaderRun run(path);
+  EXPECT_EQ(run.problems, (ReadProblems{{path, IoError{c.number, std::strerror(c.number)}}}));
+  EXPECT_TRUE(run.sink.frames.empty());
+  EXPECT_TRUE(run.progress.framesAtPump.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, KissReaderUnreadableTest,
+                         ::testing::Values(UnreadableCase{"Missing", "missing.kss", ENOENT},
+                                           UnreadableCase{"Folder", ".", EISDIR}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The command ------------------------------------------------------------------------------
 
@@ -469,7 +589,7 @@ TEST(LoadCommandsTest, PathsAreSortedIgnoringCase) {
 
 TEST(LoadCommandsTest, DumpHeaderIsTheRulerAndALineOfMinusSigns) {
   ASSERT_EQ(DumpHeadingText().find("\r\n"), 234u);
-  EXPECT_EQ(TelemetryDumpHeader(), DumpHeadingText());
+  EXPECT_EQ(TelemetryDumpHeading(), DumpHeadingText());
 }
 
 class KissDialogClosedTest : public KissReaderTest,
@@ -502,8 +622,8 @@ TEST_P(KissDialogClosedTest, ChangesNothingAfterAnEarlierLoad) {
 
   EXPECT_EQ(StateText(State()), before);
   EXPECT_EQ(State().inputs.inputFileList, std::vector<std::string>{path});
-  EXPECT_EQ(State().records.RecordCount(), 2);
-  EXPECT_EQ(State().fragments.fragmentStore.size(), 2u);
+  EXPECT_EQ(State().decoder.Records().RecordCount(), 2);
+  EXPECT_EQ(FragmentStoreTexts(State().fragments.Store()).size(), 2u);
   EXPECT_EQ(session.events.calls, pumps);
   EXPECT_EQ(ReadFile(session.home.File("files.txt")), "kept\r\n");
   EXPECT_EQ(session.dialogs.asked.size(), 2u);
@@ -515,7 +635,7 @@ TEST_P(KissDialogClosedTest, ChangesNothingAtTheFirstCommandOfARun) {
   Close();
   EXPECT_EQ(StateText(State()), before);
   EXPECT_TRUE(State().inputs.inputFileList.empty());
-  EXPECT_TRUE(State().window.telemetryDump.Empty());
+  EXPECT_TRUE(State().presenter.Window().telemetryDump->Empty());
   EXPECT_EQ(session.events.calls, 0);
   EXPECT_FALSE(std::filesystem::exists(session.home.File("files.txt")));
 }
@@ -560,12 +680,12 @@ TEST_F(KissReaderTest, ResetPhaseEmptiesTheStoresBeforeTheFirstFileIsRead) {
   // A load without telemetry leaves exactly the two heading lines in the dump; the record shown
   // afterwards is slot 1, which still holds the record of the earlier load.
   const SessionState& after = pumped.session.State();
-  EXPECT_EQ(after.window.telemetryDump.Text(), DumpHeadingText());
-  EXPECT_EQ(after.records.RecordCount(), 0);
-  EXPECT_EQ(after.window.channels.valueBoxes, loaded.channels.valueBoxes);
+  EXPECT_EQ(after.presenter.Window().telemetryDump->Text(), DumpHeadingText());
+  EXPECT_EQ(after.decoder.Records().RecordCount(), 0);
+  EXPECT_EQ(after.presenter.Window().channels.valueBoxes, loaded.channels.valueBoxes);
   // CurrentTimestamp is never cleared, so the beacon of the second load carries the time of the
   // first.
-  EXPECT_EQ(after.window.beaconLog.Text(),
+  EXPECT_EQ(after.presenter.Window().beaconLog->Text(),
             "2026-03-14 10:21:00: MHello\r\n2026-03-14 10:21:00: MAgain\r\n");
 }
 
@@ -575,28 +695,28 @@ TEST_F(KissReaderTest, DumpHoldsOneLinePerTelemetryFrameBelowTheHeading) {
   const std::string path =
       Write("d.kss", KissRecording().Frame(first).Frame(BeaconFrame("Mx\r")).Frame(second));
   session.LoadKiss({path});
-  EXPECT_EQ(State().window.telemetryDump.Text(),
+  EXPECT_EQ(State().presenter.Window().telemetryDump->Text(),
             DumpHeadingText() + HexLine(first) + "\r\n" + HexLine(second) + "\r\n");
 }
 
 TEST_F(KissReaderTest, BytesOfALongerFrameOfAnEarlierLoadStayInTheFrameBuffer) {
   const Bytes full = TelemetryFrame().Raw(0, 5).Raw(38, 1234).Raw(39, 77).Ax25();
   session.LoadKiss({Write("a.kss", KissRecording().Frame(full))});
-  ASSERT_EQ(State().records.RecordCount(), 1);
+  ASSERT_EQ(State().decoder.Records().RecordCount(), 1);
 
   // A telemetry frame cut after FrameBuffer index 41: every field from channel 5 on lies beyond it.
   const Bytes shortFrame = TelemetryFrame().Raw(0, 6).Ax25();
   const Bytes cut(shortFrame.begin(), shortFrame.begin() + 40);
   session.LoadKiss({Write("b.kss", KissRecording().Frame(cut))});
 
-  ASSERT_EQ(State().records.RecordCount(), 1);
-  EXPECT_EQ(State().frame.frameLength, 41);
-  EXPECT_EQ(State().frame.frameHexText, HexLine(cut));
-  const TelemetryRecord& record = State().records.Slot(1);
+  ASSERT_EQ(State().decoder.Records().RecordCount(), 1);
+  EXPECT_EQ(State().decoder.Frame().Length(), 41);
+  EXPECT_EQ(State().decoder.Frame().HexText(), HexLine(cut));
+  const TelemetryRecord& record = State().decoder.Records().Record(1);
   EXPECT_EQ(record.values[0], 6);
   EXPECT_EQ(record.values[38], 1234);
   EXPECT_EQ(record.values[39], 77);
-  EXPECT_EQ(State().frame.frameBuffer[130], 77);
+  EXPECT_EQ(State().decoder.Frame().Buffer()[130], 77);
 }
 
 // Random recordings: noise, FENDs, escapes, long runs and frames of the satellite with random
@@ -654,16 +774,19 @@ TEST_F(KissReaderTest, RandomBytesNeverBreakTheReader) {
       EXPECT_EQ(box.title, "Open Error");
       EXPECT_EQ(box.text.rfind(OpenErrorPrefix(path), 0), 0u);
     }
-    EXPECT_GE(state.frame.frameLength, 0);
-    EXPECT_LE(state.frame.frameLength, kFrameBufferSize);
-    if (state.frame.frameLength >= 1) {
-      EXPECT_EQ(state.frame.frameHexText.size(),
-                static_cast<std::size_t>(3 * (state.frame.frameLength - 1) + 1));
+    EXPECT_GE(state.decoder.Frame().Length(), 0);
+    EXPECT_LE(state.decoder.Frame().Length(), kFrameBufferSize);
+    if (state.decoder.Frame().Length() >= 1) {
+      EXPECT_EQ(state.decoder.Frame().HexText().size(),
+                static_cast<std::size_t>(3 * (state.decoder.Frame().Length() - 1) + 1));
     }
-    EXPECT_EQ(state.window.loadProgress.maximum, static_cast<std::int64_t>(data.size()));
-    EXPECT_EQ(CountOf(state.window.telemetryDump.Text(), "\r\n"), 2 + state.records.RecordCount());
-    EXPECT_EQ(state.window.recordCounter, "#1 / " + std::to_string(state.records.RecordCount()));
-    EXPECT_EQ(state.window.selectedChannel, 22);
+    EXPECT_EQ(state.presenter.Window().loadProgress.maximum,
+              static_cast<std::int64_t>(data.size()));
+    EXPECT_EQ(CountOf(state.presenter.Window().telemetryDump->Text(), "\r\n"),
+              2 + state.decoder.Records().RecordCount());
+    EXPECT_EQ(state.presenter.Window().recordCounter,
+              "#1 / " + std::to_string(state.decoder.Records().RecordCount()));
+    EXPECT_EQ(state.presenter.Window().selectedChannel, 22);
   }
 }
 

@@ -55,6 +55,19 @@ TEST_P(KissFramingTest, GivesTheFramesOfTheStream) {
   for (const auto& frame : frames) EXPECT_EQ(frame.fullLength, frame.kept.size());
 }
 
+// A stream read from a file or a TNC arrives in pieces that may split an escape or a FEND pair.
+TEST_P(KissFramingTest, GivesTheSameFramesFedByteByByte) {
+  const FramingCase& c = GetParam();
+  KissFramer framer;
+  CollectingSink sink;
+  for (std::size_t i = 0; i < c.stream.size(); ++i) {
+    framer.Feed(std::span(c.stream.data() + i, 1), sink);
+  }
+  framer.Finish(sink);
+  EXPECT_EQ(KeptOf(sink.frames), c.frames);
+  for (const auto& frame : sink.frames) EXPECT_EQ(frame.fullLength, frame.kept.size());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Streams, KissFramingTest,
     ::testing::Values(

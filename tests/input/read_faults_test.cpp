@@ -53,11 +53,12 @@ TEST(ReadFaultsTest, AKissFileThatShrinksWhileReadKeepsWhatWasDecoded) {
   reading.dialogs.Choose({path});
   reading.session.LoadKissFiles();
 
-  const std::int64_t records = reading.session.State().records.RecordCount();
+  const std::int64_t records = reading.session.State().decoder.Records().RecordCount();
   EXPECT_GT(records, 1000);
   EXPECT_LT(records, 5000);
   EXPECT_TRUE(reading.messages.shown.empty());
-  EXPECT_EQ(reading.session.State().window.recordCounter, "#1 / " + std::to_string(records));
+  EXPECT_EQ(reading.session.State().presenter.Window().recordCounter,
+            "#1 / " + std::to_string(records));
 }
 
 TEST(ReadFaultsTest, ASatnogsFileThatShrinksWhileReadIsReportedAndKeepsWhatWasDecoded) {
@@ -74,7 +75,7 @@ TEST(ReadFaultsTest, ASatnogsFileThatShrinksWhileReadIsReportedAndKeepsWhatWasDe
   ASSERT_EQ(reading.messages.shown.size(), 1u);
   EXPECT_EQ(reading.messages.shown[0].title, "Open Error");
   EXPECT_EQ(reading.messages.shown[0].icon, MessageIcon::kError);
-  const std::int64_t records = reading.session.State().records.RecordCount();
+  const std::int64_t records = reading.session.State().decoder.Records().RecordCount();
   EXPECT_GT(records, 1000);  // the lines of the last block
   EXPECT_LT(records, 20000);
 }

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <random>
@@ -14,11 +16,13 @@
 #include <utility>
 #include <vector>
 
+#include "app/load_commands.h"
+#include "app/open_error.h"
 #include "batch/batch_state.h"
 #include "input/dialog_closings.h"
-#include "input/load_commands.h"
-#include "input/open_error.h"
+#include "input/reader_fakes.h"
 #include "support/frame_builder.h"
+#include "support/store_texts.h"
 #include "support/test_session.h"
 
 namespace morvik::testing {
@@ -48,7 +52,7 @@ std::string Lower(std::string text) {
 
 // The state of a session apart from its own program folder.
 std::string StateTextOutsideHome(const SessionState& state) {
-  auto json = batch::StateJson(state, {});
+  auto json = StateJson(state, {});
   json.erase("SnapshotFolder");
   return json.dump();
 }
@@ -75,16 +79,16 @@ class SatnogsReaderTest : public ::testing::Test {
 struct Moment {
   explicit Moment(const SessionState& state)
       : currentInputFile(state.inputs.currentInputFile),
-        recordCount(state.records.RecordCount()),
-        progressMaximum(state.window.loadProgress.maximum),
-        progressValue(state.window.loadProgress.value),
-        badLinesLabel(state.window.badLinesLabel),
-        telemetryDump(state.window.telemetryDump.Text()),
-        beaconLog(state.window.beaconLog.Text()),
-        fileCatalogue(state.fragments.fileCatalogue.Entries()),
-        fragmentStore(state.fragments.fragmentStore),
-        fileFragments(state.reassembly.fileFragments),
-        missingFragments(state.reassembly.missingFragments) {}
+        recordCount(state.decoder.Records().RecordCount()),
+        progressMaximum(state.presenter.Window().loadProgress.maximum),
+        progressValue(state.presenter.Window().loadProgress.value),
+        badLinesLabel(state.presenter.Window().badLinesLabel),
+        telemetryDump(state.presenter.Window().telemetryDump->Text()),
+        beaconLog(state.presenter.Window().beaconLog->Text()),
+        fileCatalogue(CatalogueLines(state.fragments.Catalogue())),
+        fragmentStore(FragmentStoreTexts(state.fragments.Store())),
+        fileFragments(FileFragmentTexts(state.reassembly)),
+        missingFragments(state.reassembly.Missing()) {}
 
   std::string currentInputFile;
   std::int64_t recordCount;
@@ -127,20 +131,20 @@ TEST_P(SatnogsLineEndsTest, EveryLineIsExaminedFromTheLastToTheFirst) {
                                                  SatnogsLine(Time(1), Telemetry(1), c.lastEnd));
   Load({path});
 
-  const RecordStore& records = State().records;
+  const RecordStore& records = State().decoder.Records();
   ASSERT_EQ(records.RecordCount(), 3);
   for (int n = 1; n <= 3; ++n) {
-    EXPECT_EQ(records.Slot(n).values[6], n);
-    EXPECT_EQ(records.Slot(n).timestamp.Text(), Time(n) + " UTC");
+    EXPECT_EQ(records.Record(n).values[6], n);
+    EXPECT_EQ(records.Record(n).timestamp.Text(), Time(n) + " UTC");
   }
-  EXPECT_EQ(State().window.telemetryDump.Text(), DumpHeadingText() + HexLine(Telemetry(1)) +
-                                                     "\r\n" + HexLine(Telemetry(2)) + "\r\n" +
-                                                     HexLine(Telemetry(3)) + "\r\n");
-  EXPECT_EQ(State().frame.currentTimestamp.Text(), Time(3) + " UTC");
-  EXPECT_EQ(State().frame.frameHexText, HexLine(Telemetry(3)));
-  EXPECT_EQ(State().window.loadProgress.maximum, 3);
-  EXPECT_EQ(State().window.loadProgress.value, 0);
-  EXPECT_EQ(State().window.badLinesLabel, "");
+  EXPECT_EQ(State().presenter.Window().telemetryDump->Text(),
+            DumpHeadingText() + HexLine(Telemetry(1)) + "\r\n" + HexLine(Telemetry(2)) + "\r\n" +
+                HexLine(Telemetry(3)) + "\r\n");
+  EXPECT_EQ(State().decoder.Frame().CurrentTimestamp().Text(), Time(3) + " UTC");
+  EXPECT_EQ(State().decoder.Frame().HexText(), HexLine(Telemetry(3)));
+  EXPECT_EQ(State().presenter.Window().loadProgress.maximum, 3);
+  EXPECT_EQ(State().presenter.Window().loadProgress.value, 0);
+  EXPECT_EQ(State().presenter.Window().badLinesLabel, "");
   EXPECT_EQ(BadLines(), "");
   EXPECT_TRUE(session.messages.shown.empty());
 }
@@ -160,11 +164,11 @@ TEST_F(SatnogsReaderTest, LoneCarriageReturnDoesNotEndALine) {
   Load({path});
 
   // One line: the hex part runs on through the CR into the next time, up to its "|".
-  ASSERT_EQ(State().records.RecordCount(), 1);
-  EXPECT_EQ(State().records.Slot(1).values[6], 1);
-  EXPECT_EQ(State().window.loadProgress.maximum, 1);
+  ASSERT_EQ(State().decoder.Records().RecordCount(), 1);
+  EXPECT_EQ(State().decoder.Records().Record(1).values[6], 1);
+  EXPECT_EQ(State().presenter.Window().loadProgress.maximum, 1);
   const int pairs = (static_cast<int>(Telemetry(1).size()) * 2 + 1 + 19) / 2;
-  EXPECT_EQ(State().frame.frameLength, pairs + 1);
+  EXPECT_EQ(State().decoder.Frame().Length(), pairs + 1);
 }
 
 TEST_F(SatnogsReaderTest, EmptyFileExaminesNothing) {
@@ -172,25 +176,25 @@ TEST_F(SatnogsReaderTest, EmptyFileExaminesNothing) {
   eight += SatnogsLine(Time(0), OtherStation());
   for (int i = 1; i < 8; ++i) eight += SatnogsLine(Time(i), Telemetry(i));
   Load({Write("eight.csv", eight)});
-  ASSERT_EQ(State().window.badLinesLabel, "bad lines: 1/8  (12%)");
+  ASSERT_EQ(State().presenter.Window().badLinesLabel, "bad lines: 1/8  (12%)");
   ASSERT_NE(BadLines(), "");
-  ASSERT_EQ(State().window.loadProgress.maximum, 8);
+  ASSERT_EQ(State().presenter.Window().loadProgress.maximum, 8);
 
   const std::string empty = Write("empty.csv", "");
   Load({empty});
 
-  EXPECT_EQ(State().records.RecordCount(), 0);
+  EXPECT_EQ(State().decoder.Records().RecordCount(), 0);
   // The label is emptied when the command starts and no line of the file writes it again.
-  EXPECT_EQ(State().window.badLinesLabel, "");
+  EXPECT_EQ(State().presenter.Window().badLinesLabel, "");
   EXPECT_EQ(BadLines(), "");
-  EXPECT_EQ(State().window.telemetryDump.Text(), DumpHeadingText());
-  EXPECT_EQ(State().window.beaconLog.Text(), "");
-  EXPECT_EQ(State().frame.frameLength, 0);
+  EXPECT_EQ(State().presenter.Window().telemetryDump->Text(), DumpHeadingText());
+  EXPECT_EQ(State().presenter.Window().beaconLog->Text(), "");
+  EXPECT_EQ(State().decoder.Frame().Length(), 0);
   // A file without lines leaves the maximum as it was.
-  EXPECT_EQ(State().window.loadProgress.maximum, 8);
-  EXPECT_EQ(State().window.loadProgress.value, 0);
-  EXPECT_EQ(State().window.recordCounter, "#1 / 0");
-  EXPECT_EQ(State().window.selectedChannel, 22);
+  EXPECT_EQ(State().presenter.Window().loadProgress.maximum, 8);
+  EXPECT_EQ(State().presenter.Window().loadProgress.value, 0);
+  EXPECT_EQ(State().presenter.Window().recordCounter, "#1 / 0");
+  EXPECT_EQ(State().presenter.Window().selectedChannel, 22);
   EXPECT_EQ(State().inputs.currentInputFile, empty);
   EXPECT_TRUE(session.messages.shown.empty());
 }
@@ -207,18 +211,18 @@ TEST_F(SatnogsReaderTest, TitleLineAndEmptyLineAreRejectedCountedAndWrittenLastL
   pumped.LoadSatnogs({path});
   const SessionState& state = pumped.session.State();
 
-  ASSERT_EQ(state.records.RecordCount(), 3);
-  EXPECT_EQ(state.records.Slot(1).values[6], 3);
-  EXPECT_EQ(state.records.Slot(3).values[6], 1);
-  EXPECT_EQ(state.window.badLinesLabel, "bad lines: 2/5  (40%)");
+  ASSERT_EQ(state.decoder.Records().RecordCount(), 3);
+  EXPECT_EQ(state.decoder.Records().Record(1).values[6], 3);
+  EXPECT_EQ(state.decoder.Records().Record(3).values[6], 1);
+  EXPECT_EQ(state.presenter.Window().badLinesLabel, "bad lines: 2/5  (40%)");
   EXPECT_EQ(ReadFile(pumped.home.File("bad_lines.txt")), "\r\n" + titleHex + "\r\n");
 
   // The title was examined last: it set the time and FrameLength but built no hex text.
-  EXPECT_EQ(state.frame.currentTimestamp.Text(), title.substr(0, 19) + " UTC");
-  EXPECT_EQ(state.frame.frameLength, static_cast<int>(titleHex.size() / 2) + 1);
-  EXPECT_EQ(state.frame.frameHexText, HexLine(Telemetry(1)));
-  EXPECT_EQ(state.window.loadProgress.maximum, 5);
-  EXPECT_EQ(state.window.loadProgress.value, 0);
+  EXPECT_EQ(state.decoder.Frame().CurrentTimestamp().Text(), title.substr(0, 19) + " UTC");
+  EXPECT_EQ(state.decoder.Frame().Length(), static_cast<int>(titleHex.size() / 2) + 1);
+  EXPECT_EQ(state.decoder.Frame().HexText(), HexLine(Telemetry(1)));
+  EXPECT_EQ(state.presenter.Window().loadProgress.maximum, 5);
+  EXPECT_EQ(state.presenter.Window().loadProgress.value, 0);
 
   // Once before the file, then once per accepted line; rejected lines advance no progress.
   const auto& moments = pumped.pump.captures;
@@ -254,8 +258,8 @@ TEST_P(SatnogsTallyTest, PercentageIsRoundedHalfToEven) {
                               : SatnogsLine(Time(i % 60), Telemetry(i));
   }
   Load({Write("tally.csv", content)});
-  EXPECT_EQ(State().window.badLinesLabel, c.label);
-  EXPECT_EQ(State().records.RecordCount(), c.total - c.rejected);
+  EXPECT_EQ(State().presenter.Window().badLinesLabel, c.label);
+  EXPECT_EQ(State().decoder.Records().RecordCount(), c.total - c.rejected);
   EXPECT_EQ(BadLinesText(c.rejected, c.total), c.label);
 }
 
@@ -285,16 +289,16 @@ TEST_P(SatnogsAcceptTest, OnlyTheExpectedHeaderInUpperCaseIsAccepted) {
   const AcceptCase& c = GetParam();
   Load({Write("line.csv", c.line + "\r\n")});
   if (c.accepted) {
-    ASSERT_EQ(State().records.RecordCount(), 1);
-    EXPECT_EQ(State().records.Slot(1).values[6], 5);
-    EXPECT_EQ(State().records.Slot(1).timestamp.Text(), c.line.substr(0, 19) + " UTC");
-    EXPECT_EQ(State().window.badLinesLabel, "");
+    ASSERT_EQ(State().decoder.Records().RecordCount(), 1);
+    EXPECT_EQ(State().decoder.Records().Record(1).values[6], 5);
+    EXPECT_EQ(State().decoder.Records().Record(1).timestamp.Text(), c.line.substr(0, 19) + " UTC");
+    EXPECT_EQ(State().presenter.Window().badLinesLabel, "");
     EXPECT_EQ(BadLines(), "");
   } else {
-    EXPECT_EQ(State().records.RecordCount(), 0);
-    EXPECT_EQ(State().window.badLinesLabel, "bad lines: 1/1  (100%)");
+    EXPECT_EQ(State().decoder.Records().RecordCount(), 0);
+    EXPECT_EQ(State().presenter.Window().badLinesLabel, "bad lines: 1/1  (100%)");
     EXPECT_EQ(BadLines(), c.line.substr(std::min<std::size_t>(20, c.line.size())) + "\r\n");
-    EXPECT_EQ(State().window.telemetryDump.Text(), DumpHeadingText());
+    EXPECT_EQ(State().presenter.Window().telemetryDump->Text(), DumpHeadingText());
   }
 }
 
@@ -318,16 +322,16 @@ TEST_F(SatnogsReaderTest, HexPairsAreNotValidated) {
       std::string(kSatnogsExpectedHeader) + "FFFFF0" + "7G" + "G7" + " 5" + "zz" + "ab" + "0x";
   Load({Write("pairs.csv", Time(9) + "|" + hex + "\r\n")});
 
-  ASSERT_EQ(State().records.RecordCount(), 1);
-  const FrameState& frame = State().frame;
-  EXPECT_EQ(frame.frameLength, 26);
-  EXPECT_EQ(frame.frameBuffer[21], 0x07);
-  EXPECT_EQ(frame.frameBuffer[22], 0x00);
-  EXPECT_EQ(frame.frameBuffer[23], 0x05);
-  EXPECT_EQ(frame.frameBuffer[24], 0x00);
-  EXPECT_EQ(frame.frameBuffer[25], 0xAB);
-  EXPECT_EQ(frame.frameBuffer[26], 0x00);
-  EXPECT_EQ(frame.frameHexText.substr(frame.frameHexText.size() - 19), " 07 00 05 00 AB 00 ");
+  ASSERT_EQ(State().decoder.Records().RecordCount(), 1);
+  const FrameState& frame = State().decoder.Frame();
+  EXPECT_EQ(frame.Length(), 26);
+  EXPECT_EQ(frame.Buffer()[21], 0x07);
+  EXPECT_EQ(frame.Buffer()[22], 0x00);
+  EXPECT_EQ(frame.Buffer()[23], 0x05);
+  EXPECT_EQ(frame.Buffer()[24], 0x00);
+  EXPECT_EQ(frame.Buffer()[25], 0xAB);
+  EXPECT_EQ(frame.Buffer()[26], 0x00);
+  EXPECT_EQ(frame.HexText().substr(frame.HexText().size() - 19), " 07 00 05 00 AB 00 ");
 }
 
 // ---- Odd-length hex parts ---------------------------------------------------------------------
@@ -354,12 +358,12 @@ TEST_P(SatnogsOddLengthTest, PairCountIsHalfTheLengthRoundedToEven) {
   const std::string odd = Time(1) + "|" + HexText(c.frame) + "7\r\n";
   Load({Write("odd.csv", odd + SatnogsLine(Time(0), Filler()))});
 
-  const FrameState& frame = State().frame;
-  EXPECT_EQ(frame.frameLength, c.frameLength);
-  EXPECT_EQ(frame.frameBuffer[c.lastIndex], c.lastValue);
-  EXPECT_EQ(frame.frameHexText, c.hexText);
+  const FrameState& frame = State().decoder.Frame();
+  EXPECT_EQ(frame.Length(), c.frameLength);
+  EXPECT_EQ(frame.Buffer()[c.lastIndex], c.lastValue);
+  EXPECT_EQ(frame.HexText(), c.hexText);
   // The frame's last byte is not part of the beacon text.
-  EXPECT_EQ(State().window.beaconLog.Text(),
+  EXPECT_EQ(State().presenter.Window().beaconLog->Text(),
             Time(0) + " UTC: M" + std::string(39, 'U') + "\r\n" + Time(1) + " UTC: MAB\r\n");
 }
 
@@ -396,8 +400,8 @@ TEST_P(SatnogsExtraFieldsTest, ObservationAndStationFieldsNeverBecomeFrameBytes)
   WriteFile(path, SatnogsLine(Time(4), frame, "") + "|12345678|Station-42 (JO62)\r\n");
   Load({path});
 
-  EXPECT_EQ(State().frame.frameLength, static_cast<int>(frame.size()) + 1);
-  EXPECT_EQ(State().frame.frameHexText, HexLine(frame));
+  EXPECT_EQ(State().decoder.Frame().Length(), static_cast<int>(frame.size()) + 1);
+  EXPECT_EQ(State().decoder.Frame().HexText(), HexLine(frame));
   EXPECT_EQ(StateTextOutsideHome(State()), StateTextOutsideHome(plain.State()));
   EXPECT_TRUE(session.messages.shown.empty());
 }
@@ -422,10 +426,11 @@ TEST_F(SatnogsReaderTest, DatabaseExportFieldsKeepBeaconTextAndFragmentPayload) 
                           SatnogsLine(Time(1), beacon, "") + "|12345678|Station-42\r\n");
   Load({path});
 
-  EXPECT_EQ(State().window.beaconLog.Text(), Time(1) + " UTC: Morvik-1 de QX9ZZ\r\n");
-  EXPECT_EQ(State().fragments.fragmentStore, std::vector<std::string>{HexText(fragment)});
+  EXPECT_EQ(State().presenter.Window().beaconLog->Text(), Time(1) + " UTC: Morvik-1 de QX9ZZ\r\n");
+  EXPECT_EQ(FragmentStoreTexts(State().fragments.Store()),
+            std::vector<std::string>{HexText(fragment)});
   EXPECT_EQ(BadLines(), HexText(other) + "\r\n");
-  EXPECT_EQ(State().window.badLinesLabel, "bad lines: 1/3  (33%)");
+  EXPECT_EQ(State().presenter.Window().badLinesLabel, "bad lines: 1/3  (33%)");
 }
 
 // ---- Over-long hex parts ----------------------------------------------------------------------
@@ -442,12 +447,13 @@ TEST_F(SatnogsReaderTest, HexPartOfMoreThan511PairsKeepsItsFirst511AndIsReported
   EXPECT_EQ(box.icon, MessageIcon::kError);
   EXPECT_EQ(box.text.rfind(OpenErrorPrefix(onlyLong), 0), 0u);
   const Bytes kept(longTelemetry.begin(), longTelemetry.begin() + 511);
-  EXPECT_EQ(State().frame.frameLength, 512);
-  EXPECT_EQ(State().frame.frameHexText, HexLine(kept));
-  EXPECT_EQ(State().frame.frameBuffer[512], 0x41);
-  ASSERT_EQ(State().records.RecordCount(), 1);
-  EXPECT_EQ(State().records.Slot(1).values[6], 21);
-  EXPECT_EQ(State().window.telemetryDump.Text(), DumpHeadingText() + HexLine(kept) + "\r\n");
+  EXPECT_EQ(State().decoder.Frame().Length(), 512);
+  EXPECT_EQ(State().decoder.Frame().HexText(), HexLine(kept));
+  EXPECT_EQ(State().decoder.Frame().Buffer()[512], 0x41);
+  ASSERT_EQ(State().decoder.Records().RecordCount(), 1);
+  EXPECT_EQ(State().decoder.Records().Record(1).values[6], 21);
+  EXPECT_EQ(State().presenter.Window().telemetryDump->Text(),
+            DumpHeadingText() + HexLine(kept) + "\r\n");
 
   // Reading goes on with the next line; only the long line is reported.
   session.messages.shown.clear();
@@ -456,10 +462,10 @@ TEST_F(SatnogsReaderTest, HexPartOfMoreThan511PairsKeepsItsFirst511AndIsReported
                              SatnogsLine(Time(0), Telemetry(20)));
   Load({mixed});
   EXPECT_EQ(session.messages.shown.size(), 1u);
-  ASSERT_EQ(State().records.RecordCount(), 3);
-  EXPECT_EQ(State().records.Slot(1).values[6], 20);
-  EXPECT_EQ(State().records.Slot(2).values[6], 21);
-  EXPECT_EQ(State().records.Slot(3).values[6], 22);
+  ASSERT_EQ(State().decoder.Records().RecordCount(), 3);
+  EXPECT_EQ(State().decoder.Records().Record(1).values[6], 20);
+  EXPECT_EQ(State().decoder.Records().Record(2).values[6], 21);
+  EXPECT_EQ(State().decoder.Records().Record(3).values[6], 22);
 }
 
 // ---- Several files and missing files ----------------------------------------------------------
@@ -476,35 +482,35 @@ TEST_F(SatnogsReaderTest, AllFilesOfOneCommandAreKeptInPathOrderIgnoringCase) {
                          SatnogsLine(Time(4), Telemetry(3)) + SatnogsLine(Time(9), rejectedB));
   Load({lower, upper});
 
-  const RecordStore& records = State().records;
+  const RecordStore& records = State().decoder.Records();
   ASSERT_EQ(records.RecordCount(), 3);
-  EXPECT_EQ(records.Slot(1).values[6], 1);
-  EXPECT_EQ(records.Slot(2).values[6], 2);
-  EXPECT_EQ(records.Slot(3).values[6], 3);
-  EXPECT_EQ(records.Slot(3).timestamp.Text(), Time(4) + " UTC");
-  EXPECT_EQ(State().window.recordCounter, "#1 / 3");
-  EXPECT_EQ(State().window.beaconLog.Text(),
+  EXPECT_EQ(records.Record(1).values[6], 1);
+  EXPECT_EQ(records.Record(2).values[6], 2);
+  EXPECT_EQ(records.Record(3).values[6], 3);
+  EXPECT_EQ(records.Record(3).timestamp.Text(), Time(4) + " UTC");
+  EXPECT_EQ(State().presenter.Window().recordCounter, "#1 / 3");
+  EXPECT_EQ(State().presenter.Window().beaconLog->Text(),
             Time(2) + " UTC: MOne\r\n" + Time(5) + " UTC: MTwo\r\n");
-  EXPECT_EQ(State().window.telemetryDump.Text(), DumpHeadingText() + HexLine(Telemetry(1)) +
-                                                     "\r\n" + HexLine(Telemetry(2)) + "\r\n" +
-                                                     HexLine(Telemetry(3)) + "\r\n");
+  EXPECT_EQ(State().presenter.Window().telemetryDump->Text(),
+            DumpHeadingText() + HexLine(Telemetry(1)) + "\r\n" + HexLine(Telemetry(2)) + "\r\n" +
+                HexLine(Telemetry(3)) + "\r\n");
   EXPECT_EQ(BadLines(), HexText(rejectedA) + "\r\n" + HexText(rejectedB) + "\r\n");
   // The total counts the lines of every file read so far, a file's lines from its start: the
   // rejected line is the first one examined in b.csv, and the total is already 4 + 3.
-  EXPECT_EQ(State().window.badLinesLabel, "bad lines: 2/7  (29%)");
+  EXPECT_EQ(State().presenter.Window().badLinesLabel, "bad lines: 2/7  (29%)");
   EXPECT_EQ(State().inputs.inputFileList, (std::vector<std::string>{upper, lower}));
   EXPECT_EQ(State().inputs.currentInputFile, lower);
-  EXPECT_EQ(State().window.loadProgress.maximum, 3);
+  EXPECT_EQ(State().presenter.Window().loadProgress.maximum, 3);
   // Once before each file and once per accepted line.
   EXPECT_EQ(session.events.calls, 2 + 5);
 
   // The next command starts afresh.
   Load({upper});
-  EXPECT_EQ(State().records.RecordCount(), 2);
-  EXPECT_EQ(State().window.beaconLog.Text(), Time(2) + " UTC: MOne\r\n");
+  EXPECT_EQ(State().decoder.Records().RecordCount(), 2);
+  EXPECT_EQ(State().presenter.Window().beaconLog->Text(), Time(2) + " UTC: MOne\r\n");
   EXPECT_EQ(BadLines(), HexText(rejectedA) + "\r\n");
-  EXPECT_EQ(State().window.badLinesLabel, "bad lines: 1/4  (25%)");
-  EXPECT_EQ(State().window.recordCounter, "#1 / 2");
+  EXPECT_EQ(State().presenter.Window().badLinesLabel, "bad lines: 1/4  (25%)");
+  EXPECT_EQ(State().presenter.Window().recordCounter, "#1 / 2");
 }
 
 TEST_F(SatnogsReaderTest, MissingFileGivesOneOpenErrorAndTheOtherFilesAreRead) {
@@ -519,8 +525,8 @@ TEST_F(SatnogsReaderTest, MissingFileGivesOneOpenErrorAndTheOtherFilesAreRead) {
   EXPECT_EQ(box.icon, MessageIcon::kError);
   EXPECT_EQ(box.text, "The following error with " + missing +
                           " occured: \r\nError # 2\r\nNo such file or directory");
-  ASSERT_EQ(State().records.RecordCount(), 2);
-  EXPECT_EQ(State().records.Slot(1).values[6], 1);
+  ASSERT_EQ(State().decoder.Records().RecordCount(), 2);
+  EXPECT_EQ(State().decoder.Records().Record(1).values[6], 1);
   EXPECT_EQ(State().inputs.currentInputFile, good);
 
   // Alone, the missing file still ends in the loaded window.
@@ -528,12 +534,94 @@ TEST_F(SatnogsReaderTest, MissingFileGivesOneOpenErrorAndTheOtherFilesAreRead) {
   session->ClickChannelOption(9);
   Load({missing});
   EXPECT_EQ(session.messages.shown.size(), 1u);
-  EXPECT_EQ(State().records.RecordCount(), 0);
+  EXPECT_EQ(State().decoder.Records().RecordCount(), 0);
   EXPECT_EQ(BadLines(), "");
-  EXPECT_EQ(State().window.selectedChannel, 22);
-  EXPECT_TRUE(State().window.recordSlider.Enabled());
-  EXPECT_EQ(State().window.recordCounter, "#1 / 0");
+  EXPECT_EQ(State().presenter.Window().selectedChannel, 22);
+  EXPECT_TRUE(State().presenter.Window().recordSlider.Enabled());
+  EXPECT_EQ(State().presenter.Window().recordCounter, "#1 / 0");
 }
+
+// ---- The reader alone: frames to a sink, problems as data -------------------------------------
+
+RecordedFrame SatnogsFrame(std::string_view time, const Bytes& ax25, bool rejected) {
+  return {FrameOrigin::kSatnogs, ax25, std::string(time) + " UTC", rejected};
+}
+
+struct ReaderRun {
+  // The tally of the files read before by the same command.
+  explicit ReaderRun(const std::string& path, SatnogsTally before = {})
+      : tally(before), problems(ReadSatnogsCsv(path, sink, tally, progress)) {}
+  RecordingSink sink;
+  RecordingProgress progress{sink};
+  SatnogsTally tally;
+  ReadProblems problems;
+};
+
+TEST_F(SatnogsReaderTest, ReaderHandsEveryLineToTheSinkLastFirstWithItsTimeAndRejectedMarked) {
+  const Bytes beacon = BeaconFrame("Morvik-1 de QX9ZZ\r");
+  const std::string path =
+      Write("a.csv", SatnogsLine(Time(3), Telemetry(3)) + SatnogsLine(Time(2), OtherStation()) +
+                         SatnogsLine(Time(1), beacon, "") + "|12345678|Station-42\r\n" +
+                         "2026-03-14\r\n");
+  const ReaderRun run(path, SatnogsTally{1, 5, nullptr});
+
+  // The reader decides only what a line is: rejected lines go to the sink too, with their time.
+  EXPECT_EQ(run.sink.frames, (std::vector<RecordedFrame>{
+                                 SatnogsFrame("2026-03-14", {}, true),
+                                 SatnogsFrame(Time(1), beacon, false),
+                                 SatnogsFrame(Time(2), OtherStation(), true),
+                                 SatnogsFrame(Time(3), Telemetry(3), false),
+                             }));
+  EXPECT_TRUE(run.problems.empty());
+  EXPECT_EQ(run.tally.rejected, 1 + 2);
+  EXPECT_EQ(run.tally.total, 5 + 4);
+  EXPECT_EQ(run.progress.maximum, std::vector<std::int64_t>{4});
+  // After every accepted line: the lines examined so far, and the frame already in the sink.
+  EXPECT_EQ(run.progress.values, (std::vector<std::int64_t>{2, 4}));
+  EXPECT_EQ(run.progress.framesAtPump, (std::vector<std::size_t>{2, 4}));
+}
+
+TEST_F(SatnogsReaderTest, ReaderReturnsAnOverLongAcceptedLineAsAProblemAndHandsOnIts511Bytes) {
+  Bytes longTelemetry = Telemetry(21);
+  longTelemetry.resize(600, 0x41);
+  Bytes longOther = OtherStation();
+  longOther.resize(600, 0x42);
+  const std::string path =
+      Write("long.csv", SatnogsLine(Time(3), Telemetry(3)) + SatnogsLine(Time(2), longTelemetry) +
+                            SatnogsLine(Time(1), longOther));
+  const ReaderRun run(path);
+
+  const auto cut = [](const Bytes& bytes) { return Bytes(bytes.begin(), bytes.begin() + 511); };
+  EXPECT_EQ(run.sink.frames, (std::vector<RecordedFrame>{
+                                 SatnogsFrame(Time(1), cut(longOther), true),
+                                 SatnogsFrame(Time(2), cut(longTelemetry), false),
+                                 SatnogsFrame(Time(3), Telemetry(3), false),
+                             }));
+  // A rejected line is never decoded, so its length is no problem.
+  EXPECT_EQ(run.problems,
+            (ReadProblems{{path, IoError{EMSGSIZE,
+                                         "the frame of line 2 has 600 bytes, more than "
+                                         "511; only its first 511 bytes were kept"}}}));
+}
+
+class SatnogsReaderUnreadableTest : public SatnogsReaderTest,
+                                    public ::testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(SatnogsReaderUnreadableTest, ReturnsOneProblemAndLeavesTheTallyAsItWas) {
+  const UnreadableCase& c = GetParam();
+  const std::string path = std::string(c.file) == "." ? inputs.Path() : inputs.File(c.file);
+  const ReaderRun run(path, SatnogsTally{1, 5, nullptr});
+  EXPECT_EQ(run.problems, (ReadProblems{{path, IoError{c.number, std::strerror(c.number)}}}));
+  EXPECT_TRUE(run.sink.frames.empty());
+  EXPECT_EQ(run.tally.rejected, 1);
+  EXPECT_EQ(run.tally.total, 5);
+  EXPECT_TRUE(run.progress.maximum.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SatnogsReaderUnreadableTest,
+                         ::testing::Values(UnreadableCase{"Missing", "missing.csv", ENOENT},
+                                           UnreadableCase{"Folder", ".", EISDIR}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The command ------------------------------------------------------------------------------
 
@@ -566,7 +654,7 @@ TEST_F(SatnogsReaderTest, ResetEmptiesCatalogueAndRecordsButKeepsFragments) {
   ASSERT_FALSE(loaded.missingFragments.empty());
   ASSERT_EQ(loaded.fragmentStore.size(), download.size());
   const auto signalSamples = state.signalSamples.Entries();
-  const std::size_t filled = state.reassembly.filledFragments.Size();
+  const std::size_t filled = state.reassembly.Filled().Size();
   ASSERT_GT(filled, 0u);
 
   const Bytes logHeader = DownloadFrames(0x0B02, "log/boot.txt", Bytes(10, 0x41))[0];
@@ -588,14 +676,14 @@ TEST_F(SatnogsReaderTest, ResetEmptiesCatalogueAndRecordsButKeepsFragments) {
 
   std::vector<std::string> fragments = loaded.fragmentStore;
   fragments.push_back(HexText(logHeader));
-  EXPECT_EQ(state.fragments.fragmentStore, fragments);
-  EXPECT_EQ(state.fragments.fileCatalogue.Entries(),
+  EXPECT_EQ(FragmentStoreTexts(state.fragments.Store()), fragments);
+  EXPECT_EQ(CatalogueLines(state.fragments.Catalogue()),
             std::vector<std::string>{"0B02 | boot.txt | 10"});
-  EXPECT_EQ(state.reassembly.fileFragments, loaded.fileFragments);
-  EXPECT_EQ(state.reassembly.filledFragments.Size(), filled);
+  EXPECT_EQ(FileFragmentTexts(state.reassembly), loaded.fileFragments);
+  EXPECT_EQ(state.reassembly.Filled().Size(), filled);
   EXPECT_EQ(state.signalSamples.Entries(), signalSamples);
-  EXPECT_EQ(state.records.RecordCount(), 1);
-  EXPECT_EQ(state.records.Slot(1).values[6], 8);
+  EXPECT_EQ(state.decoder.Records().RecordCount(), 1);
+  EXPECT_EQ(state.decoder.Records().Record(1).values[6], 8);
 }
 
 class SatnogsDialogClosedTest : public SatnogsReaderTest,
@@ -619,7 +707,7 @@ TEST_P(SatnogsDialogClosedTest, ChangesNothingAfterAnEarlierLoad) {
   const std::string before = StateText(State());
   const std::string badLines = BadLines();
   ASSERT_NE(badLines, "");
-  ASSERT_NE(State().window.badLinesLabel, "");
+  ASSERT_NE(State().presenter.Window().badLinesLabel, "");
   const long long pumps = session.events.calls;
 
   Close();
@@ -649,7 +737,7 @@ TEST_F(SatnogsReaderTest, LoadEndsWithChannel22ChartedAndTheRecordsBrowsable) {
                          SatnogsLine(Time(1), TelemetryFrame().Raw(6, 1).Raw(22, 60).Ax25()));
   Load({path});
 
-  const WindowModel& window = State().window;
+  const WindowModel& window = State().presenter.Window();
   EXPECT_TRUE(window.recordSlider.Enabled());
   EXPECT_EQ(window.recordSlider.Maximum(), 3);
   EXPECT_EQ(window.recordCounter, "#1 / 3");
@@ -665,8 +753,8 @@ TEST_F(SatnogsReaderTest, LoadEndsWithChannel22ChartedAndTheRecordsBrowsable) {
   EXPECT_FALSE(window.loadProgress.visible);
 
   session->MoveRecordSlider(3);
-  EXPECT_EQ(State().window.recordCounter, "#3 / 3");
-  EXPECT_EQ(State().window.channels.valueBoxes[6], "3");
+  EXPECT_EQ(State().presenter.Window().recordCounter, "#3 / 3");
+  EXPECT_EQ(State().presenter.Window().channels.valueBoxes[6], "3");
 }
 
 // ---- KISS and SatNOGS alike -------------------------------------------------------------------
@@ -694,25 +782,28 @@ TEST_P(SatnogsSameAsKissTest, BothReadersHandTheSameFrameToTheDecoder) {
 
   const SessionState& k = kiss.State();
   const SessionState& s = satnogs.State();
-  EXPECT_EQ(s.frame.frameLength, static_cast<int>(ax25.size()) + 1);
-  EXPECT_EQ(s.frame.frameLength, k.frame.frameLength);
-  EXPECT_EQ(s.frame.frameBuffer.Chars(2, s.frame.frameLength),
-            k.frame.frameBuffer.Chars(2, k.frame.frameLength));
-  EXPECT_EQ(s.frame.frameHexText, k.frame.frameHexText);
-  EXPECT_EQ(s.window.telemetryDump.Text(), k.window.telemetryDump.Text());
-  EXPECT_EQ(s.fragments.fragmentStore, k.fragments.fragmentStore);
-  EXPECT_EQ(s.fragments.fileCatalogue.Entries(), k.fragments.fileCatalogue.Entries());
-  ASSERT_EQ(s.records.RecordCount(), k.records.RecordCount());
-  for (std::int64_t n = 1; n <= s.records.RecordCount(); ++n) {
-    EXPECT_EQ(s.records.Slot(n).values, k.records.Slot(n).values);
-    EXPECT_EQ(s.records.Slot(n).timestamp.Text(), k.records.Slot(n).timestamp.Text() + " UTC");
+  const FrameState& sf = s.decoder.Frame();
+  const FrameState& kf = k.decoder.Frame();
+  EXPECT_EQ(sf.Length(), static_cast<int>(ax25.size()) + 1);
+  EXPECT_EQ(sf.Length(), kf.Length());
+  EXPECT_EQ(sf.Buffer().Chars(2, sf.Length()), kf.Buffer().Chars(2, kf.Length()));
+  EXPECT_EQ(sf.HexText(), kf.HexText());
+  EXPECT_EQ(s.decoder.Dump().Text(), k.decoder.Dump().Text());
+  EXPECT_EQ(FragmentStoreTexts(s.fragments.Store()), FragmentStoreTexts(k.fragments.Store()));
+  EXPECT_EQ(s.fragments.Catalogue().Entries(), k.fragments.Catalogue().Entries());
+  const RecordStore& sr = s.decoder.Records();
+  const RecordStore& kr = k.decoder.Records();
+  ASSERT_EQ(sr.RecordCount(), kr.RecordCount());
+  for (std::int64_t n = 1; n <= sr.RecordCount(); ++n) {
+    EXPECT_EQ(sr.Record(n).values, kr.Record(n).values);
+    EXPECT_EQ(sr.Record(n).timestamp.Text(), kr.Record(n).timestamp.Text() + " UTC");
   }
-  std::string kissBeacons = k.window.beaconLog.Text();
+  std::string kissBeacons = k.decoder.BeaconLog().Text();
   for (auto at = kissBeacons.find(Time(7) + ":"); at != std::string::npos;
        at = kissBeacons.find(Time(7) + ":", at + 1)) {
     kissBeacons.insert(at + 19, " UTC");
   }
-  EXPECT_EQ(s.window.beaconLog.Text(), kissBeacons);
+  EXPECT_EQ(s.decoder.BeaconLog().Text(), kissBeacons);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -769,13 +860,14 @@ TEST_F(SatnogsReaderTest, RandomBytesNeverBreakTheReader) {
       EXPECT_EQ(box.title, "Open Error");
       EXPECT_EQ(box.text.rfind(OpenErrorPrefix(path), 0), 0u);
     }
-    EXPECT_GE(state.frame.frameLength, 0);
-    EXPECT_LE(state.frame.frameLength, kFrameBufferSize);
+    EXPECT_GE(state.decoder.Frame().Length(), 0);
+    EXPECT_LE(state.decoder.Frame().Length(), kFrameBufferSize);
     const auto lines = static_cast<std::int64_t>(std::count(content.begin(), content.end(), '\n'));
-    EXPECT_LE(state.records.RecordCount(), lines + 1);
-    EXPECT_EQ(state.window.recordCounter, "#1 / " + std::to_string(state.records.RecordCount()));
-    EXPECT_EQ(state.window.selectedChannel, 22);
-    EXPECT_EQ(state.window.loadProgress.value, 0);
+    EXPECT_LE(state.decoder.Records().RecordCount(), lines + 1);
+    EXPECT_EQ(state.presenter.Window().recordCounter,
+              "#1 / " + std::to_string(state.decoder.Records().RecordCount()));
+    EXPECT_EQ(state.presenter.Window().selectedChannel, 22);
+    EXPECT_EQ(state.presenter.Window().loadProgress.value, 0);
   }
 }
 

@@ -73,10 +73,11 @@ TEST(WriteFaultsTest, AnExportOnAFullDiskSaysSoAndKeepsTheEarlierExport) {
     FullDiskAfter full(8192);
     session->WriteCsvExport();
   }
-  EXPECT_EQ(session.State().window.statusLine, "cannot write " + csv + ": File too large");
+  EXPECT_EQ(session.State().presenter.Window().statusLine,
+            "cannot write " + csv + ": File too large");
   EXPECT_EQ(ReadFile(csv), "an earlier export");
   session->WriteCsvExport();  // room again
-  EXPECT_EQ(session.State().window.statusLine, csv + " has been written");
+  EXPECT_EQ(session.State().presenter.Window().statusLine, csv + " has been written");
 }
 
 TEST(WriteFaultsTest, AReassembledFileOnAFullDiskSaysSoAndTheCheckStillRuns) {
@@ -93,9 +94,11 @@ TEST(WriteFaultsTest, AReassembledFileOnAFullDiskSaysSoAndTheCheckStillRuns) {
     session->OpenCatalogueEntry(0);
   }
   const std::string bin = session.State().paths.FilesFolder() + "0A1F.bin";
-  EXPECT_EQ(session.State().window.statusLine, "cannot write " + bin + ": File too large");
+  EXPECT_EQ(session.State().presenter.Window().statusLine,
+            "cannot write " + bin + ": File too large");
   EXPECT_FALSE(std::filesystem::exists(bin));
-  EXPECT_EQ(session.State().reassembly.segmentCountLabel, "40 segments ok 0 segments missing ");
+  EXPECT_EQ(session.State().presenter.Window().downloads.segmentCountLabel,
+            "40 segments ok 0 segments missing ");
   EXPECT_EQ(FilesIn(session.State().paths.FilesFolder()), std::vector<std::string>{});
 }
 

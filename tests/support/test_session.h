@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "app/session.h"
+#include "app/session_state.h"
 #include "seams/seams.h"
+#include "seams/work_progress.h"
 
 namespace morvik::testing {
 
@@ -72,6 +74,15 @@ class FakeDialogs final : public FileDialogs {
 
   std::deque<FileChoice> script;
   std::vector<OpenDialogSettings> asked;
+};
+
+// Progress that nobody looks at.
+class QuietProgress final : public WorkProgress {
+ public:
+  void SetVisible(bool) override {}
+  void SetMaximum(std::int64_t) override {}
+  void SetValue(std::int64_t) override {}
+  void LetPendingEventsRun() override {}
 };
 
 class CountingPump final : public EventPump {

@@ -3,11 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
+#include <numbers>
 #include <optional>
+#include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace morvik::testing {
 namespace {
@@ -71,7 +80,197 @@ INSTANTIATE_TEST_SUITE_P(
                       Fixed2Case{44.999999983243946, '.', "45.00"},
                       Fixed2Case{4294967295.0, '.', "4294967295.00"},
                       Fixed2Case{1e15, '.', "1000000000000000.00"},
-                      Fixed2Case{-32768 * 0.3, ',', "-9830,40"}));
+                      Fixed2Case{-32768 * 0.3, ',', "-9830,40"},
+                      // Odd multiples of 1/8 are exact halves of a hundredth: halves to even.
+                      Fixed2Case{0.125, '.', "0.12"}, Fixed2Case{0.375, '.', "0.38"},
+                      Fixed2Case{-0.125, ',', "-0,12"},
+                      Fixed2Case{1e13 + 0.625, '.', "10000000000000.62"},
+                      // The binary value decides, not its shortest decimal text.
+                      Fixed2Case{0.005, '.', "0.01"}, Fixed2Case{-0.005, '.', "-0.01"},
+                      Fixed2Case{0.015, '.', "0.01"}, Fixed2Case{1.005, '.', "1.00"},
+                      Fixed2Case{2.675, '.', "2.67"},
+                      Fixed2Case{std::numeric_limits<double>::denorm_min(), '.', "0.00"},
+                      Fixed2Case{-std::numeric_limits<double>::denorm_min(), '.', "0.00"},
+                      Fixed2Case{0x1p52 / 100, ',', "45035996273704,96"},
+                      Fixed2Case{-0x1p53, ',', "-9007199254740992,00"},
+                      Fixed2Case{std::numeric_limits<double>::infinity(), ',', "inf"},
+                      Fixed2Case{-std::numeric_limits<double>::infinity(), '.', "-inf"},
+                      Fixed2Case{std::numeric_limits<double>::quiet_NaN(), '.', "nan"},
+                      Fixed2Case{-std::numeric_limits<double>::quiet_NaN(), '.', "-nan"}));
+
+TEST(Fixed2WriteTest, WritesALineIntoTheCallersBuffer) {
+  const NumberFormat format(',');
+  std::array<char, 3 * NumberFormat::kMaxFixed2Chars> line{};
+  char* p = line.data();
+  for (const double value : {1.5, -0.004, -12.345}) {
+    p = format.WriteFixed2(p, value);
+    *p++ = ';';
+  }
+  EXPECT_EQ(std::string_view(line.data(), p), "1,50;0,00;-12,35;");
+}
+
+// The fast conversion against the exact one over many values. kFixed2CheckCount is set by the
+// test build: fewer under the sanitizers, which run many times slower.
+constexpr std::int64_t kFixed2CheckCount = MORVIK_FIXED2_CHECK_COUNT;
+
+// std::to_chars rounds the exact binary value to two decimals, halves to even; the program's
+// rules on top: no negative zero, its separator.
+std::string ExactFixed2(double value, char separator) {
+  std::array<char, 400> buffer;
+  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                    std::chars_format::fixed, 2);
+  std::string text(buffer.data(), result.ptr);
+  if (text == "-0.00") text.erase(0, 1);
+  std::replace(text.begin(), text.end(), '.', separator);
+  return text;
+}
+
+TEST(Fixed2WriteTest, TheLongestTextFillsTheBoundExactly) {
+  // A buffer of exactly the bound on the heap, where the sanitizer build sees one byte more.
+  std::vector<char> buffer(NumberFormat::kMaxFixed2Chars);
+  const double lowest = std::numeric_limits<double>::lowest();
+  const char* end = NumberFormat(',').WriteFixed2(buffer.data(), lowest);
+  ASSERT_EQ(static_cast<std::size_t>(end - buffer.data()), NumberFormat::kMaxFixed2Chars);
+  EXPECT_EQ(std::string_view(buffer.data(), end), ExactFixed2(lowest, ','));
+}
+
+class Fixed2Draw {
+ public:
+  explicit Fixed2Draw(std::uint64_t seed) : random_(seed) {}
+
+  std::uint64_t Bits() { return random_(); }
+  std::int64_t Between(std::int64_t low, std::int64_t high) {
+    return std::uniform_int_distribution<std::int64_t>(low, high)(random_);
+  }
+  bool Coin() { return (random_() & 1) != 0; }
+  double Signed(double magnitude) { return Coin() ? -magnitude : magnitude; }
+  // A whole number of up to maxBits bits, each length as likely as another.
+  std::int64_t Whole(int maxBits) {
+    const int bits = static_cast<int>(Between(1, maxBits));
+    return static_cast<std::int64_t>(random_() >> (64 - bits));
+  }
+  // A positive value moved by a few units in the last place.
+  double Nudged(double positive, std::int64_t maxSteps) {
+    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(positive) +
+                                 static_cast<std::uint64_t>(Between(-maxSteps, maxSteps)));
+  }
+  // A raw field value as the frame readers give it: 8, 16, 24 or 32 bits, signed or not.
+  double Raw() {
+    const int bits = 8 * static_cast<int>(Between(1, 4));
+    const std::uint64_t field = random_() >> (64 - bits);
+    if (!Coin()) return static_cast<double>(field);
+    const std::uint64_t sign = std::uint64_t{1} << (bits - 1);
+    return static_cast<double>(static_cast<std::int64_t>(field ^ sign) -
+                               static_cast<std::int64_t>(sign));
+  }
+
+ private:
+  std::mt19937_64 random_;
+};
+
+struct Scaling {
+  double multiply;
+  double divide;
+  double add;
+};
+
+// The scalings of the channel table, applied as the decoder does: raw * multiply / divide + add.
+constexpr std::array<Scaling, 12> kDecoderScalings{{{1.0, 1.0, 0.0},
+                                                    {1.0, 1000.0, 0.0},
+                                                    {1.0, 100.0, 0.0},
+                                                    {1.0, 16384.0, 0.0},
+                                                    {0.5, 10.0, 0.0},
+                                                    {0.005237, 1.0, 0.0},
+                                                    {0.003988, 1.0, 0.0},
+                                                    {0.005865, 1.0, 0.0},
+                                                    {0.0125, 1.0, 0.0},
+                                                    {0.14, 1.0, 25.0},
+                                                    {256.0 / 6300.0, 65536.0, 0.0},
+                                                    {0.3, 1.0, 0.0}}};
+
+struct Fixed2Family {
+  const char* name;
+  double (*draw)(Fixed2Draw&);
+};
+
+const Fixed2Family kFixed2Families[] = {
+    {"random bit patterns", [](Fixed2Draw& d) { return std::bit_cast<double>(d.Bits()); }},
+    {"random significands of binary exponents -20 to 50",
+     [](Fixed2Draw& d) {
+       const double significand = 1.0 + static_cast<double>(d.Bits() >> 12) * 0x1p-52;
+       return d.Signed(std::ldexp(significand, static_cast<int>(d.Between(-20, 50))));
+     }},
+    {"tiny and subnormal values",
+     [](Fixed2Draw& d) {
+       const std::uint64_t exponentField = static_cast<std::uint64_t>(d.Between(0, 1000));
+       return d.Signed(std::bit_cast<double>((exponentField << 52) | (d.Bits() >> 12)));
+     }},
+    {"scaled raw fields",
+     [](Fixed2Draw& d) {
+       const Scaling& s = kDecoderScalings[static_cast<std::size_t>(d.Between(0, 11))];
+       return d.Raw() * s.multiply / s.divide + s.add;
+     }},
+    {"field magnitudes and headings",
+     [](Fixed2Draw& d) {
+       const auto axis = [&d] { return static_cast<double>(d.Between(-32768, 32767)) * 0.5 / 10; };
+       const double x = axis();
+       const double y = axis();
+       const double z = axis();
+       if (d.Coin()) return std::sqrt(x * x + y * y + z * z);
+       return (y < 0 ? 270.0 : 90.0) - (std::atan(x / y) * 180) / std::numbers::pi;
+     }},
+    {"halves of a hundredth, a few units in the last place away",
+     [](Fixed2Draw& d) {
+       const double half = (static_cast<double>(d.Whole(52)) + 0.5) / 100;
+       return d.Signed(d.Nudged(half, 4));
+     }},
+    {"odd multiples of 1/8 and their neighbours",
+     [](Fixed2Draw& d) {
+       const double eighths = static_cast<double>(d.Whole(48) | 1) / 8;
+       return d.Signed(d.Coin() ? eighths : d.Nudged(eighths, 2));
+     }},
+    // Where the fast conversion hands over to the exact one, and where it would become wrong.
+    {"around 2^52 / 100 and 2^53 / 100",
+     [](Fixed2Draw& d) {
+       return d.Signed(d.Nudged(d.Coin() ? 0x1p52 / 100 : 0x1p53 / 100, 4096));
+     }},
+    {"around 0.005", [](Fixed2Draw& d) { return d.Signed(d.Nudged(0.005, 128)); }},
+};
+
+class Fixed2ExactTest : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(Fixed2ExactTest, AgreesWithTheExactConversion) {
+  const Fixed2Family& family = kFixed2Families[GetParam()];
+  const std::int64_t count = kFixed2CheckCount / std::ssize(kFixed2Families);
+  Fixed2Draw draw(0x5eed'0000 + GetParam());
+  const std::array<NumberFormat, 2> formats{NumberFormat('.'), NumberFormat(',')};
+  std::array<char, NumberFormat::kMaxFixed2Chars> buffer{};
+  std::string appended;
+  int failures = 0;
+  for (std::int64_t i = 0; i < count; ++i) {
+    const double value = family.draw(draw);
+    const NumberFormat& format = formats[static_cast<std::size_t>(i & 1)];
+    const std::string expected = ExactFixed2(value, format.DecimalSeparator());
+    // Both ways of writing with both separators, each value one way.
+    std::string_view written;
+    if ((i & 2) == 0) {
+      written = std::string_view(buffer.data(), format.WriteFixed2(buffer.data(), value));
+    } else {
+      appended = "x;";
+      format.AppendFixed2(appended, value);
+      written = std::string_view(appended).substr(2);
+    }
+    if (written == expected) continue;
+    if (++failures <= 10) {
+      ADD_FAILURE() << family.name << ": " << std::hexfloat << value << " gives \"" << written
+                    << "\", exactly \"" << expected << '"';
+    }
+  }
+  EXPECT_EQ(failures, 0) << family.name << ", of " << count;
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, Fixed2ExactTest,
+                         ::testing::Range<std::size_t>(0, std::size(kFixed2Families)));
 
 TEST(Fixed2AppendTest, AppendsAndReplacesOnlyItsOwnPoint) {
   std::string text = "a.b ";
@@ -100,28 +299,6 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundCase{std::numeric_limits<double>::infinity(), std::nullopt},
                       RoundCase{-std::numeric_limits<double>::infinity(), std::nullopt},
                       RoundCase{std::numeric_limits<double>::quiet_NaN(), std::nullopt}));
-
-struct RoundInt32Case {
-  double value;
-  std::optional<std::int32_t> expected;
-};
-
-class RoundToInt32Test : public ::testing::TestWithParam<RoundInt32Case> {};
-
-TEST_P(RoundToInt32Test, FailsOutsideTheSigned32BitRange) {
-  EXPECT_EQ(RoundToInt32(GetParam().value), GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Values, RoundToInt32Test,
-    ::testing::Values(
-        RoundInt32Case{0.5, 0}, RoundInt32Case{1.5, 2}, RoundInt32Case{-2.5, -2},
-        RoundInt32Case{2147483647.0, 2147483647}, RoundInt32Case{2147483647.4, 2147483647},
-        RoundInt32Case{2147483647.5, std::nullopt}, RoundInt32Case{2147483648.0, std::nullopt},
-        RoundInt32Case{4294967295.0, std::nullopt}, RoundInt32Case{-2147483648.0, INT32_MIN},
-        // -2147483648.5 lies halfway and its even neighbour is still in range.
-        RoundInt32Case{-2147483648.5, INT32_MIN}, RoundInt32Case{-2147483649.0, std::nullopt},
-        RoundInt32Case{std::numeric_limits<double>::quiet_NaN(), std::nullopt}));
 
 struct ReadCase {
   const char* text;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/frame_builder.h"
+#include "support/record_builder.h"
 #include "support/test_session.h"
 
 namespace morvik::testing {
@@ -14,11 +16,12 @@ namespace {
 using Rows = std::vector<std::optional<double>>;
 using Labels = std::vector<std::string>;
 
-void Add(RecordStore& store, std::string_view time, int channel = 0, double value = 0) {
-  TelemetryRecord& record = store.AppendSlot();
-  record.timestamp.Assign(time);
-  record.values.fill(0.0);
-  record.values[static_cast<std::size_t>(channel)] = value;
+// Magnetometer raw values give nT as raw * 0.5 / 10: 20 raw per nT.
+constexpr std::int64_t kRawPerNanoTesla = 20;
+
+// A record whose magnetometer x axis (channel 22) reads raw.
+void Add(RecordStore& store, std::string_view time, std::int64_t magnetometerXRaw = 0) {
+  AppendRecord(store, time, TelemetryFrame().Raw(22, magnetometerXRaw));
 }
 
 RecordStore RecordsOfCount(int count) {
@@ -40,18 +43,31 @@ TEST(ChannelChartTest, BarBoxTickedGivesBarsOfPenOneAndUntickedALineOfPen30) {
 
 TEST(ChannelChartTest, OneRowPerRecordWithTheChannelsValue) {
   RecordStore records;
-  Add(records, "old", 22, 99);
-  Add(records, "old", 22, 98);
-  Add(records, "old", 22, 97);
+  Add(records, "old", 99 * kRawPerNanoTesla);
+  Add(records, "old", 98 * kRawPerNanoTesla);
+  Add(records, "old", 97 * kRawPerNanoTesla);
   records.Forget();
-  Add(records, "2026-03-14 10:21:00", 22, 1.5);
-  Add(records, "2026-03-14 10:21:02", 22, -2.25);
+  Add(records, "2026-03-14 10:21:00", 30);   // 1.5 nT
+  Add(records, "2026-03-14 10:21:02", -45);  // -2.25 nT
   ChartModel chart;
   chart.rows = {7.0, 7.0, 7.0, 7.0};
   DrawChannelChart(22, records, true, chart);
   // Records only: the slot above RecordCount is not charted.
   EXPECT_EQ(chart.rows, (Rows{1.5, -2.25}));
   EXPECT_EQ(chart.labels, (Labels{"10:21:00", "10:21:02"}));
+}
+
+TEST(ChannelChartTest, DerivedChannelsChartTheValuesOfTheirRecords) {
+  RecordStore records;
+  AppendRecord(records, "a", TelemetryFrame().Raw(22, 60).Raw(23, 80).Raw(24, 240), 45.5);
+  AppendRecord(records, "b", TelemetryFrame().Raw(22, -3).Raw(23, 7).Raw(24, 1), 300.25);
+  ChartModel chart;
+  DrawChannelChart(kFieldMagnitudeChannel, records, true, chart);
+  EXPECT_EQ(chart.rows, (Rows{13.0, records.Record(2).values[kFieldMagnitudeChannel]}));
+  DrawChannelChart(kHeadingChannel, records, true, chart);
+  EXPECT_EQ(chart.rows, (Rows{45.5, 300.25}));
+  DrawChannelChart(43, records, true, chart);
+  EXPECT_EQ(chart.rows, (Rows{0.0, 0.0}));
 }
 
 TEST(ChannelChartTest, LabelIsTheTimeOfDayOrTheRecordNumberWithoutTimestamp) {
@@ -103,10 +119,10 @@ INSTANTIATE_TEST_SUITE_P(Counts, ChannelChartSpacingTest,
 
 TEST(ChannelChartTest, Channel44LeavesTheChartAsItWas) {
   RecordStore records;
-  Add(records, "2026-03-14 10:21:00", 22, 1);
+  Add(records, "2026-03-14 10:21:00", kRawPerNanoTesla);
   ChartModel chart;
   DrawChannelChart(22, records, true, chart);
-  Add(records, "2026-03-14 10:21:02", 22, 2);
+  Add(records, "2026-03-14 10:21:02", 2 * kRawPerNanoTesla);
   DrawChannelChart(44, records, false, chart);
   EXPECT_EQ(chart.type, ChartType::kBar);
   EXPECT_EQ(chart.penWidth, 1);
@@ -117,23 +133,23 @@ TEST(ChannelChartTest, BarBoxClickRedrawsTheSelectedChannel) {
   TestSession session;
   session->ClickChannelOption(9);
   session->ClickChannelBarBox();
-  EXPECT_FALSE(session.State().window.channelBarBox);
-  EXPECT_EQ(session.State().window.channelChart.type, ChartType::kLine);
-  EXPECT_EQ(session.State().window.channelChart.penWidth, 30);
+  EXPECT_FALSE(session.State().presenter.Window().channelBarBox);
+  EXPECT_EQ(session.State().presenter.Window().channelChart.type, ChartType::kLine);
+  EXPECT_EQ(session.State().presenter.Window().channelChart.penWidth, 30);
   session->ClickChannelBarBox();
-  EXPECT_TRUE(session.State().window.channelBarBox);
-  EXPECT_EQ(session.State().window.channelChart.type, ChartType::kBar);
-  EXPECT_EQ(session.State().window.channelChart.penWidth, 1);
+  EXPECT_TRUE(session.State().presenter.Window().channelBarBox);
+  EXPECT_EQ(session.State().presenter.Window().channelChart.type, ChartType::kBar);
+  EXPECT_EQ(session.State().presenter.Window().channelChart.penWidth, 1);
 }
 
 TEST(ChannelChartTest, BarBoxClickWithChannel44SelectedDrawsNothing) {
   TestSession session;
   session->ClickChannelOption(44);
-  const ChartModel before = session.State().window.channelChart;
+  const ChartModel before = session.State().presenter.Window().channelChart;
   session->ClickChannelBarBox();
-  EXPECT_FALSE(session.State().window.channelBarBox);
-  EXPECT_EQ(session.State().window.channelChart.type, before.type);
-  EXPECT_EQ(session.State().window.channelChart.penWidth, before.penWidth);
+  EXPECT_FALSE(session.State().presenter.Window().channelBarBox);
+  EXPECT_EQ(session.State().presenter.Window().channelChart.type, before.type);
+  EXPECT_EQ(session.State().presenter.Window().channelChart.penWidth, before.penWidth);
 }
 
 }  // namespace

@@ -10,19 +10,20 @@
 #include <vector>
 
 #include "support/frame_builder.h"
+#include "support/record_builder.h"
 #include "support/test_session.h"
 
 namespace morvik::testing {
 namespace {
 
-using ChannelValues = std::vector<std::pair<int, double>>;
+// Raw field values of channels 0 to 39, as the frame carries them.
+using RawValues = std::vector<std::pair<int, std::int64_t>>;
 
-void Add(RecordStore& store, std::string_view time, const ChannelValues& values = {}) {
-  TelemetryRecord& record = store.AppendSlot();
-  record.timestamp.Assign(time);
-  record.values.fill(0.0);
-  for (const auto& [channel, value] : values)
-    record.values[static_cast<std::size_t>(channel)] = value;
+void Add(RecordStore& store, std::string_view time, const RawValues& raws = {},
+         double heading = 0.0) {
+  TelemetryFrame frame;
+  for (const auto& [channel, raw] : raws) frame.Raw(channel, raw);
+  AppendRecord(store, time, frame, heading);
 }
 
 class RecordViewTest : public ::testing::Test {
@@ -41,7 +42,7 @@ class RecordViewTest : public ::testing::Test {
 struct ShownCase {
   const char* name;
   int channel;
-  double value;
+  double raw;  // the field's raw value; for the heading the heading itself
   char separator;
   std::string expected;
 };
@@ -51,7 +52,11 @@ class ShowRecordTextTest : public RecordViewTest,
 
 TEST_P(ShowRecordTextTest, ValueBoxShowsTheValueInItsChannelsForm) {
   const ShownCase& c = GetParam();
-  Add(records, "2026-03-14 10:21:00", {{c.channel, c.value}});
+  if (c.channel < kFrameFieldChannelCount) {
+    Add(records, "2026-03-14 10:21:00", {{c.channel, static_cast<std::int64_t>(c.raw)}});
+  } else {
+    Add(records, "2026-03-14 10:21:00", {}, c.channel == kHeadingChannel ? c.raw : 0.0);
+  }
   ShowRecord(1, records, NumberFormat(c.separator), window);
   EXPECT_EQ(Box(c.channel), c.expected);
 }
@@ -72,17 +77,16 @@ INSTANTIATE_TEST_SUITE_P(
         ShownCase{"BootReasonWithTopBitSet", 4, 2147483648.0, '.', "2147483648"},
         ShownCase{"FreeHeapWithTopBitSet", 5, 4294967295.0, ',', "4294967295"},
         ShownCase{"SequenceNumber", 6, 65535, ',', "65535"},
-        ShownCase{"IntegerHalfRoundsToEvenDown", 6, 2.5, '.', "2"},
-        ShownCase{"IntegerHalfRoundsToEvenUp", 6, 3.5, '.', "4"},
         ShownCase{"AdcsModeWithTopBitSet", 18, 3000000000.0, '.', "3000000000"},
         ShownCase{"ExperimentsRun", 36, 42, '.', "42"}, ShownCase{"CurrentState", 39, 1, '.', "1"},
-        ShownCase{"BatteryVoltage", 9, 3.3, '.', "3.30"},
-        ShownCase{"BatteryVoltageWithComma", 9, 3.3, ',', "3,30"},
-        ShownCase{"NegativeTemperature", 16, -1.5, '.', "-1.50"},
-        ShownCase{"NegativeTemperatureWithComma", 16, -1.5, ',', "-1,50"},
-        ShownCase{"TinyNegativeIsNoNegativeZero", 17, -0.001, '.', "0.00"},
-        ShownCase{"SunVector", 21, 0.6, ',', "0,60"}, ShownCase{"FineGyro", 31, 1.0, '.', "1.00"},
-        ShownCase{"Wheel", 35, -12.3, '.', "-12.30"},
+        ShownCase{"BatteryVoltage", 9, 3300, '.', "3.30"},
+        ShownCase{"BatteryVoltageWithComma", 9, 3300, ',', "3,30"},
+        ShownCase{"NegativeTemperature", 16, -150, '.', "-1.50"},
+        ShownCase{"NegativeTemperatureWithComma", 16, -150, ',', "-1,50"},
+        ShownCase{"TinyNegativeIsNoNegativeZero", 19, -1, '.', "0.00"},
+        ShownCase{"SunVector", 21, 9830, ',', "0,60"},
+        ShownCase{"FineGyro", 31, 65536 * 6300 / 256, '.', "1.00"},
+        ShownCase{"Wheel", 35, -41, '.', "-12.30"},
         ShownCase{"Heading", 41, 44.999999983, '.', "45.00"},
         ShownCase{"Azimut", 42, 0, ',', "0,00"}, ShownCase{"Elevation", 43, 0, '.', "0.00"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -90,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RecordViewTest, ShowRecordWritesChannels0To43AndTheRecordsTime) {
   window.channels.valueBoxes.fill("old");
   Add(records, "2026-03-14 10:21:00");
-  Add(records, "2026-03-14 10:21:02", {{6, 7}});
+  Add(records, "2026-03-14 10:21:02", {{6, 7}, {22, 60}, {23, 80}, {24, 240}}, 90.0);
   ShowRecord(2, records, point, window);
 
   for (int c = 0; c < 44; ++c) EXPECT_NE(Box(c), "old") << c;
@@ -98,17 +102,16 @@ TEST_F(RecordViewTest, ShowRecordWritesChannels0To43AndTheRecordsTime) {
   EXPECT_EQ(Box(6), "7");
   EXPECT_EQ(Box(8), "0");
   EXPECT_EQ(Box(12), "0.00");
+  EXPECT_EQ(Box(22), "3.00");
+  EXPECT_EQ(Box(40), "13.00");  // the field magnitude of the record's own axes
+  EXPECT_EQ(Box(41), "90.00");
   EXPECT_EQ(window.recordTimeLabel, "2026-03-14 10:21:02");
 }
 
 TEST_F(RecordViewTest, UnsignedFieldsWithTheirTopBitSetShowTheRecordsOwnValue) {
   Add(records, "a", {{0, 5}, {1, 6}, {4, 7}, {5, 8}, {18, 9}});
   Add(records, "b",
-      {{0, 2147483648.0},
-       {1, 3000000000.0},
-       {4, 4294967295.0},
-       {5, 2147483649.0},
-       {18, 4000000000.0}});
+      {{0, 2147483648}, {1, 3000000000}, {4, 4294967295}, {5, 2147483649}, {18, 4000000000}});
   ShowRecord(1, records, point, window);
   ShowRecord(2, records, point, window);
 
@@ -148,7 +151,7 @@ TEST_F(RecordViewTest, WithoutRecordsTheTimeSpanKeepsItsText) {
 TEST_F(RecordViewTest, SlotsAboveRecordCountShowWhatTheStoreHolds) {
   Add(records, "old 1", {{6, 1}});
   Add(records, "old 2", {{6, 2}});
-  Add(records, "old 3", {{6, 3}, {9, 8.12}});
+  Add(records, "old 3", {{6, 3}, {9, 8120}});
   records.Forget();
   Add(records, "new 1", {{6, 11}});
 
@@ -163,7 +166,7 @@ TEST_F(RecordViewTest, SlotsAboveRecordCountShowWhatTheStoreHolds) {
 }
 
 TEST_F(RecordViewTest, SlotNeverWrittenShowsAnEmptyRecord) {
-  Add(records, "2026-03-14 10:21:00", {{6, 5}, {9, 1.5}});
+  Add(records, "2026-03-14 10:21:00", {{6, 5}, {9, 1500}});
   ShowRecord(1, records, point, window);
   ShowRecord(50, records, point, window);
   EXPECT_EQ(Box(0), "0  (0d 00:00:00)");
@@ -185,7 +188,7 @@ TEST_F(RecordViewTest, RecordNumbersBelowOneChangeNoBox) {
 }
 
 TEST_F(RecordViewTest, SliderChangeWritesTheCounterAndShowsTheRecordAtItsPosition) {
-  for (int i = 1; i <= 25; ++i) Add(records, "t" + std::to_string(i), {{6, i * 10.0}});
+  for (int i = 1; i <= 25; ++i) Add(records, "t" + std::to_string(i), {{6, i * 10}});
   window.recordSlider.SetMaximum(25);
   window.recordSlider.MoveTo(3);
   RecordSliderChanged(records, point, window);
@@ -198,7 +201,7 @@ TEST_F(RecordViewTest, SliderChangeWritesTheCounterAndShowsTheRecordAtItsPositio
 
 TEST(WindowAtStartTest, StartsEmptyWithOption5SetAndTheSliderAtOne) {
   TestSession session;
-  const WindowModel& window = session.State().window;
+  const WindowModel& window = session.State().presenter.Window();
   for (int c = 0; c < kChannelCount; ++c) {
     EXPECT_EQ(window.channels.valueBoxes[c], "") << c;
     EXPECT_EQ(window.channels.valueBoxColours[c], kWindowBackground) << c;
@@ -229,8 +232,8 @@ TEST(WindowAtStartTest, StartsEmptyWithOption5SetAndTheSliderAtOne) {
 TEST(SessionSliderTest, DisabledSliderDoesNothing) {
   TestSession session;
   session->MoveRecordSlider(3);
-  EXPECT_EQ(session.State().window.recordSlider.Position(), 1);
-  EXPECT_EQ(session.State().window.recordCounter, "");
+  EXPECT_EQ(session.State().presenter.Window().recordSlider.Position(), 1);
+  EXPECT_EQ(session.State().presenter.Window().recordCounter, "");
 }
 
 TEST(SessionSliderTest, SliderIsHeldWithinOneToRecordCount) {
@@ -245,19 +248,19 @@ TEST(SessionSliderTest, SliderIsHeldWithinOneToRecordCount) {
   session.LoadKiss({inputs.File("five.kss")});
 
   session->MoveRecordSlider(3);
-  EXPECT_EQ(session.State().window.recordCounter, "#3 / 5");
-  EXPECT_EQ(session.State().window.channels.valueBoxes[6], "3");
-  EXPECT_EQ(session.State().window.recordTimeLabel, "2026-03-14 10:21:03");
+  EXPECT_EQ(session.State().presenter.Window().recordCounter, "#3 / 5");
+  EXPECT_EQ(session.State().presenter.Window().channels.valueBoxes[6], "3");
+  EXPECT_EQ(session.State().presenter.Window().recordTimeLabel, "2026-03-14 10:21:03");
 
   session->MoveRecordSlider(99);
-  EXPECT_EQ(session.State().window.recordSlider.Position(), 5);
-  EXPECT_EQ(session.State().window.recordCounter, "#5 / 5");
-  EXPECT_EQ(session.State().window.channels.valueBoxes[6], "5");
+  EXPECT_EQ(session.State().presenter.Window().recordSlider.Position(), 5);
+  EXPECT_EQ(session.State().presenter.Window().recordCounter, "#5 / 5");
+  EXPECT_EQ(session.State().presenter.Window().channels.valueBoxes[6], "5");
 
   session->MoveRecordSlider(-4);
-  EXPECT_EQ(session.State().window.recordSlider.Position(), 1);
-  EXPECT_EQ(session.State().window.recordCounter, "#1 / 5");
-  EXPECT_EQ(session.State().window.channels.valueBoxes[6], "1");
+  EXPECT_EQ(session.State().presenter.Window().recordSlider.Position(), 1);
+  EXPECT_EQ(session.State().presenter.Window().recordCounter, "#1 / 5");
+  EXPECT_EQ(session.State().presenter.Window().channels.valueBoxes[6], "1");
 }
 
 // ---- SelectChannel ----------------------------------------------------------------------------
@@ -311,8 +314,8 @@ TEST_F(RecordViewTest, SelectChannelClearsTheOtherOptionsUpTo43) {
 }
 
 TEST_F(RecordViewTest, SelectChannel44ChangesCaptionAndColoursButNotTheChart) {
-  Add(records, "2026-03-14 10:21:00", {{22, 3}});
-  Add(records, "2026-03-14 10:21:02", {{22, 4}});
+  Add(records, "2026-03-14 10:21:00", {{22, 60}});
+  Add(records, "2026-03-14 10:21:02", {{22, 80}});
   SelectChannel(22, records, window);
   const ChartModel chart = window.channelChart;
   window.channels.channelOptions[44] = true;
@@ -333,8 +336,8 @@ TEST_F(RecordViewTest, SelectChannel44ChangesCaptionAndColoursButNotTheChart) {
 }
 
 TEST_F(RecordViewTest, SelectChannelDrawsTheChosenChannel) {
-  Add(records, "2026-03-14 10:21:00", {{9, 8.1}});
-  Add(records, "2026-03-14 10:21:02", {{9, 8.0}});
+  Add(records, "2026-03-14 10:21:00", {{9, 8100}});
+  Add(records, "2026-03-14 10:21:02", {{9, 8000}});
   SelectChannel(9, records, window);
   EXPECT_EQ(window.channelChart.rows, (std::vector<std::optional<double>>{8.1, 8.0}));
 }
@@ -377,7 +380,7 @@ TEST_F(RecordViewTest, Option44IsClearedOnlyByItsOwnGroup) {
 }
 
 TEST_F(RecordViewTest, SettingAnOptionFromCodeSelectsTheChannelOnlyWhenItWasNotSet) {
-  Add(records, "2026-03-14 10:21:00", {{22, 1}});
+  Add(records, "2026-03-14 10:21:00", {{22, 20}});
   SetChannelOption(22, records, window);
   EXPECT_EQ(window.selectedChannel, 22);
   EXPECT_TRUE(window.channels.channelOptions[22]);
@@ -385,7 +388,7 @@ TEST_F(RecordViewTest, SettingAnOptionFromCodeSelectsTheChannelOnlyWhenItWasNotS
   EXPECT_EQ(window.channelChartCaption, "magnetometer x      (nT)");
   EXPECT_EQ(window.channelChart.rows.size(), 1u);
 
-  Add(records, "2026-03-14 10:21:02", {{22, 2}});
+  Add(records, "2026-03-14 10:21:02", {{22, 40}});
   window.channelChartCaption = "unchanged";
   SetChannelOption(22, records, window);
   EXPECT_EQ(window.channelChartCaption, "unchanged");
@@ -396,9 +399,9 @@ TEST(SessionChannelTest, ClickOfAnUnknownOptionChangesNothing) {
   TestSession session;
   session->ClickChannelOption(45);
   session->ClickChannelOption(-1);
-  EXPECT_EQ(session.State().window.selectedChannel, 0);
-  EXPECT_EQ(session.State().window.channelChartCaption, "");
-  EXPECT_TRUE(session.State().window.channels.channelOptions[5]);
+  EXPECT_EQ(session.State().presenter.Window().selectedChannel, 0);
+  EXPECT_EQ(session.State().presenter.Window().channelChartCaption, "");
+  EXPECT_TRUE(session.State().presenter.Window().channels.channelOptions[5]);
 }
 
 }  // namespace

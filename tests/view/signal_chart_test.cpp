@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/frame_builder.h"
+#include "support/record_builder.h"
 #include "support/test_session.h"
 
 namespace morvik::testing {
@@ -27,7 +28,7 @@ SignalSamples SamplesOf(const std::vector<std::string>& lines) {
 }
 
 void Add(RecordStore& records, std::string_view time) {
-  records.AppendSlot().timestamp.Assign(time);
+  AppendRecord(records, time);
 }
 
 std::string SecondOfThePass(int s) {
@@ -185,8 +186,8 @@ class SignalChartSessionTest : public ::testing::Test {
     recording.WriteTo(path);
     session.LoadKiss({path});
   }
-  const ChartModel& Chart() const { return session.State().window.signalChart; }
-  const WindowModel& Window() const { return session.State().window; }
+  const ChartModel& Chart() const { return session.State().presenter.Window().signalChart; }
+  const WindowModel& Window() const { return session.State().presenter.Window(); }
 
   TempDir inputs;
   TestSession session;
@@ -267,7 +268,7 @@ TEST_F(SignalChartSessionTest, LoadsDoNotRedrawIt) {
                          SatnogsLine(SecondOfThePass(0), TelemetryFrame().Raw(6, 0).Ax25()));
   session.dialogs.Choose({satnogs});
   session->LoadSatnogsFiles();
-  ASSERT_EQ(session.State().records.RecordCount(), 2);
+  ASSERT_EQ(session.State().decoder.Records().RecordCount(), 2);
   EXPECT_EQ(Chart().rows, before.rows);
   EXPECT_EQ(Chart().labels, before.labels);
   EXPECT_EQ(Chart().type, ChartType::kLine);

@@ -1,20 +1,27 @@
 // The session: the program's whole state and the commands of the window that act on it. The
-// window and morvik-batch talk to the core only through this facade.
+// window and morvik-batch talk to the core only through this facade; the window reads nothing but
+// the window model.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
-#include "app/session_state.h"
-#include "export/record_exports.h"
+#include "app/program_folder.h"
 #include "seams/seams.h"
 #include "seams/window_capture.h"
+#include "view/window_model.h"
 
 namespace morvik {
+
+struct SessionState;
 
 class Session {
  public:
   Session(const Seams& seams, ProgramPaths paths, char decimalSeparator);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
 
   // The start-up steps, run once before the window is shown.
   void StartUp();
@@ -49,14 +56,14 @@ class Session {
   void ClickSignalBarBox();
   void MoveSignalOffset(int offset);
 
-  const SessionState& State() const { return state_; }
+  // What the window shows.
+  const WindowModel& Window() const;
+  // Everything, for the window state of morvik-batch and for tests.
+  const SessionState& State() const { return *state_; }
 
  private:
-  ReassemblyContext Reassembling();
-  ExportSources Exporting() const;
-
   Seams seams_;
-  SessionState state_;
+  std::unique_ptr<SessionState> state_;
 };
 
 }  // namespace morvik

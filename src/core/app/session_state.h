@@ -1,39 +1,44 @@
-// Everything the program holds during a run, composed from the state each module owns.
+// Everything the program holds during a run, composed from the state each module owns. Only the
+// commands (app/) reach into more than one of them.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "app/program_folder.h"
-#include "app/settings.h"
 #include "decoding/frame_decoder.h"
-#include "decoding/frame_state.h"
-#include "decoding/record_store.h"
 #include "downloads/fragment_intake.h"
 #include "downloads/reassembly.h"
-#include "input/signal_samples.h"
+#include "settings/settings.h"
+#include "signal/signal_samples.h"
 #include "text/number_format.h"
-#include "view/window_model.h"
+#include "view/presenter.h"
 
 namespace morvik {
 
+// The files of the load commands.
 struct InputFiles {
   std::vector<std::string> inputFileList;  // sorted ignoring case
   std::string currentInputFile;            // the file most recently handed to a reader
 };
 
 struct SessionState {
+  SessionState(ProgramPaths programPaths, char decimalSeparator)
+      : numberFormat(decimalSeparator),
+        paths(std::move(programPaths)),
+        presenter(decoder, numberFormat) {}
+  SessionState(const SessionState&) = delete;
+  SessionState& operator=(const SessionState&) = delete;
+
   NumberFormat numberFormat;
   ProgramPaths paths;
   Settings settings;
-  FrameState frame;
-  RecordStore records;
   FrameDecoder decoder;
   FragmentIntake fragments;
   Reassembly reassembly;
-  InputFiles inputs;
   SignalSamples signalSamples;
-  WindowModel window;
+  InputFiles inputs;
+  Presenter presenter;  // last: it shows what the modules above hold
 };
 
 }  // namespace morvik

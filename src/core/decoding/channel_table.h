@@ -3,6 +3,7 @@
 // Channels 0 to 43 have a slot in every TelemetryRecord; channel 44 has none.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -39,7 +40,9 @@ struct ChannelSpec {
   std::string_view unit;
   std::string_view group;
   ChannelSource source;
-  int index;  // FrameBuffer index of the field's first byte, 0 for derived channels
+  // FrameBuffer index of the field's first byte; for a derived channel the first of the three
+  // channels (x, y, z) it is computed from; 0 for channels that are never set.
+  int index;
   ChannelScaling scaling;
   ChannelShown shown;
 };
@@ -113,8 +116,8 @@ inline constexpr std::array<ChannelSpec, kChannelCount> kChannelTable = [] {
       {"experiments failed ", "", kPayload, S::kU16, 126, kRaw, W::kInteger},
       {"last experiment run", "", kPayload, S::kU16, 128, kRaw, W::kInteger},
       {"current state      ", "", kPayload, S::kByte, 130, kRaw, W::kInteger},
-      {"calc. mag. field F ", "nT", kMagneticField, S::kFieldMagnitude, 0, kRaw, W::kFixed2},
-      {"heading            ", "deg", kMagneticField, S::kHeading, 0, kRaw, W::kFixed2},
+      {"calc. mag. field F ", "nT", kMagneticField, S::kFieldMagnitude, 22, kRaw, W::kFixed2},
+      {"heading            ", "deg", kMagneticField, S::kHeading, 22, kRaw, W::kFixed2},
       {"Azimut             ", "deg", kQth, S::kNone, 0, kRaw, W::kFixed2},
       {"Elevation          ", "deg", kQth, S::kNone, 0, kRaw, W::kFixed2},
       {"Illumination       ", "%", kQth, S::kNone, 0, kRaw, W::kNotShown},
@@ -138,5 +141,45 @@ constexpr int FieldWidth(ChannelSource source) {
       return 0;
   }
 }
+
+// The first channel of a source kind, -1 when the table has none.
+constexpr int ChannelOfSource(ChannelSource source) {
+  for (int c = 0; c < kChannelCount; ++c) {
+    if (kChannelTable[c].source == source) return c;
+  }
+  return -1;
+}
+
+inline constexpr int kFieldMagnitudeChannel = ChannelOfSource(ChannelSource::kFieldMagnitude);
+inline constexpr int kHeadingChannel = ChannelOfSource(ChannelSource::kHeading);
+// The magnetometer's x axis; y and z follow it. The derived channels name it as their input.
+inline constexpr int kMagnetometerXChannel = kChannelTable[kFieldMagnitudeChannel].index;
+static_assert(kChannelTable[kHeadingChannel].index == kMagnetometerXChannel);
+
+// The channels read from a frame field come first: 0 to kFrameFieldChannelCount - 1.
+inline constexpr int kFrameFieldChannelCount = [] {
+  int count = 0;
+  while (count < kChannelCount && FieldWidth(kChannelTable[count].source) > 0) ++count;
+  for (int c = count; c < kChannelCount; ++c) {
+    if (FieldWidth(kChannelTable[c].source) > 0) throw "frame fields come first";
+  }
+  return count;
+}();
+static_assert(kMagnetometerXChannel + 2 < kFrameFieldChannelCount);
+
+// The FrameBuffer indices that the frame fields span, first and last byte.
+inline constexpr int kFirstFieldIndex = [] {
+  int first = kChannelTable[0].index;
+  for (int c = 0; c < kFrameFieldChannelCount; ++c) first = std::min(first, kChannelTable[c].index);
+  return first;
+}();
+inline constexpr int kLastFieldIndex = [] {
+  int last = 0;
+  for (int c = 0; c < kFrameFieldChannelCount; ++c) {
+    last = std::max(last, kChannelTable[c].index + FieldWidth(kChannelTable[c].source) - 1);
+  }
+  return last;
+}();
+inline constexpr int kFieldBytes = kLastFieldIndex - kFirstFieldIndex + 1;
 
 }  // namespace morvik

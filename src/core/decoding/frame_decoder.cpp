@@ -1,10 +1,9 @@
 #include "decoding/frame_decoder.h"
 
-#include <cmath>
+#include <algorithm>
+#include <array>
 
-#include "downloads/fragment_intake.h"
-#include "text/number_format.h"
-#include "view/window_model.h"
+#include "decoding/channel_values.h"
 
 namespace morvik {
 
@@ -13,107 +12,112 @@ namespace {
 constexpr int kKindIndex = 18;
 constexpr int kBeaconTextIndex = 20;  // the M of the ":EM" marker begins the beacon text
 constexpr std::uint8_t kLowestBeaconByte = 20;
-// The heading is computed with this value of pi, not the full-precision one.
-constexpr double kHeadingPi = 3.14159265242;
-constexpr int kMagnetometerX = 22;
-constexpr int kMagnetometerY = 23;
-constexpr int kMagnetometerZ = 24;
-constexpr int kFieldMagnitude = 40;
-constexpr int kHeadingChannel = 41;
-constexpr int kFieldChannelCount = 40;  // channels 0 to 39 are read from the frame
+constexpr int kCallsignFirst = 9;
+constexpr int kCallsignLength = 6;
 
-enum class FrameKind { kBeacon, kFragment, kTelemetry, kNone };
+enum class Kind { kBeacon, kFragment, kTelemetry, kNone };
 
-FrameKind Classify(const FrameBuffer& buffer) {
+Kind Classify(const FrameBuffer& buffer) {
   const std::uint8_t a = buffer[kKindIndex];
   const std::uint8_t b = buffer[kKindIndex + 1];
   const std::uint8_t c = buffer[kKindIndex + 2];
-  if (a == 0x3A && b == 0x45 && c == 0x4D) return FrameKind::kBeacon;
-  if (a == 0xFF && b == 0xFF && c == 0xE0) return FrameKind::kFragment;
-  if (a == 0xFF && b == 0xFF && c == 0xF0) return FrameKind::kTelemetry;
-  return FrameKind::kNone;
+  if (a == 0x3A && b == 0x45 && c == 0x4D) return Kind::kBeacon;
+  if (a == 0xFF && b == 0xFF && c == 0xE0) return Kind::kFragment;
+  if (a == 0xFF && b == 0xFF && c == 0xF0) return Kind::kTelemetry;
+  return Kind::kNone;
 }
 
-double RawValue(ChannelSource source, const FrameBuffer& buffer, int index) {
-  switch (source) {
-    case ChannelSource::kByte:
-      return buffer[index];
-    case ChannelSource::kU16:
-      return GetU16(buffer, index);
-    case ChannelSource::kS16:
-      return GetS16(buffer, index);
-    case ChannelSource::kU24:
-      return GetU24(buffer, index);
-    case ChannelSource::kU32:
-      return GetU32(buffer, index);
-    case ChannelSource::kS32:
-      return GetS32(buffer, index);
-    default:
-      return 0.0;
-  }
+// An address byte holds its character shifted left by one bit; x.5 rounds to the even neighbour.
+char CallsignChar(std::uint8_t byte) {
+  int half = byte / 2;
+  if (byte % 2 == 1 && half % 2 == 1) ++half;
+  return static_cast<char>(half);
+}
+
+std::array<char, kCallsignLength> CallsignChars(const FrameBuffer& buffer) {
+  std::array<char, kCallsignLength> chars{};
+  for (int i = 0; i < kCallsignLength; ++i) chars[i] = CallsignChar(buffer[kCallsignFirst + i]);
+  return chars;
+}
+
+// Blanks at the ends of the callsign cannot change whether it contains the satellite's.
+bool FromSatellite(const FrameBuffer& buffer) {
+  const auto chars = CallsignChars(buffer);
+  return std::string_view(chars.data(), chars.size()).find(kSatelliteCallsign) !=
+         std::string_view::npos;
+}
+
+FieldBytes FieldsOf(const FrameBuffer& buffer) {
+  FieldBytes fields;
+  const auto bytes = buffer.Bytes(kFirstFieldIndex, kLastFieldIndex);
+  std::copy(bytes.begin(), bytes.end(), fields.begin());
+  return fields;
 }
 
 }  // namespace
 
-double ChannelValue(const ChannelSpec& channel, const FrameBuffer& buffer) {
-  const double raw = RawValue(channel.source, buffer, channel.index);
-  return raw * channel.scaling.multiply / channel.scaling.divide + channel.scaling.add;
+std::string SourceCallsign(const FrameBuffer& buffer) {
+  const auto chars = CallsignChars(buffer);
+  const std::string_view callsign(chars.data(), chars.size());
+  const std::size_t first = callsign.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return std::string(callsign.substr(first, callsign.find_last_not_of(' ') - first + 1));
 }
 
-std::optional<double> Heading(double x, double y) {
-  if (y > 0) return 90 - (std::atan(x / y) * 180) / kHeadingPi;
-  if (y < 0) return 270 - (std::atan(x / y) * 180) / kHeadingPi;
-  if (x < 0) return 180.0;
-  if (x > 0) return 0.0;
-  return std::nullopt;
+FrameKind FrameDecoder::Take(const ReceivedFrame& received) {
+  if (received.origin == FrameOrigin::kSatnogs) {
+    frame_.SetTimestamp(received.timestamp);
+    if (received.rejected) {
+      frame_.SetLength(static_cast<int>(received.bytes.size()) + 1);
+      return FrameKind::kNothing;
+    }
+    frame_.TakeAx25Frame(received.bytes);
+    return DecodeFrameState();
+  }
+  frame_.TakeKissFrame(received.bytes);
+  if (frame_.Buffer()[1] == kTimestampCommand) {
+    frame_.SetTimestamp(frame_.Buffer().Chars(2, frame_.Length()).substr(0, kTimestampLength));
+    return FrameKind::kTimestamp;
+  }
+  if (!FromSatellite(frame_.Buffer())) return FrameKind::kNothing;
+  return DecodeFrameState();
 }
 
-void FrameDecoder::DecodeFrame(const FrameState& frame, RecordStore& records, WindowModel& window,
-                               FragmentIntake& fragments) {
-  switch (Classify(frame.frameBuffer)) {
-    case FrameKind::kBeacon:
-      DecodeBeacon(frame, window);
-      break;
-    case FrameKind::kFragment:
-      AddFragment(frame, fragments);
-      break;
-    case FrameKind::kTelemetry:
-      DecodeTelemetry(frame, records, window);
-      break;
-    case FrameKind::kNone:
+FrameKind FrameDecoder::DecodeFrameState() {
+  switch (Classify(frame_.Buffer())) {
+    case Kind::kBeacon:
+      DecodeBeacon();
+      return FrameKind::kBeaconLine;
+    case Kind::kFragment:
+      return FrameKind::kFragment;
+    case Kind::kTelemetry:
+      DecodeTelemetry();
+      return FrameKind::kRecord;
+    case Kind::kNone:
       break;
   }
+  return FrameKind::kNothing;
 }
 
-void FrameDecoder::DecodeBeacon(const FrameState& frame, WindowModel& window) const {
-  std::string line(frame.currentTimestamp.View());
+void FrameDecoder::DecodeBeacon() {
+  std::string line(frame_.CurrentTimestamp().View());
   line += ": ";
   // The frame's last byte is not part of the text; control bytes such as CR and LF are dropped.
-  for (int i = kBeaconTextIndex; i <= frame.frameLength - 1; ++i) {
-    const std::uint8_t byte = frame.frameBuffer[i];
+  for (int i = kBeaconTextIndex; i <= frame_.Length() - 1; ++i) {
+    const std::uint8_t byte = frame_.Buffer()[i];
     if (byte >= kLowestBeaconByte) line += static_cast<char>(byte);
   }
   line += "\r\n";
-  window.beaconLog += line;
+  beaconLog_.Append(line);
 }
 
-void FrameDecoder::DecodeTelemetry(const FrameState& frame, RecordStore& records,
-                                   WindowModel& window) {
-  TelemetryRecord& record = records.AppendSlot();
-  window.recordCounter = IntegerText(records.RecordCount());
-  window.recordSlider.SetMaximum(records.RecordCount());
-  record.timestamp = frame.currentTimestamp;
-  window.telemetryDump.AppendFrameLine(frame);
-
-  for (int c = 0; c < kFieldChannelCount; ++c) {
-    record.values[c] = ChannelValue(kChannelTable[c], frame.frameBuffer);
-  }
-  const double x = record.values[kMagnetometerX];
-  const double y = record.values[kMagnetometerY];
-  const double z = record.values[kMagnetometerZ];
-  record.values[kFieldMagnitude] = std::sqrt(x * x + y * y + z * z);
+void FrameDecoder::DecodeTelemetry() {
+  const FieldBytes fields = FieldsOf(frame_.Buffer());
+  const double x = FieldChannelValue(kChannelTable[kMagnetometerXChannel], fields);
+  const double y = FieldChannelValue(kChannelTable[kMagnetometerXChannel + 1], fields);
   if (const auto heading = Heading(x, y)) lastHeading_ = *heading;
-  record.values[kHeadingChannel] = lastHeading_;
+  records_.Append(fields, frame_.CurrentTimestamp(), lastHeading_);
+  telemetryDump_.AppendFrameLine(frame_);
 }
 
 }  // namespace morvik

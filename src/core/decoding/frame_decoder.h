@@ -1,39 +1,69 @@
-// DecodeFrame: the single place where a received frame gets its meaning.
+// The decoding of received frames: the only place where a frame gets its meaning, and the owner
+// of what decoding keeps (the frame state, the records, the beacon log and the telemetry dump).
 //
-// The first three bytes of the AX.25 information field (FrameBuffer 18 to 20) classify a frame:
-// 3A 45 4D (":EM") an ASCII beacon, FF FF E0 a file fragment, FF FF F0 a telemetry frame;
+// A KISS frame with command byte 9 is a timestamp frame: its first 19 characters become the time of
+// the frames after it. Other KISS frames count only when their AX.25 source callsign contains the
+// satellite's. The first three bytes of the AX.25 information field (FrameBuffer 18 to 20) classify
+// a frame: 3A 45 4D (":EM") an ASCII beacon, FF FF E0 a file fragment, FF FF F0 a telemetry frame;
 // anything else is ignored. Fields are read at their fixed indices whatever the frame's length.
 #pragma once
 
-#include <optional>
+#include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "decoding/frame_state.h"
+#include "decoding/received_frame.h"
 #include "decoding/record_store.h"
+#include "decoding/telemetry_dump.h"
+#include "text/text_log.h"
 
 namespace morvik {
 
-struct FragmentIntake;
-struct WindowModel;
+inline constexpr std::string_view kSatelliteCallsign = "QX9ZZ";
+inline constexpr std::uint8_t kTimestampCommand = 9;
+inline constexpr std::size_t kTimestampLength = 19;
+
+// What a frame became.
+enum class FrameKind {
+  kNothing,     // not the satellite's, not a kind the decoder knows, or a rejected line
+  kTimestamp,   // a timestamp frame: CurrentTimestamp changed
+  kRecord,      // a telemetry frame: a record and a telemetry dump line
+  kBeaconLine,  // an ASCII beacon: a line of the beacon log
+  kFragment,    // a file fragment, now in the frame state for the fragment intake
+};
 
 class FrameDecoder {
  public:
+  FrameKind Take(const ReceivedFrame& frame);
+
+  // What each load command resets, one at a time.
+  void ForgetRecords() { records_.Forget(); }
+  void RestartTelemetryDump() { telemetryDump_.Restart(); }
+  void ClearBeaconLog() { beaconLog_.Clear(); }
+  void ForgetFrameLength() { frame_.SetLength(0); }
+
+  const FrameState& Frame() const { return frame_; }
+  const RecordStore& Records() const { return records_; }
+  const TextLog& BeaconLog() const { return beaconLog_; }
+  const TelemetryDump& Dump() const { return telemetryDump_; }
   // The heading of the last telemetry frame that allowed one; kept across files and loads.
   double LastHeading() const { return lastHeading_; }
 
-  void DecodeFrame(const FrameState& frame, RecordStore& records, WindowModel& window,
-                   FragmentIntake& fragments);
-
  private:
-  void DecodeBeacon(const FrameState& frame, WindowModel& window) const;
-  void DecodeTelemetry(const FrameState& frame, RecordStore& records, WindowModel& window);
+  FrameKind DecodeFrameState();
+  void DecodeBeacon();
+  void DecodeTelemetry();
 
+  FrameState frame_;
+  RecordStore records_;
+  TextLog beaconLog_;
+  TelemetryDump telemetryDump_;
   double lastHeading_ = 0.0;
 };
 
-// The engineering value of a channel read from its frame field (channels 0 to 39).
-double ChannelValue(const ChannelSpec& channel, const FrameBuffer& buffer);
-
-// The heading from the magnetometer's x and y, or nullopt when both are 0.
-std::optional<double> Heading(double x, double y);
+// The AX.25 source callsign at FrameBuffer 9 to 14: each byte halved (rounded, halves to even),
+// blanks removed from both ends.
+std::string SourceCallsign(const FrameBuffer& buffer);
 
 }  // namespace morvik

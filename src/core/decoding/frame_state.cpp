@@ -1,22 +1,32 @@
 #include "decoding/frame_state.h"
 
+#include <algorithm>
+
 #include "text/hex_text.h"
 
 namespace morvik {
 
-void BuildFrameHexText(FrameState& frame) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  const int bytes = frame.frameLength > 1 ? frame.frameLength - 1 : 0;
-  std::string& text = frame.frameHexText;
-  text.resize(static_cast<std::size_t>(3 * bytes + 1));
-  char* out = text.data();
-  for (int i = 2; i <= frame.frameLength; ++i) {
-    const std::uint8_t byte = frame.frameBuffer[i];
-    *out++ = ' ';
-    *out++ = kDigits[byte >> 4];
-    *out++ = kDigits[byte & 0x0F];
-  }
-  *out = ' ';
+void FrameBuffer::Write(int first, std::span<const std::uint8_t> bytes) {
+  assert(first >= 1 && first - 1 + static_cast<int>(bytes.size()) <= kFrameBufferSize);
+  std::copy(bytes.begin(), bytes.end(), bytes_.begin() + (first - 1));
+}
+
+std::string FrameState::HexText() const {
+  std::string text;
+  if (hexTextLength_ >= 0) AppendSpacedHex(text, buffer_.Bytes(2, hexTextLength_));
+  return text;
+}
+
+void FrameState::TakeKissFrame(std::span<const std::uint8_t> bytes) {
+  buffer_.Write(1, bytes);
+  length_ = static_cast<int>(bytes.size());
+  hexTextLength_ = length_;
+}
+
+void FrameState::TakeAx25Frame(std::span<const std::uint8_t> bytes) {
+  buffer_.Write(2, bytes);
+  length_ = static_cast<int>(bytes.size()) + 1;
+  hexTextLength_ = length_;
 }
 
 std::int32_t GetU16(const FrameBuffer& buffer, int index) {

@@ -10,6 +10,7 @@
 #include <array>
 #include <cassert>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -30,26 +31,46 @@ class FrameBuffer {
     return bytes_[static_cast<std::size_t>(index - 1)];
   }
   // The bytes from index first to last inclusive.
-  std::string_view Chars(int first, int last) const {
+  std::span<const std::uint8_t> Bytes(int first, int last) const {
     if (last < first) return {};
-    return {reinterpret_cast<const char*>(bytes_.data()) + first - 1,
-            static_cast<std::size_t>(last - first + 1)};
+    return {bytes_.data() + first - 1, static_cast<std::size_t>(last - first + 1)};
   }
+  std::string_view Chars(int first, int last) const {
+    const auto bytes = Bytes(first, last);
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+  }
+  // Writes bytes from index first on; they must fit.
+  void Write(int first, std::span<const std::uint8_t> bytes);
 
  private:
   std::array<std::uint8_t, kFrameBufferSize> bytes_{};
 };
 
-struct FrameState {
-  FrameBuffer frameBuffer;
-  int frameLength = 0;  // the index of the frame's last byte, at most kFrameBufferSize
-  std::string frameHexText;
-  TimestampText currentTimestamp;
-};
+class FrameState {
+ public:
+  const FrameBuffer& Buffer() const { return buffer_; }
+  // FrameLength: the index of the frame's last byte, at most kFrameBufferSize.
+  int Length() const { return length_; }
+  const TimestampText& CurrentTimestamp() const { return currentTimestamp_; }
+  // FrameHexText of the frame whose bytes were taken last (FrameBuffer 2 to its length): a blank
+  // before every byte's two hex digits and one more blank at the end; empty before the first.
+  // Made when asked for: the frames in between never need it.
+  std::string HexText() const;
 
-// FrameHexText from FrameBuffer indices 2 to FrameLength: a blank before every byte's two hex
-// digits and one more blank at the end.
-void BuildFrameHexText(FrameState& frame);
+  // A frame from its KISS command byte on, at index 1.
+  void TakeKissFrame(std::span<const std::uint8_t> bytes);
+  // An AX.25 frame from index 2 on; index 1 keeps what it held.
+  void TakeAx25Frame(std::span<const std::uint8_t> bytes);
+  // A FrameLength whose bytes are not taken (the buffer and the hex text stay).
+  void SetLength(int length) { length_ = length; }
+  void SetTimestamp(std::string_view text) { currentTimestamp_.Assign(text); }
+
+ private:
+  FrameBuffer buffer_;
+  int length_ = 0;
+  int hexTextLength_ = -1;  // the length of the frame whose bytes were taken last; -1: none yet
+  TimestampText currentTimestamp_;
+};
 
 // Field readers: big-endian fields at a FrameBuffer index.
 std::int32_t GetU16(const FrameBuffer& buffer, int index);

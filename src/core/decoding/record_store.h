@@ -4,17 +4,24 @@
 // overwritten when a new record is decoded into it, and the slots above RecordCount keep what
 // earlier loads left there. A slot that has never been written reads as an empty record (no
 // time, every value 0). The store grows with its records; it has no fixed capacity.
+//
+// A slot keeps what a record is made of, not its 44 values: the frame's field bytes, its time and
+// the heading it was given (which depends on the frames before it). Values are computed from them
+// when asked for, always to the same doubles; a year of records takes a third of the memory.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <span>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
 #include "decoding/channel_table.h"
+#include "decoding/channel_values.h"
 #include "decoding/timestamp_text.h"
+#include "memory/large_block.h"
 
 namespace morvik {
 
@@ -30,28 +37,33 @@ class RecordStore {
   // Forgets the records without clearing their slots.
   void Forget() { recordCount_ = 0; }
 
-  // Raises RecordCount by one and returns the slot it now names, as it stands.
-  TelemetryRecord& AppendSlot();
+  // Raises RecordCount by one and writes the record into the slot it now names.
+  void Append(const FieldBytes& fields, const TimestampText& timestamp, double heading);
 
   // Slot n (n >= 1), also above RecordCount.
-  const TelemetryRecord& Slot(std::int64_t n) const;
+  TelemetryRecord Record(std::int64_t n) const;
+  // The value of channel c (0 to kRecordValueCount - 1) in slot n.
+  double Value(std::int64_t n, int channel) const;
+  std::string_view Timestamp(std::int64_t n) const;
 
   // Slots ever written, the bound of the memory the store holds.
   std::int64_t SlotsWritten() const { return slotsWritten_; }
 
  private:
-  // Slots live in segments that never move, so the store grows without copying its records. A
-  // segment's memory is left as it comes until a slot of it is first used: a slot is made empty
-  // just before it is written, so a year of records is written once, not zeroed first.
-  static constexpr std::int64_t kSegmentSlots = 4096;
-  struct Segment {
-    alignas(TelemetryRecord) std::byte bytes[sizeof(TelemetryRecord) * kSegmentSlots];
+  struct Slot {
+    double heading;
+    TimestampText timestamp;
+    FieldBytes fields;
   };
-  static_assert(std::is_trivially_destructible_v<TelemetryRecord>);
+  static_assert(std::is_trivially_copyable_v<Slot> && std::is_trivially_destructible_v<Slot>);
+  // Slots live in segments that never move, so the store grows without copying its records.
+  static constexpr std::int64_t kSegmentSlots =
+      static_cast<std::int64_t>(kLargeBlockSize / sizeof(Slot));
 
-  TelemetryRecord* SlotAddress(std::int64_t index) const;
+  Slot* SlotAddress(std::int64_t index) const;
+  const Slot* Written(std::int64_t n) const;
 
-  std::vector<std::unique_ptr<Segment>> segments_;
+  std::vector<LargeBlock> segments_;
   std::int64_t slotsWritten_ = 0;
   std::int64_t recordCount_ = 0;
 };

@@ -3,6 +3,8 @@
 #include <array>
 #include <filesystem>
 
+#include "text/ascii_case.h"
+
 namespace morvik {
 
 namespace {
@@ -14,13 +16,10 @@ constexpr std::array<std::string_view, 22> kDeviceNames = {
     "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9"};
 
 bool IsDeviceName(std::string_view name) {
-  std::string stem(name.substr(0, name.find('.')));
-  while (!stem.empty() && stem.back() == ' ') stem.pop_back();
-  for (char& c : stem) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  std::string_view stem = name.substr(0, name.find('.'));
+  while (!stem.empty() && stem.back() == ' ') stem.remove_suffix(1);
   for (const std::string_view device : kDeviceNames) {
-    if (stem == device) return true;
+    if (EqualsIgnoringCase(stem, device)) return true;
   }
   return false;
 }

@@ -6,8 +6,8 @@ namespace morvik {
 
 std::optional<IoError> WriteCatalogueFile(const FileCatalogue& catalogue, const std::string& path) {
   std::string text;
-  for (const std::string& entry : catalogue.Entries()) {
-    text += entry;
+  for (const CatalogueEntry& entry : catalogue.Entries()) {
+    text += CatalogueLine(entry);
     text += "\r\n";
   }
   return WriteWholeFile(path, text);

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "downloads/file_fragment.h"
+
 namespace morvik {
 
 inline constexpr std::int64_t kFirstUnnumberedFragment = 1000;
@@ -25,6 +27,7 @@ class MissingFragments {
     using pointer = void;
     using reference = std::int64_t;
 
+    Iterator() = default;
     Iterator(const MissingFragments* list, std::size_t i) : list_(list), i_(i) {}
     std::int64_t operator*() const { return (*list_)[i_]; }
     Iterator& operator++() {
@@ -39,8 +42,8 @@ class MissingFragments {
     friend bool operator==(const Iterator& a, const Iterator& b) { return a.i_ == b.i_; }
 
    private:
-    const MissingFragments* list_;
-    std::size_t i_;
+    const MissingFragments* list_ = nullptr;
+    std::size_t i_ = 0;
   };
 
   void clear() {
@@ -95,9 +98,9 @@ class FilledFragments {
     slots_.clear();
     trailingPlaceholders_ = 0;
   }
-  void AppendFound(const std::string& entry) {
+  void AppendFound(const FileFragment& fragment) {
     slots_.push_back(static_cast<std::int32_t>(found_.size()));
-    found_.push_back(entry);
+    found_.push_back(fragment);
   }
   void AppendPlaceholder() { slots_.push_back(-1); }
   // Placeholders for the check numbers after every other entry.
@@ -106,6 +109,11 @@ class FilledFragments {
   std::size_t Size() const {
     return slots_.size() + static_cast<std::size_t>(trailingPlaceholders_);
   }
+  // The fragment of check number i, or nullptr for a placeholder.
+  const FileFragment* Found(std::size_t i) const {
+    const std::int32_t slot = i < slots_.size() ? slots_[i] : -1;
+    return slot >= 0 ? &found_[static_cast<std::size_t>(slot)] : nullptr;
+  }
   // One past the last check number that has a fragment (0 when none has).
   std::size_t FoundThrough() const {
     for (std::size_t i = slots_.size(); i > 0; --i) {
@@ -113,11 +121,11 @@ class FilledFragments {
     }
     return 0;
   }
-  // Entry i (check number i): "012 | 48656C..." or "012 | 000...0".
-  std::string Entry(std::size_t i) const;
+  // Entry i (check number i) as listed: "012 | 48656C..." or the placeholder "012 | 000...0".
+  std::string EntryText(std::size_t i) const;
 
  private:
-  std::vector<std::string> found_;
+  std::vector<FileFragment> found_;
   std::vector<std::int32_t> slots_;  // index into found_, or -1 for a placeholder
   std::int64_t trailingPlaceholders_ = 0;
 };

@@ -2,40 +2,39 @@
 
 #include <algorithm>
 
+#include "text/number_format.h"
+
 namespace morvik {
 
 namespace {
 
-constexpr std::size_t kFileIdLength = 4;
-
-std::string_view FileIdOf(std::string_view entry) {
-  return entry.substr(0, kFileIdLength);
+auto FirstNotBefore(const std::vector<CatalogueEntry>& entries, FileId id) {
+  return std::lower_bound(entries.begin(), entries.end(), id,
+                          [](const CatalogueEntry& entry, FileId key) { return entry.id < key; });
 }
 
 }  // namespace
 
-std::vector<std::string>::const_iterator FileCatalogue::FirstNotBefore(
-    std::string_view fileId) const {
-  return std::lower_bound(
-      entries_.begin(), entries_.end(), fileId,
-      [](const std::string& entry, std::string_view id) { return FileIdOf(entry) < id; });
+std::string CatalogueLine(const CatalogueEntry& entry) {
+  std::string line = FileIdText(entry.id);
+  line += kCatalogueSeparator;
+  line += entry.baseName;
+  line += kCatalogueSeparator;
+  AppendInteger(line, entry.totalSize);
+  return line;
 }
 
-bool FileCatalogue::HasFileId(std::string_view fileId) const {
-  const auto it = FirstNotBefore(fileId);
-  return it != entries_.end() && FileIdOf(*it) == fileId;
-}
-
-void FileCatalogue::Announce(std::string_view fileId, std::string_view baseName,
-                             std::string_view totalSize) {
-  const auto it = FirstNotBefore(fileId);
-  if (it != entries_.end() && FileIdOf(*it) == fileId) return;
-  std::string entry(fileId);
-  entry += kSeparator;
-  entry += baseName;
-  entry += kSeparator;
-  entry += totalSize;
+bool FileCatalogue::Announce(CatalogueEntry entry) {
+  const auto it = FirstNotBefore(entries_, entry.id);
+  if (it != entries_.end() && it->id == entry.id) return false;
   entries_.insert(it, std::move(entry));
+  return true;
+}
+
+std::optional<std::size_t> FileCatalogue::IndexOf(FileId id) const {
+  const auto it = FirstNotBefore(entries_, id);
+  if (it == entries_.end() || it->id != id) return std::nullopt;
+  return static_cast<std::size_t>(it - entries_.begin());
 }
 
 }  // namespace morvik

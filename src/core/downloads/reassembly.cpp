@@ -1,250 +1,181 @@
 #include "downloads/reassembly.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
-#include <set>
-#include <unordered_map>
 
 #include "downloads/announced_name.h"
+#include "downloads/fragment_frame.h"
 #include "io/output_file.h"
+#include "text/hex_text.h"
 #include "text/number_format.h"
 
 namespace morvik {
 
 namespace {
 
-constexpr std::string_view kEntrySeparator = " | ";
-constexpr std::size_t kFileIdAt = 38;          // characters 39 to 42
-constexpr std::size_t kFragmentNumberAt = 43;  // characters 44 to 46
-constexpr std::size_t kPayloadAt = 58;         // character 59 on
-constexpr std::size_t kPayloadTextAt = 6;      // a FileFragments entry's payload: character 7 on
-
-std::string_view Mid(std::string_view text, std::size_t at,
-                     std::size_t count = std::string_view::npos) {
-  return at < text.size() ? text.substr(at, count) : std::string_view();
-}
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return 0;
-}
-
-// One byte per pair of hex digits.
-void AppendBytes(std::string_view hex, std::string& out) {
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-    out += static_cast<char>(HexValue(hex[i]) << 4 | HexValue(hex[i + 1]));
-  }
-}
-
-std::string Placeholder(std::int64_t checkNumber) {
-  std::string number = IntegerText(checkNumber);
-  if (number.size() < 3) number.insert(0, 3 - number.size(), '0');
-  return number + std::string(kEntrySeparator) +
-         std::string(static_cast<std::size_t>(2 * kFragmentBytes), '0');
-}
-
 void EnsureFolder(const std::string& folder) {
   std::error_code ignored;
   std::filesystem::create_directories(folder, ignored);
 }
 
-// Writes a file through a temporary name; the StatusLine tells of a failure.
-void WriteFileOrSay(const std::string& path, std::string_view bytes, std::string& statusLine) {
-  if (const auto error = WriteWholeFile(path, bytes)) {
-    statusLine = "cannot write " + path + ": " + error->description;
-  }
-}
-
-void CollectFragments(Reassembly& reassembly, const ReassemblyContext& context) {
-  std::set<std::string> collected;  // text order, no two equal
-  LoadProgress& progress = context.loadProgress;
-  progress.visible = true;
-  progress.maximum = static_cast<std::int64_t>(context.fragmentStore.size());
-  std::int64_t i = 0;
-  for (const std::string& entry : context.fragmentStore) {
-    progress.value = i++;
-    const std::string_view e(entry);
-    if (Mid(e, kFileIdAt, 4) != reassembly.currentFileId) continue;
-    const std::string_view number = Mid(e, kFragmentNumberAt, 3);
-    if (number == kHeaderFragmentNumber) continue;
-    std::string candidate(number);
-    candidate += kEntrySeparator;
-    candidate += Mid(e, kPayloadAt);
-    collected.insert(std::move(candidate));
-  }
-  progress.visible = false;
-  reassembly.fileFragments.assign(collected.begin(), collected.end());
-}
-
-void CheckFragments(Reassembly& reassembly, const ReassemblyContext& context) {
-  // The first FileFragments entry of each fragment number, its three characters read as decimal.
-  std::unordered_map<std::int64_t, std::size_t> firstOfNumber;
-  for (std::size_t i = 0; i < reassembly.fileFragments.size(); ++i) {
-    const double number = ReadDecimalNumber(Mid(reassembly.fileFragments[i], 0, 3));
-    firstOfNumber.try_emplace(static_cast<std::int64_t>(number), i);
-  }
-  const std::int64_t size = reassembly.currentFileSize > 0 ? reassembly.currentFileSize : 0;
-  const std::int64_t checkNumbers = (size + kFragmentBytes - 1) / kFragmentBytes;
-  LoadProgress& progress = context.loadProgress;
-  progress.visible = true;
-  progress.maximum = checkNumbers > 0 ? checkNumbers - 1 : 0;
-  reassembly.fragmentMap.clear();
-  reassembly.fragmentMap.reserve(static_cast<std::size_t>(checkNumbers) + 1);
-  const std::int64_t numbered = std::min(checkNumbers, kFirstUnnumberedFragment);
-  for (std::int64_t n = 0; n < numbered; ++n) {
-    progress.value = n;
-    context.events.LetPendingEventsRun();
-    const auto found = firstOfNumber.find(n);
-    if (found != firstOfNumber.end()) {
-      reassembly.fragmentMap += kPresentFragmentMark;
-      reassembly.filledFragments.AppendFound(reassembly.fileFragments[found->second]);
-    } else {
-      reassembly.fragmentMap += '.';
-      reassembly.missingFragments.push_back(n);
-      reassembly.filledFragments.AppendPlaceholder();
-    }
-  }
-  if (checkNumbers > numbered) {
-    // No fragment number reaches these: all of them are missing.
-    reassembly.fragmentMap.append(static_cast<std::size_t>(checkNumbers - numbered), '.');
-    reassembly.missingFragments.AppendRange(numbered, checkNumbers);
-    reassembly.filledFragments.AppendPlaceholders(checkNumbers - numbered);
-    progress.value = checkNumbers - 1;
-    context.events.LetPendingEventsRun();
-  }
-  reassembly.segmentCountLabel =
-      SegmentCountText(reassembly.fragmentCountStore, reassembly.missingFragments.size());
-  progress.visible = false;
-  reassembly.fragmentMap += '|';
+std::string Placeholder(std::int64_t checkNumber) {
+  std::string number = IntegerText(checkNumber);
+  if (number.size() < 3) number.insert(0, 3 - number.size(), '0');
+  number += kCatalogueSeparator;
+  number.append(static_cast<std::size_t>(2 * kFragmentBytes), '0');
+  return number;
 }
 
 }  // namespace
 
-std::string FilledFragments::Entry(std::size_t i) const {
-  const std::int32_t slot = i < slots_.size() ? slots_[i] : -1;
-  return slot >= 0 ? found_[static_cast<std::size_t>(slot)]
-                   : Placeholder(static_cast<std::int64_t>(i));
+std::string FileFragmentText(const FileFragment& fragment) {
+  std::string text = fragment.number;
+  text += kCatalogueSeparator;
+  AppendHexBytes(text, fragment.payload);
+  return text;
 }
 
-std::string SegmentCountText(std::string_view okCount, std::size_t missing) {
-  return std::string(okCount) + " segments ok " + std::to_string(missing) + " segments missing ";
+std::string FilledFragments::EntryText(std::size_t i) const {
+  const FileFragment* found = Found(i);
+  return found != nullptr ? FileFragmentText(*found) : Placeholder(static_cast<std::int64_t>(i));
 }
 
-void AssembleFile(Reassembly& reassembly, const ReassemblyContext& context) {
-  reassembly.fileFragments.clear();
-  reassembly.filledFragments.Clear();
-  CollectFragments(reassembly, context);
+FileWritten Reassembly::Assemble(const CatalogueEntry& entry, const FragmentStore& store,
+                                 const std::string& filesFolder, WorkProgress& progress) {
+  currentFileId_ = entry.id;
+  currentFileSize_ = entry.totalSize;
+  missingFragments_.clear();
+  fileFragments_.clear();
+  filledFragments_.Clear();
+  Collect(store, progress);
 
   std::string bytes;
-  for (const std::string& entry : reassembly.fileFragments)
-    AppendBytes(Mid(entry, kPayloadTextAt), bytes);
-  EnsureFolder(context.filesFolder);
-  WriteFileOrSay(context.filesFolder + reassembly.currentFileId + ".bin", bytes,
-                 context.statusLine);
-
-  reassembly.fragmentCountStore = std::to_string(reassembly.fileFragments.size());
-  CheckFragments(reassembly, context);
-}
-
-namespace {
-
-// Steps shared by a double-click and "auto generate": take the entry's ID and size, reassemble.
-// Returns the entry's base name.
-std::string AssembleEntry(std::string_view entry, Reassembly& reassembly,
-                          const ReassemblyContext& context) {
-  const std::size_t first = entry.find(kEntrySeparator);
-  const std::size_t second = first == std::string_view::npos
-                                 ? first
-                                 : entry.find(kEntrySeparator, first + kEntrySeparator.size());
-  reassembly.currentFileId = std::string(entry.substr(0, first));
-  std::string baseName;
-  std::string_view sizeText;
-  if (first != std::string_view::npos) {
-    const std::size_t nameAt = first + kEntrySeparator.size();
-    baseName = std::string(
-        entry.substr(nameAt, second == std::string_view::npos ? second : second - nameAt));
-    if (second != std::string_view::npos) sizeText = entry.substr(second + kEntrySeparator.size());
+  for (const FileFragment& fragment : fileFragments_) {
+    bytes.append(fragment.payload.begin(), fragment.payload.end());
   }
-  reassembly.currentFileSize = RoundHalfEven(ReadDecimalNumber(sizeText)).value_or(0);
-  reassembly.missingFragments.clear();
-  AssembleFile(reassembly, context);
-  return baseName;
-}
-
-}  // namespace
-
-void OpenCatalogueEntry(std::string_view entry, Reassembly& reassembly,
-                        const ReassemblyContext& context) {
-  const std::string baseName = AssembleEntry(entry, reassembly, context);
-  const std::string binName = reassembly.currentFileId + ".bin";
-  std::error_code ec;
-  const auto length = std::filesystem::file_size(context.filesFolder + binName, ec);
-  if (ec) {
-    reassembly.sizeCheckLabel =
-        "Filesize unknown: " + binName + " cannot be read (" + ec.message() + ")";
-    return;
-  }
-  const auto actual = static_cast<std::int64_t>(length);
-  if (actual != reassembly.currentFileSize) {
-    reassembly.sizeCheckLabel = "Filesize WRONG :-(  -> " + std::to_string(actual) + " bytes <-> " +
-                                std::to_string(reassembly.currentFileSize) + " bytes";
-    return;
-  }
-  reassembly.sizeCheckLabel = "Filesize OK :-)";
-  if (const auto whyNot = RenameToAnnouncedName(context.filesFolder, binName, baseName)) {
-    context.statusLine = binName + " keeps its name: " + *whyNot;
-  }
-}
-
-void AssembleAllFiles(const std::vector<std::string>& catalogue, Reassembly& reassembly,
-                      const ReassemblyContext& context) {
-  const std::vector<std::string> entries = catalogue;  // the entries as the command started
-  for (const std::string& entry : entries) AssembleEntry(entry, reassembly, context);
-}
-
-void WriteFilledFile(const Reassembly& reassembly, const std::string& filesFolder,
-                     std::string& statusLine) {
-  if (reassembly.currentFileId.empty()) return;  // no file has been reassembled yet
   EnsureFolder(filesFolder);
-  const std::string path = filesFolder + reassembly.currentFileId + "_filled.bin";
-  OutputFile file(path);
-  if (const auto error = file.Open()) {
-    statusLine = "cannot write " + path + ": " + error->description;
-    return;
+  FileWritten written{filesFolder + FileIdText(entry.id) + ".bin", std::nullopt};
+  written.error = WriteWholeFile(written.path, bytes);
+
+  Check(progress);
+  return written;
+}
+
+void Reassembly::Collect(const FragmentStore& store, WorkProgress& progress) {
+  progress.SetVisible(true);
+  progress.SetMaximum(static_cast<std::int64_t>(store.Size()));
+  for (std::size_t i = 0; i < store.Size(); ++i) {
+    const auto frame = store.Frame(i);
+    if (StoredFileId(frame) != currentFileId_) continue;
+    std::string number = StoredFragmentNumber(frame);
+    if (number == kHeaderFragmentNumber) continue;
+    const auto payload = StoredPayload(frame);
+    fileFragments_.push_back({std::move(number), {payload.begin(), payload.end()}});
   }
+  if (!store.Empty()) progress.SetValue(static_cast<std::int64_t>(store.Size()) - 1);
+  progress.SetVisible(false);
+  std::sort(fileFragments_.begin(), fileFragments_.end());
+  fileFragments_.erase(std::unique(fileFragments_.begin(), fileFragments_.end()),
+                       fileFragments_.end());
+}
+
+void Reassembly::Check(WorkProgress& progress) {
+  // The first FileFragments entry of each fragment number, its text read as a decimal number: at
+  // most three digits, so below kFirstUnnumberedFragment.
+  std::array<std::int32_t, kFirstUnnumberedFragment> firstOfNumber;
+  firstOfNumber.fill(-1);
+  for (std::size_t i = fileFragments_.size(); i > 0; --i) {
+    const auto number = static_cast<std::size_t>(ReadDecimalNumber(fileFragments_[i - 1].number));
+    firstOfNumber[number] = static_cast<std::int32_t>(i - 1);
+  }
+  FragmentCheck check;
+  check.fragmentCount = fileFragments_.size();
+  const std::int64_t size = std::max<std::int64_t>(currentFileSize_, 0);
+  check.checkNumbers = (size + kFragmentBytes - 1) / kFragmentBytes;
+  progress.SetVisible(true);
+  progress.SetMaximum(check.checkNumbers > 0 ? check.checkNumbers - 1 : 0);
+  const std::int64_t numbered = std::min(check.checkNumbers, kFirstUnnumberedFragment);
+  check.present.reserve(static_cast<std::size_t>(numbered));
+  for (std::int64_t n = 0; n < numbered; ++n) {
+    progress.SetValue(n);
+    progress.LetPendingEventsRun();
+    const std::int32_t found = firstOfNumber[static_cast<std::size_t>(n)];
+    check.present.push_back(found >= 0);
+    if (found >= 0) {
+      filledFragments_.AppendFound(fileFragments_[static_cast<std::size_t>(found)]);
+    } else {
+      missingFragments_.push_back(n);
+      filledFragments_.AppendPlaceholder();
+    }
+  }
+  if (check.checkNumbers > numbered) {
+    // No fragment number reaches these: all of them are missing.
+    missingFragments_.AppendRange(numbered, check.checkNumbers);
+    filledFragments_.AppendPlaceholders(check.checkNumbers - numbered);
+    progress.SetValue(check.checkNumbers - 1);
+    progress.LetPendingEventsRun();
+  }
+  check.missingCount = missingFragments_.size();
+  progress.SetVisible(false);
+  lastCheck_ = std::move(check);
+}
+
+std::optional<std::string> Reassembly::CheckSize(const CatalogueEntry& entry,
+                                                 const std::string& filesFolder) {
+  SizeCheck check;
+  check.binName = FileIdText(entry.id) + ".bin";
+  check.announced = currentFileSize_;
+  std::error_code ec;
+  const auto length = std::filesystem::file_size(filesFolder + check.binName, ec);
+  if (ec) {
+    check.result = SizeCheck::Result::kUnreadable;
+    check.whyUnreadable = ec.message();
+    lastSizeCheck_ = std::move(check);
+    return std::nullopt;
+  }
+  check.length = static_cast<std::int64_t>(length);
+  check.result =
+      check.length == check.announced ? SizeCheck::Result::kRight : SizeCheck::Result::kWrong;
+  const bool right = check.result == SizeCheck::Result::kRight;
+  const std::string binName = check.binName;
+  lastSizeCheck_ = std::move(check);
+  if (!right) return std::nullopt;
+  return RenameToAnnouncedName(filesFolder, binName, entry.baseName);
+}
+
+std::optional<FileWritten> Reassembly::WriteFilledFile(const std::string& filesFolder) const {
+  if (!currentFileId_) return std::nullopt;
+  EnsureFolder(filesFolder);
+  FileWritten written{filesFolder + FileIdText(*currentFileId_) + "_filled.bin", std::nullopt};
+  OutputFile file(written.path);
+  if ((written.error = file.Open())) return written;
   // Every check number's 192 bytes at offset 192 x its number; the file ends at the announced
   // size. What follows the last fragment found is zeros, which the file gets without writing them.
-  const std::int64_t size = std::max<std::int64_t>(reassembly.currentFileSize, 0);
-  const std::size_t written =
-      std::min<std::size_t>(reassembly.filledFragments.FoundThrough(),
+  const std::int64_t size = std::max<std::int64_t>(currentFileSize_, 0);
+  const std::size_t through =
+      std::min<std::size_t>(filledFragments_.FoundThrough(),
                             static_cast<std::size_t>((size + kFragmentBytes - 1) / kFragmentBytes));
-  std::string bytes;
-  for (std::size_t i = 0; i < written; ++i) {
-    const std::string entry = reassembly.filledFragments.Entry(i);
-    const std::size_t separator = entry.find(kEntrySeparator);
+  std::vector<std::uint8_t> bytes;
+  for (std::size_t i = 0; i < through; ++i) {
     bytes.clear();
-    if (separator != std::string::npos) {
-      AppendBytes(Mid(entry, separator + kEntrySeparator.size()), bytes);
-    }
+    if (const FileFragment* found = filledFragments_.Found(i)) bytes = found->payload;
     const std::int64_t left = size - static_cast<std::int64_t>(i) * kFragmentBytes;
-    bytes.resize(static_cast<std::size_t>(std::min(left, kFragmentBytes)), '\0');
-    file.Write(bytes);
+    bytes.resize(static_cast<std::size_t>(std::min(left, kFragmentBytes)), 0);
+    file.Write({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
   }
   file.ExtendWithZerosTo(static_cast<std::uintmax_t>(size));
-  if (const auto error = file.Commit())
-    statusLine = "cannot write " + path + ": " + error->description;
+  written.error = file.Commit();
+  return written;
 }
 
-void WriteFragmentDump(const Reassembly& reassembly, const std::string& path,
-                       std::string& statusLine) {
+std::optional<IoError> Reassembly::WriteFragmentDump(const std::string& path) const {
   std::string text;
-  for (const std::string& entry : reassembly.fileFragments) {
-    text += entry;
+  for (const FileFragment& fragment : fileFragments_) {
+    text += FileFragmentText(fragment);
     text += "\r\n";
   }
-  WriteFileOrSay(path, text, statusLine);
+  return WriteWholeFile(path, text);
 }
 
 }  // namespace morvik

@@ -1,72 +1,92 @@
-// Reassembly of an announced file from the fragments in FragmentStore.
-//
-// A FragmentStore entry is the fragment frame's AX.25 bytes as hex text: characters 39 to 42 hold
-// the file ID, 44 to 46 the fragment number (three hex digits read as a decimal number, so fragment
-// ten is sent as 010), and the payload runs from character 59 to the end. Fragments carry 192
-// bytes each; fragment n belongs at offset 192 x n.
+// Reassembly of an announced file from the fragments in FragmentStore: the fragments of its file
+// ID are collected (FileFragments), written one after the other as ID.bin in the files folder, and
+// checked against the announced size: for every check number 0 to ceil(size / 192) - 1, the first
+// FileFragments entry of that fragment number or a gap (MissingFragments), in order
+// (FilledFragments).
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "downloads/check_lists.h"
-#include "seams/event_pump.h"
-#include "view/window_model.h"
+#include "downloads/file_catalogue.h"
+#include "downloads/file_fragment.h"
+#include "downloads/fragment_store.h"
+#include "io/io_error.h"
+#include "seams/work_progress.h"
 
 namespace morvik {
 
-inline constexpr std::int64_t kFragmentBytes = 192;
-inline constexpr char kPresentFragmentMark = '\xDB';  // the full block of code page 437
-inline constexpr std::string_view kHeaderFragmentNumber = "FFF";
 // The fragment dump is written to the current directory.
 inline constexpr const char* kFragmentDumpFile = "test_morvik_sw.txt";
 
-struct Reassembly {
-  std::string currentFileId;
-  std::int64_t currentFileSize = 0;
-  // "012 | 48656C6C6F": fragment number text and payload, in ascending text order, no two equal.
-  std::vector<std::string> fileFragments;
-  MissingFragments missingFragments;
-  FilledFragments filledFragments;
-  std::string fragmentMap;  // kPresentFragmentMark or "." per check number, then "|"
-  std::string fragmentCountStore;
-  std::string segmentCountLabel;
-  std::string sizeCheckLabel;
+// A file the reassembly wrote, or why it could not.
+struct FileWritten {
+  std::string path;
+  std::optional<IoError> error;
 };
 
-// What reassembly reads and writes besides its own state.
-struct ReassemblyContext {
-  const std::vector<std::string>& fragmentStore;
-  std::string filesFolder;  // with its final separator
-  LoadProgress& loadProgress;
-  std::string& statusLine;
-  EventPump& events;
+// The check of the file reassembled last.
+struct FragmentCheck {
+  std::size_t fragmentCount = 0;  // FileFragments at the time
+  std::int64_t checkNumbers = 0;  // ceil(announced size / 192)
+  std::vector<bool> present;      // for the check numbers below kFirstUnnumberedFragment
+  std::size_t missingCount = 0;
 };
 
-// Rebuilds CurrentFileId: collects its fragments, writes the .bin file, checks which fragments
-// are present and fills the map, the missing list and the filled list.
-void AssembleFile(Reassembly& reassembly, const ReassemblyContext& context);
+// The comparison of a reassembled file's length with its announced size.
+struct SizeCheck {
+  enum class Result { kUnreadable, kWrong, kRight };
+  Result result = Result::kRight;
+  std::string binName;  // ID.bin
+  std::string whyUnreadable;
+  std::int64_t length = 0;  // of the .bin file
+  std::int64_t announced = 0;
+};
 
-// Double-click on a FileCatalogue entry: reassembles it, compares the .bin file's length with the
-// announced size, and when they agree gives the file its announced name.
-void OpenCatalogueEntry(std::string_view entry, Reassembly& reassembly,
-                        const ReassemblyContext& context);
+class Reassembly {
+ public:
+  // Rebuilds the file of a catalogue entry: collects its fragments, writes ID.bin, checks which
+  // fragments are present and fills the missing and the filled list.
+  FileWritten Assemble(const CatalogueEntry& entry, const FragmentStore& store,
+                       const std::string& filesFolder, WorkProgress& progress);
 
-void AssembleAllFiles(const std::vector<std::string>& catalogue, Reassembly& reassembly,
-                      const ReassemblyContext& context);
+  // After Assemble: compares the .bin file's length with the announced size and, when they agree,
+  // gives the file its announced name; why the file keeps its name when it cannot take it.
+  std::optional<std::string> CheckSize(const CatalogueEntry& entry, const std::string& filesFolder);
 
-// FilledFragments as the file CurrentFileId_filled.bin: every fragment at its offset.
-void WriteFilledFile(const Reassembly& reassembly, const std::string& filesFolder,
-                     std::string& statusLine);
+  // FilledFragments as the file ID_filled.bin: every fragment at its offset, the file as long as
+  // announced. None before anything was reassembled.
+  std::optional<FileWritten> WriteFilledFile(const std::string& filesFolder) const;
 
-// FileFragments, one per line, to the given file.
-void WriteFragmentDump(const Reassembly& reassembly, const std::string& path,
-                       std::string& statusLine);
+  // FileFragments, one per line, to the given file.
+  std::optional<IoError> WriteFragmentDump(const std::string& path) const;
 
-// "10 segments ok 1 segments missing "
-std::string SegmentCountText(std::string_view okCount, std::size_t missing);
+  // What the load commands reset, one at a time.
+  void ForgetFileFragments() { fileFragments_.clear(); }
+  void ForgetMissingFragments() { missingFragments_.clear(); }
+
+  const std::optional<FileId>& CurrentFileId() const { return currentFileId_; }
+  std::int64_t CurrentFileSize() const { return currentFileSize_; }
+  const std::vector<FileFragment>& FileFragments() const { return fileFragments_; }
+  const MissingFragments& Missing() const { return missingFragments_; }
+  const FilledFragments& Filled() const { return filledFragments_; }
+  const std::optional<FragmentCheck>& LastCheck() const { return lastCheck_; }
+  const std::optional<SizeCheck>& LastSizeCheck() const { return lastSizeCheck_; }
+
+ private:
+  void Collect(const FragmentStore& store, WorkProgress& progress);
+  void Check(WorkProgress& progress);
+
+  std::optional<FileId> currentFileId_;
+  std::int64_t currentFileSize_ = 0;
+  std::vector<FileFragment> fileFragments_;  // in ascending order, no two equal
+  MissingFragments missingFragments_;
+  FilledFragments filledFragments_;
+  std::optional<FragmentCheck> lastCheck_;
+  std::optional<SizeCheck> lastSizeCheck_;
+};
 
 }  // namespace morvik

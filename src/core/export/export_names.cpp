@@ -1,5 +1,7 @@
 #include "export/export_names.h"
 
+#include "text/ascii_case.h"
+
 namespace morvik {
 
 namespace {
@@ -48,20 +50,20 @@ ExportName OutputName(const std::string& currentInputFile, std::string_view suff
   return name;
 }
 
+std::string KeepsInputText(const std::string& currentInputFile) {
+  return " (" + currentInputFile + " is the input file and stays as it is)";
+}
+
 std::string WrittenText(const ExportName& name, const std::string& currentInputFile) {
   std::string text = name.path + " has been written";
-  if (name.renamedAwayFromInput)
-    text += " (" + currentInputFile + " is the input file and stays as it is)";
+  if (name.renamedAwayFromInput) text += KeepsInputText(currentInputFile);
   return text;
 }
 
 SnapshotNames SnapshotNamesFor(const std::string& currentInputFile,
                                const std::string& snapshotFolder) {
-  std::string input;
-  for (const char c : currentInputFile) {
-    if (c == ' ') continue;
-    input += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-  }
+  std::string input = LowerAscii(currentInputFile);
+  std::erase(input, ' ');
   std::string name = input.substr(input.rfind('/') == std::string::npos ? 0 : input.rfind('/') + 1);
   ReplaceAll(name, "kss", "bmp");
   ReplaceAll(name, "log", "bmp");

@@ -15,6 +15,10 @@ struct ExportName {
 // When that is the input file itself, "_export" goes before the suffix's extension.
 ExportName OutputName(const std::string& currentInputFile, std::string_view suffix);
 
+// " (<input> is the input file and stays as it is)": said when a name was changed so as not to
+// replace the input file.
+std::string KeepsInputText(const std::string& currentInputFile);
+
 // The status line after an export: "<path> has been written", telling when the name was changed
 // so as not to replace the input file.
 std::string WrittenText(const ExportName& name, const std::string& currentInputFile);

@@ -1,9 +1,9 @@
 #include "export/record_exports.h"
 
-#include "app/program_info.h"
-#include "export/export_names.h"
+#include "io/block_writer.h"
 #include "io/output_file.h"
 #include "text/pad_right.h"
+#include "text/program_info.h"
 
 namespace morvik {
 
@@ -11,34 +11,24 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::size_t kFlushSize = 1 << 20;
-constexpr int kMagnetometerX = 22;
-constexpr int kFieldMagnitude = 40;
-constexpr int kHeadingChannel = 41;
 
 // Collects the text of an export and hands it to the file in large pieces.
 class ExportWriter {
  public:
-  explicit ExportWriter(const ExportName& name) : name_(name), file_(name.path) {}
+  explicit ExportWriter(ExportWritten& written) : written_(written), file_(written.name.path) {}
 
-  bool Open(std::string& statusLine) {
-    if (const auto error = file_.Open()) {
-      statusLine = "cannot write " + name_.path + ": " + error->description;
-      return false;
-    }
-    return true;
+  bool Open() {
+    written_.error = file_.Open();
+    return !written_.error;
   }
   std::string& Buffer() { return buffer_; }
   void EndLine() {
     buffer_ += kLineEnd;
     if (buffer_.size() >= kFlushSize) Flush();
   }
-  bool Commit(std::string& statusLine) {
+  void Commit() {
     Flush();
-    if (const auto error = file_.Commit()) {
-      statusLine = "cannot write " + name_.path + ": " + error->description;
-      return false;
-    }
-    return true;
+    written_.error = file_.Commit();
   }
 
  private:
@@ -47,42 +37,52 @@ class ExportWriter {
     buffer_.clear();
   }
 
-  const ExportName& name_;
+  ExportWritten& written_;
   OutputFile file_;
   std::string buffer_;
 };
 
 }  // namespace
 
-void WriteCsvExport(const ExportSources& sources, std::string& statusLine) {
-  if (sources.currentInputFile.empty()) return;
-  const ExportName name = OutputName(sources.currentInputFile, ".csv");
-  ExportWriter writer(name);
-  if (!writer.Open(statusLine)) return;
-  std::string& line = writer.Buffer();
+std::optional<ExportWritten> WriteCsvExport(const ExportSources& sources) {
+  if (sources.currentInputFile.empty()) return std::nullopt;
+  ExportWritten written{OutputName(sources.currentInputFile, ".csv"), std::nullopt};
+  OutputFile file(written.name.path);
+  if ((written.error = file.Open())) return written;
+  std::string names;
   for (int c = 0; c < kRecordValueCount; ++c) {
-    line += sources.channels.nameLabels[c];
-    line += ';';
+    names += sources.channels.nameLabels[c];
+    names += ';';
   }
-  writer.EndLine();
-  for (std::int64_t r = 1; r <= sources.records.RecordCount(); ++r) {
-    for (const double value : sources.records.Slot(r).values) {
-      sources.format.AppendFixed2(line, value);
-      line += ';';
+  names += kLineEnd;
+  file.Write(names);
+  // The value lines are laid out straight into the blocks of the writer.
+  constexpr std::size_t kLongestLine =
+      kRecordValueCount * (NumberFormat::kMaxFixed2Chars + 1) + kLineEnd.size();
+  {
+    BlockWriter blocks(file);
+    for (std::int64_t r = 1; r <= sources.records.RecordCount(); ++r) {
+      if (blocks.Room() < kLongestLine) blocks.Hand();
+      char* p = blocks.At();
+      for (const double value : sources.records.Record(r).values) {
+        p = sources.format.WriteFixed2(p, value);
+        *p++ = ';';
+      }
+      *p++ = '\r';
+      *p++ = '\n';
+      blocks.Advance(p);
     }
-    writer.EndLine();
+    blocks.Finish();
   }
-  if (writer.Commit(statusLine)) statusLine = WrittenText(name, sources.currentInputFile);
+  written.error = file.Commit();
+  return written;
 }
 
-void WriteTlmExport(const ExportSources& sources, std::string& statusLine) {
-  if (sources.currentInputFile.empty()) {
-    statusLine = "no input file";
-    return;
-  }
-  const ExportName name = OutputName(sources.currentInputFile, ".tlm");
-  ExportWriter writer(name);
-  if (!writer.Open(statusLine)) return;
+std::optional<ExportWritten> WriteTlmExport(const ExportSources& sources) {
+  if (sources.currentInputFile.empty()) return std::nullopt;
+  ExportWritten written{OutputName(sources.currentInputFile, ".tlm"), std::nullopt};
+  ExportWriter writer(written);
+  if (!writer.Open()) return written;
   const ChannelRows& rows = sources.channels;
   std::string& text = writer.Buffer();
   text += std::string(kApplicationTitle) + ", version " + std::string(kProgramVersion);
@@ -101,31 +101,33 @@ void WriteTlmExport(const ExportSources& sources, std::string& statusLine) {
             PadRight(rows.valueBoxes[i + 1], 10) + PadRight(rows.unitLabels[i + 1], 8);
     writer.EndLine();
   }
-  if (writer.Commit(statusLine)) statusLine = WrittenText(name, sources.currentInputFile);
+  writer.Commit();
+  return written;
 }
 
-void WriteMagExport(const ExportSources& sources, std::string& statusLine) {
-  if (sources.currentInputFile.empty()) return;
-  const ExportName name = OutputName(sources.currentInputFile, "_mag.csv");
-  ExportWriter writer(name);
-  if (!writer.Open(statusLine)) return;
+std::optional<ExportWritten> WriteMagExport(const ExportSources& sources) {
+  if (sources.currentInputFile.empty()) return std::nullopt;
+  ExportWritten written{OutputName(sources.currentInputFile, "_mag.csv"), std::nullopt};
+  ExportWriter writer(written);
+  if (!writer.Open()) return written;
   std::string& line = writer.Buffer();
   line += "timestamp;mag_x;mag_y;mag_z;f;dir";
   writer.EndLine();
   for (std::int64_t r = 1; r <= sources.records.RecordCount(); ++r) {
-    const TelemetryRecord& record = sources.records.Slot(r);
+    const TelemetryRecord record = sources.records.Record(r);
     line += record.timestamp.View();
-    for (int c = kMagnetometerX; c < kMagnetometerX + 3; ++c) {
+    for (int c = kMagnetometerXChannel; c < kMagnetometerXChannel + 3; ++c) {
       line += ';';
       sources.format.AppendAsText(line, record.values[c] / 1000);
     }
     line += ';';
-    sources.format.AppendAsText(line, record.values[kFieldMagnitude] / 1000);
+    sources.format.AppendAsText(line, record.values[kFieldMagnitudeChannel] / 1000);
     line += ';';
     sources.format.AppendAsText(line, record.values[kHeadingChannel]);
     writer.EndLine();
   }
-  writer.Commit(statusLine);
+  writer.Commit();
+  return written;
 }
 
 }  // namespace morvik

@@ -4,9 +4,12 @@
 //   Mag  the magnetometer axes, field and heading of every record
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "decoding/record_store.h"
+#include "export/export_names.h"
+#include "io/io_error.h"
 #include "text/number_format.h"
 #include "view/window_model.h"
 
@@ -14,13 +17,20 @@ namespace morvik {
 
 struct ExportSources {
   const std::string& currentInputFile;
-  const ChannelRows& channels;
+  const ChannelRows& channels;  // names, value texts and units as the window shows them
   const RecordStore& records;
   const NumberFormat& format;
 };
 
-void WriteCsvExport(const ExportSources& sources, std::string& statusLine);
-void WriteTlmExport(const ExportSources& sources, std::string& statusLine);
-void WriteMagExport(const ExportSources& sources, std::string& statusLine);
+// The file an export wrote, or why it could not.
+struct ExportWritten {
+  ExportName name;
+  std::optional<IoError> error;
+};
+
+// None when there is no input file to name the export after.
+std::optional<ExportWritten> WriteCsvExport(const ExportSources& sources);
+std::optional<ExportWritten> WriteTlmExport(const ExportSources& sources);
+std::optional<ExportWritten> WriteMagExport(const ExportSources& sources);
 
 }  // namespace morvik

@@ -1,31 +1,31 @@
 #include "export/snapshot.h"
 
 #include "export/export_names.h"
+#include "io/io_error.h"
 
 namespace morvik {
 
-void TakeSnapshot(const std::string& currentInputFile, const std::string& snapshotFolder,
-                  WindowCapture& capture, MessageBoxes& messages, std::string& statusLine) {
+SnapshotTaken TakeSnapshot(const std::string& currentInputFile, const std::string& snapshotFolder,
+                           WindowCapture& capture) {
+  SnapshotTaken taken;
   if (currentInputFile.empty()) {
-    statusLine = "no input file";
-    return;
+    taken.statusLine = "no input file";
+    return taken;
   }
   const SnapshotNames names = SnapshotNamesFor(currentInputFile, snapshotFolder);
   if (const auto whyNot = capture.SaveBitmap(names.imagePath)) {
-    statusLine = "cannot write " + names.imagePath + ": " + *whyNot;
-    return;
+    taken.statusLine = CannotWriteText(names.imagePath, *whyNot);
+    return taken;
   }
   const std::string keepsInput =
-      names.renamedAwayFromInput
-          ? " (" + currentInputFile + " is the input file and stays as it is)"
-          : std::string();
-  statusLine = names.imagePath + " saved" + keepsInput;
+      names.renamedAwayFromInput ? KeepsInputText(currentInputFile) : std::string();
+  taken.statusLine = names.imagePath + " saved" + keepsInput;
   if (const auto whyNot = capture.ConvertToPng(names.imagePath, names.pngPath)) {
-    messages.Show("Error", names.pngPath + " could not be made from the snapshot: " + *whyNot,
-                  MessageIcon::kInformation);
-    return;
+    taken.pngFailure = names.pngPath + " could not be made from the snapshot: " + *whyNot;
+    return taken;
   }
-  statusLine = names.pngPath + " converted and saved" + keepsInput;
+  taken.statusLine = names.pngPath + " converted and saved" + keepsInput;
+  return taken;
 }
 
 }  // namespace morvik

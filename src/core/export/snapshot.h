@@ -2,14 +2,19 @@
 // PNG image of it.
 #pragma once
 
+#include <optional>
 #include <string>
 
-#include "seams/message_boxes.h"
 #include "seams/window_capture.h"
 
 namespace morvik {
 
-void TakeSnapshot(const std::string& currentInputFile, const std::string& snapshotFolder,
-                  WindowCapture& capture, MessageBoxes& messages, std::string& statusLine);
+struct SnapshotTaken {
+  std::string statusLine;
+  std::optional<std::string> pngFailure;  // the text of the box when the PNG could not be made
+};
+
+SnapshotTaken TakeSnapshot(const std::string& currentInputFile, const std::string& snapshotFolder,
+                           WindowCapture& capture);
 
 }  // namespace morvik

@@ -1,21 +1,27 @@
-// "Open Continuum file": one file of time-stamped signal levels, merged into SignalSamples and
-// drawn in the signal chart.
+// A Continuum file: time-stamped signal levels, merged into SignalSamples.
 //
 // A line ends at CR, LF or CR LF; commas and semicolons separate fields; field 1 is the key (a
 // time text), field 2 the level, further fields are not used. Lines with fewer than two fields are
 // skipped and counted.
 #pragma once
 
-#include <string_view>
+#include <cstdint>
+#include <optional>
+#include <string>
 
-#include "app/session_state.h"
-#include "seams/seams.h"
+#include "io/io_error.h"
+#include "seams/work_progress.h"
+#include "signal/signal_samples.h"
+#include "text/number_format.h"
 
 namespace morvik {
 
-inline constexpr std::string_view kContinuumDialogFilter =
-    "CSV Files (*.csv)|*.csv|All Files (*.*)|*.*";
+struct ContinuumRead {
+  std::optional<IoError> error;  // the file could not be read: nothing was merged
+  std::int64_t skipped = 0;      // lines with fewer than two fields
+};
 
-void ReadContinuumFile(SessionState& state, const Seams& seams);
+ContinuumRead ReadContinuumFile(const std::string& path, SignalSamples& samples,
+                                const NumberFormat& format, WorkProgress& progress);
 
 }  // namespace morvik

@@ -1,5 +1,6 @@
 #include "input/input_kind.h"
 
+#include "text/hex_text.h"
 #include "text/lines.h"
 
 namespace morvik {
@@ -8,10 +9,6 @@ namespace {
 
 constexpr std::size_t kHexStart = 20;
 constexpr std::size_t kHeaderDigits = 32;
-
-bool IsHexDigit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
 
 bool LooksLikeSatnogsLine(std::string_view line) {
   if (line.size() < kHexStart + kHeaderDigits) return false;

@@ -1,23 +1,18 @@
-// ReadKissFile: one KISS capture file from its first byte to its last. Timestamp frames (command
-// byte 9) set the time, frames of the satellite's callsign are decoded, all others dropped; at
-// the end files.txt is rewritten and the window is put into its loaded state.
+// ReadKissFile: one KISS capture file from its first byte to its last. Every frame goes to the
+// frame sink as it is cut out of the file; the progress runs over the file's bytes, counting the
+// bytes of the frames taken, and window events run after every block read.
 #pragma once
 
 #include <string>
 
-#include "app/session_state.h"
-#include "seams/seams.h"
+#include "input/frame_sink.h"
+#include "input/read_problem.h"
+#include "seams/work_progress.h"
 
 namespace morvik {
 
-inline constexpr std::string_view kSatelliteCallsign = "QX9ZZ";
-inline constexpr std::uint8_t kTimestampCommand = 9;
-inline constexpr std::size_t kTimestampLength = 19;
-
-void ReadKissFile(const std::string& path, SessionState& state, const Seams& seams);
-
-// The AX.25 source callsign at FrameBuffer 9 to 14: each byte halved (rounded, halves to even),
-// blanks removed from both ends.
-std::string SourceCallsign(const FrameBuffer& buffer);
+// Problems: the file cannot be opened or read, a frame is longer than the frame buffer (its first
+// bytes are taken).
+ReadProblems ReadKissFile(const std::string& path, FrameSink& sink, WorkProgress& progress);
 
 }  // namespace morvik

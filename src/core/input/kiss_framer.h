@@ -5,7 +5,8 @@
 // Every FEND ends the frame being collected and opens the next, so neighbouring frames may share
 // one FEND and FEND FEND is an empty frame, which is not a frame at all. Bytes before the first
 // FEND are noise and discarded; input that ends inside a frame still yields it. An FESC followed
-// by any other byte is kept as it is, and that byte is examined as usual.
+// by any other byte is kept as it is, and that byte is examined as usual. The framer keeps its
+// state between calls, so a frame may arrive in any number of pieces.
 #pragma once
 
 #include <array>
@@ -41,6 +42,7 @@ class KissFramer {
     if (length_ < frame_.size()) frame_[length_] = byte;
     ++length_;
   }
+  void Append(const std::uint8_t* bytes, std::size_t count);
   void EndFrame(KissFrameSink& sink);
 
   bool seenFirstFend_ = false;

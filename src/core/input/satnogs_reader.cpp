@@ -1,13 +1,14 @@
 #include "input/satnogs_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 
-#include "input/open_error.h"
+#include "decoding/frame_state.h"
 #include "io/reverse_lines.h"
 #include "text/hex_text.h"
-#include "view/record_view.h"
+#include "text/number_format.h"
 
 namespace morvik {
 
@@ -24,140 +25,107 @@ std::string_view HexPart(std::string_view line) {
   return rest.substr(0, rest.find('|'));
 }
 
-void Reject(std::string_view hex, SessionState& state, SatnogsTally& tally) {
-  ++tally.rejected;
-  state.window.badLinesLabel = BadLinesText(tally.rejected, tally.total);
-  if (tally.badLines != nullptr) {
-    tally.badLines->Write(hex);
-    tally.badLines->Write("\r\n");
-  }
-}
-
-// The value of every hex digit, -1 for every other byte.
-constexpr std::array<std::int8_t, 256> kHexDigitValues = [] {
-  std::array<std::int8_t, 256> values{};
-  values.fill(-1);
-  for (int i = 0; i < 10; ++i) values['0' + i] = static_cast<std::int8_t>(i);
-  for (int i = 0; i < 6; ++i) {
-    values['A' + i] = static_cast<std::int8_t>(10 + i);
-    values['a' + i] = static_cast<std::int8_t>(10 + i);
-  }
-  return values;
-}();
-
 // A pair of hex digits as ParseHex reads it; two plain digits, by far the usual pair, directly.
 std::uint8_t PairValue(std::string_view pair) {
   if (pair.size() == 2) {
-    const int high = kHexDigitValues[static_cast<unsigned char>(pair[0])];
-    const int low = kHexDigitValues[static_cast<unsigned char>(pair[1])];
+    const int high = HexDigitValue(pair[0]);
+    const int low = HexDigitValue(pair[1]);
     if (high >= 0 && low >= 0) return static_cast<std::uint8_t>(high << 4 | low);
   }
   return static_cast<std::uint8_t>(ParseHex(pair));
 }
 
-// Places the accepted line's frame at FrameBuffer 2 onwards; false when it had to be cut.
-bool TakeFrame(std::string_view hex, std::int64_t pairs, FrameState& frame) {
-  const int kept = static_cast<int>(std::min<std::int64_t>(pairs, kMaxPairs));
-  for (int k = 1; k <= kept; ++k) {
-    const std::size_t at = 2 * static_cast<std::size_t>(k - 1);
-    frame.frameBuffer[k + 1] = PairValue(hex.substr(at, 2));
-  }
-  BuildFrameHexText(frame);
-  return kept == pairs;
-}
+class LineExaminer {
+ public:
+  LineExaminer(const std::string& path, FrameSink& sink, SatnogsTally& tally,
+               ReadProblems& problems)
+      : path_(path), sink_(sink), tally_(tally), problems_(problems) {}
 
-}  // namespace
+  // Hands one line's frame to the sink; false when the line was rejected.
+  bool Examine(std::string_view line, std::int64_t lineNumber) {
+    // Characters 1 to 19 and " UTC", at most 23 characters: no text of its own is needed.
+    std::array<char, kTimeLength + kTimeSuffix.size()> timestamp;
+    const std::string_view time = line.substr(0, kTimeLength);
+    std::copy(time.begin(), time.end(), timestamp.begin());
+    std::copy(kTimeSuffix.begin(), kTimeSuffix.end(), timestamp.begin() + time.size());
 
-std::string BadLinesText(std::int64_t rejected, std::int64_t total) {
-  const auto percent =
-      total > 0 ? RoundHalfEven(static_cast<double>(rejected) * 100 / static_cast<double>(total))
-                      .value_or(0)
-                : 0;
-  return "bad lines: " + std::to_string(rejected) + "/" + std::to_string(total) + "  (" +
-         std::to_string(percent) + "%)";
-}
-
-namespace {
-
-// Examines one line: decodes the frame of an accepted line, counts and writes a rejected one.
-void ExamineLine(std::string_view line, std::int64_t lineNumber, const std::string& path,
-                 SessionState& state, const Seams& seams, SatnogsTally& tally) {
-  FrameState& frame = state.frame;
-  // Characters 1 to 19 and " UTC", at most 23 characters: no text of its own is needed.
-  char timestamp[kTimeLength + kTimeSuffix.size()];
-  const std::string_view time = line.substr(0, kTimeLength);
-  std::copy(time.begin(), time.end(), timestamp);
-  std::copy(kTimeSuffix.begin(), kTimeSuffix.end(), timestamp + time.size());
-  frame.currentTimestamp.Assign(std::string_view(timestamp, time.size() + kTimeSuffix.size()));
-
-  const std::string_view hex = HexPart(line);
-  const std::int64_t pairs = RoundHalfEven(static_cast<double>(hex.size()) / 2).value_or(0);
-  frame.frameLength = static_cast<int>(std::min<std::int64_t>(pairs, kMaxPairs)) + 1;
-  if (hex.substr(0, kSatnogsExpectedHeader.size()) != kSatnogsExpectedHeader) {
-    Reject(hex, state, tally);
-    return;
-  }
-  if (!TakeFrame(hex, pairs, frame)) {
-    ShowOpenError(seams, path,
-                  IoError{EMSGSIZE, "the frame of line " + std::to_string(lineNumber) + " has " +
+    const std::string_view hex = HexPart(line);
+    const std::int64_t pairs = RoundHalfEven(static_cast<double>(hex.size()) / 2).value_or(0);
+    const int kept = static_cast<int>(std::min<std::int64_t>(pairs, kMaxPairs));
+    for (int k = 0; k < kept; ++k) {
+      bytes_[static_cast<std::size_t>(k)] =
+          PairValue(hex.substr(2 * static_cast<std::size_t>(k), 2));
+    }
+    ReceivedFrame frame{FrameOrigin::kSatnogs,
+                        std::span(bytes_.data(), static_cast<std::size_t>(kept)),
+                        std::string_view(timestamp.data(), time.size() + kTimeSuffix.size()),
+                        hex.substr(0, kSatnogsExpectedHeader.size()) != kSatnogsExpectedHeader};
+    if (frame.rejected) {
+      ++tally_.rejected;
+      if (tally_.badLines != nullptr) {
+        tally_.badLines->Write(hex);
+        tally_.badLines->Write("\r\n");
+      }
+    } else if (kept < pairs) {
+      problems_.push_back(
+          {path_, IoError{EMSGSIZE, "the frame of line " + std::to_string(lineNumber) + " has " +
                                         std::to_string(pairs) + " bytes, more than " +
                                         std::to_string(kMaxPairs) + "; only its first " +
-                                        std::to_string(kMaxPairs) + " bytes were kept"});
+                                        std::to_string(kMaxPairs) + " bytes were kept"}});
+    }
+    sink_.TakeFrame(frame);
+    return !frame.rejected;
   }
-  state.decoder.DecodeFrame(frame, state.records, state.window, state.fragments);
-}
+
+ private:
+  const std::string& path_;
+  FrameSink& sink_;
+  SatnogsTally& tally_;
+  ReadProblems& problems_;
+  std::array<std::uint8_t, kMaxPairs> bytes_{};
+};
 
 // Reads the file's lines from the last to the first without holding the file.
-void ExamineLinesLastToFirst(std::FILE* file, const std::string& path, SessionState& state,
-                             const Seams& seams, SatnogsTally& tally) {
-  WindowModel& window = state.window;
+void ExamineLinesLastToFirst(std::FILE* file, const std::string& path, FrameSink& sink,
+                             SatnogsTally& tally, WorkProgress& progress, ReadProblems& problems) {
   const LineCount count = CountLines(file);
   if (count.error) {
-    ShowOpenError(seams, path, *count.error);
+    problems.push_back({path, *count.error});
     return;
   }
   tally.total += count.lines;
-  if (count.lines > 0) window.loadProgress.maximum = count.lines;
+  if (count.lines > 0) progress.SetMaximum(count.lines);
   std::error_code ec;
   const auto size = std::filesystem::file_size(path, ec);
   ReverseLineReader reader(file, ec ? 0 : size);
+  LineExaminer examiner(path, sink, tally, problems);
   std::int64_t lineNumber = count.lines;
   for (auto line = reader.Previous(); line && lineNumber > 0; line = reader.Previous()) {
     std::string_view text = line->text;
     if (line->endedByLineFeed && !text.empty() && text.back() == '\r') text.remove_suffix(1);
-    const std::int64_t rejectedBefore = tally.rejected;
-    ExamineLine(text, lineNumber, path, state, seams, tally);
+    const bool accepted = examiner.Examine(text, lineNumber);
     --lineNumber;
-    if (tally.rejected == rejectedBefore) {
-      window.loadProgress.value = count.lines - lineNumber;
-      seams.events.LetPendingEventsRun();
+    if (accepted) {
+      progress.SetValue(count.lines - lineNumber);
+      progress.LetPendingEventsRun();
     }
   }
-  if (reader.error()) ShowOpenError(seams, path, *reader.error());
+  if (reader.error()) problems.push_back({path, *reader.error()});
 }
 
 }  // namespace
 
-void ReadSatnogsCsv(const std::string& path, SessionState& state, const Seams& seams,
-                    SatnogsTally& tally) {
-  WindowModel& window = state.window;
-  window.busyPointer = true;
-  state.frame.frameLength = 0;
-
+ReadProblems ReadSatnogsCsv(const std::string& path, FrameSink& sink, SatnogsTally& tally,
+                            WorkProgress& progress) {
+  ReadProblems problems;
   errno = 0;
   if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
-    ExamineLinesLastToFirst(file, path, state, seams, tally);
+    ExamineLinesLastToFirst(file, path, sink, tally, progress, problems);
     std::fclose(file);
   } else {
-    ShowOpenError(seams, path, IoError::FromErrno(errno));
+    problems.push_back({path, IoError::FromErrno(errno)});
   }
-
-  window.loadProgress.value = 0;
-  window.busyPointer = false;
-  // Records read from SatNOGS exports can be browsed like those of a KISS file.
-  window.recordSlider.SetEnabled(true);
-  ClickChannelOption(kDefaultChartChannel, state.records, window);
-  RecordSliderChanged(state.records, state.numberFormat, window);
+  return problems;
 }
 
 }  // namespace morvik

@@ -4,17 +4,19 @@
 // hex part ends at the first "|" from character 21 on.
 //
 // Lines are examined from the last to the first (the network exports newest first). A line whose
-// hex part begins with the header of Morvik-1's frames is decoded; every other line is rejected,
-// counted and written to bad_lines.txt.
+// hex part begins with the header of Morvik-1's frames is accepted; every other line is rejected,
+// counted and written to bad_lines.txt. Every line goes to the frame sink with its time, a rejected
+// one marked as such; window events run after every accepted line.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "app/session_state.h"
+#include "input/frame_sink.h"
+#include "input/read_problem.h"
 #include "io/output_file.h"
-#include "seams/seams.h"
+#include "seams/work_progress.h"
 
 namespace morvik {
 
@@ -27,10 +29,9 @@ struct SatnogsTally {
   OutputFile* badLines = nullptr;  // bad_lines.txt, when it could be created
 };
 
-void ReadSatnogsCsv(const std::string& path, SessionState& state, const Seams& seams,
-                    SatnogsTally& tally);
-
-// "bad lines: 1/8  (12%)"
-std::string BadLinesText(std::int64_t rejected, std::int64_t total);
+// Problems: the file cannot be opened or read, a line's frame is longer than the frame buffer
+// (its first bytes are taken).
+ReadProblems ReadSatnogsCsv(const std::string& path, FrameSink& sink, SatnogsTally& tally,
+                            WorkProgress& progress);
 
 }  // namespace morvik

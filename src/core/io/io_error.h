@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace morvik {
 
@@ -15,6 +16,17 @@ struct IoError {
     if (number == 0) number = EIO;
     return IoError{number, std::strerror(number)};
   }
+
+  friend bool operator==(const IoError&, const IoError&) = default;
 };
+
+// What the StatusLine says of a file that could not be written: "cannot write <path>: <reason>".
+inline std::string CannotWriteText(std::string_view path, std::string_view reason) {
+  std::string text = "cannot write ";
+  text += path;
+  text += ": ";
+  text += reason;
+  return text;
+}
 
 }  // namespace morvik

@@ -1,27 +1,12 @@
 #include "text/hex_text.h"
 
+#include "text/ascii_case.h"
+
 namespace morvik {
 
-namespace {
-
-constexpr char kHexDigits[] = "0123456789ABCDEF";
-
-char Upper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-int HexDigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-}  // namespace
-
 void AppendHexByte(std::string& out, std::uint8_t value) {
-  out += kHexDigits[value >> 4];
-  out += kHexDigits[value & 0x0F];
+  out += kUpperHexDigits[value >> 4];
+  out += kUpperHexDigits[value & 0x0F];
 }
 
 std::string HexByte(std::uint8_t value) {
@@ -30,9 +15,37 @@ std::string HexByte(std::uint8_t value) {
   return out;
 }
 
+void AppendHexBytes(std::string& out, std::span<const std::uint8_t> bytes) {
+  const std::size_t start = out.size();
+  out.resize(start + 2 * bytes.size());
+  char* p = out.data() + start;
+  for (const std::uint8_t byte : bytes) {
+    *p++ = kUpperHexDigits[byte >> 4];
+    *p++ = kUpperHexDigits[byte & 0x0F];
+  }
+}
+
+std::string HexBytes(std::span<const std::uint8_t> bytes) {
+  std::string out;
+  AppendHexBytes(out, bytes);
+  return out;
+}
+
+void AppendSpacedHex(std::string& out, std::span<const std::uint8_t> bytes) {
+  const std::size_t start = out.size();
+  out.resize(start + 3 * bytes.size() + 1);
+  char* p = out.data() + start;
+  for (const std::uint8_t byte : bytes) {
+    *p++ = ' ';
+    *p++ = kUpperHexDigits[byte >> 4];
+    *p++ = kUpperHexDigits[byte & 0x0F];
+  }
+  *p = ' ';
+}
+
 std::int32_t ParseHex(std::string_view text) {
-  const bool hasPrefix = text.size() >= 2 && ((text[0] == '0' && Upper(text[1]) == 'X') ||
-                                              (text[0] == '&' && Upper(text[1]) == 'H'));
+  const bool hasPrefix = text.size() >= 2 && ((text[0] == '0' && ToUpperAscii(text[1]) == 'X') ||
+                                              (text[0] == '&' && ToUpperAscii(text[1]) == 'H'));
   if (hasPrefix) text.remove_prefix(2);
   std::uint32_t value = 0;
   for (const char c : text) {

@@ -1,15 +1,130 @@
 #include "text/number_format.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace morvik {
 
 namespace {
 
 constexpr int kSignificantDigits = 15;
+
+// "0.00" is the exact product v * 100 rounded to an integer. Below 2^52 every half-integer is a
+// double, and rounding to nearest is monotonic, so there the rounded product fl(v * 100) lies on
+// the same side of every half-integer as the exact one, unless it lands on one: only then can the
+// two round to different integers. Larger magnitudes take the exact conversion.
+constexpr double kFastFixed2Limit = 0x1p52;
+
+// The rounding error of the product a * b, exactly: a * b == product + error when product is
+// fl(a * b) and nothing overflows or underflows. Dekker's product on Veltkamp's halves of 26 bits,
+// whose products are exact; the build keeps every operation apart (no fused multiply-add).
+double ProductError(double a, double b, double product) {
+  constexpr double kSplitter = 0x1p27 + 1;
+  const double aScaled = kSplitter * a;
+  const double aHigh = aScaled - (aScaled - a);
+  const double aLow = a - aHigh;
+  const double bScaled = kSplitter * b;
+  const double bHigh = bScaled - (bScaled - b);
+  const double bLow = b - bHigh;
+  return ((aHigh * bHigh - product) + aHigh * bLow + aLow * bHigh) + aLow * bLow;
+}
+
+// A "0.00" text as a whole number of hundredths. The sign is kept apart so that no branch depends
+// on it: the decoder's values change sign unpredictably.
+struct Hundredths {
+  std::uint64_t magnitude;
+  bool negative;  // false for a magnitude of 0: no negative zero
+};
+
+// The exact |value| * 100 rounded to an integer, halves to even, as the exact conversion rounds it;
+// nullopt where the rounded product reaches kFastFixed2Limit, for infinities and for NaN.
+std::optional<Hundredths> RoundedHundredths(double value) {
+  const double magnitude = std::fabs(value);
+  const double scaled = magnitude * 100.0;
+  if (!(scaled < kFastFixed2Limit)) return std::nullopt;
+  // Through int64_t: one instruction, where a conversion to uint64_t takes several.
+  const auto whole = static_cast<std::uint64_t>(static_cast<std::int64_t>(scaled));
+  const double fraction = scaled - static_cast<double>(whole);  // exact: the bits below the point
+  std::uint64_t rounded = whole + (fraction > 0.5 ? 1 : 0);
+  if (fraction == 0.5) {
+    // The exact product lies above or below the half-integer scaled, or on it when value is an
+    // odd multiple of 1/8.
+    const double error = ProductError(magnitude, 100.0, scaled);
+    rounded += (error > 0 || (error == 0 && (whole & 1) != 0)) ? 1 : 0;
+  }
+  return Hundredths{rounded, std::signbit(value) && rounded != 0};
+}
+
+constexpr std::array<std::uint64_t, 20> kPowersOfTen = [] {
+  std::array<std::uint64_t, 20> powers{};
+  std::uint64_t power = 1;
+  for (std::uint64_t& p : powers) {
+    p = power;
+    power *= 10;
+  }
+  return powers;
+}();
+
+// Digits of value (above 0): log10 estimated from the bit length (1233 / 4096 ~ log10 2), then
+// corrected by one comparison.
+int DecimalLength(std::uint64_t value) {
+  const int estimate = (std::bit_width(value) * 1233) >> 12;
+  return estimate + (value >= kPowersOfTen[static_cast<std::size_t>(estimate)] ? 1 : 0);
+}
+
+std::size_t TextLength(Hundredths hundredths) {
+  const int wholeDigits = std::max(1, DecimalLength(hundredths.magnitude | 1) - 2);
+  return (hundredths.negative ? 1 : 0) + static_cast<std::size_t>(wholeDigits) + 3;
+}
+
+// The longest text of the fast conversion: a sign, 16 digits (below 2^52) and the separator.
+constexpr std::size_t kFastFixed2Room = 18;
+
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+// Writes the text of hundredths, length (its TextLength) characters, from its end backwards.
+void WriteHundredths(char* out, Hundredths hundredths, std::size_t length, char separator) {
+  // Written first and overwritten by the first digit when there is no sign: no branch on it.
+  out[0] = '-';
+  std::uint64_t rest = hundredths.magnitude;
+  char* p = out + length - 2;
+  std::memcpy(p, &kDigitPairs[2 * (rest % 100)], 2);
+  *--p = separator;
+  rest /= 100;
+  while (rest >= 100) {
+    p -= 2;
+    std::memcpy(p, &kDigitPairs[2 * (rest % 100)], 2);
+    rest /= 100;
+  }
+  if (rest >= 10) {
+    std::memcpy(p - 2, &kDigitPairs[2 * rest], 2);
+  } else {
+    p[-1] = static_cast<char>('0' + rest);
+  }
+}
+
+// The exact conversion for what the fast one leaves: magnitudes from 2^52 / 100 on, which never
+// round to a negative zero, infinities and NaN.
+char* WriteFixed2Exactly(char* out, double value, char separator) {
+  char* const end =
+      std::to_chars(out, out + NumberFormat::kMaxFixed2Chars, value, std::chars_format::fixed, 2)
+          .ptr;
+  char* const point = std::find(out, end, '.');
+  if (point != end) *point = separator;
+  return end;
+}
 
 }  // namespace
 
@@ -64,15 +179,27 @@ std::string NumberFormat::AsText(double value) const {
 }
 
 void NumberFormat::AppendFixed2(std::string& out, double value) const {
-  std::array<char, 400> buffer{};
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                    std::chars_format::fixed, 2);
-  std::string_view text(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data()));
-  if (text == "-0.00") text.remove_prefix(1);
-  const std::size_t start = out.size();
-  out += text;
-  const std::size_t point = out.find('.', start);
-  if (point != std::string::npos) out[point] = separator_;
+  if (const auto hundredths = RoundedHundredths(value)) {
+    // Grown by the same room every time and then cut: growing by the text's own length costs a
+    // fill of varying length, whose branches the processor cannot foresee.
+    const std::size_t start = out.size();
+    const std::size_t length = TextLength(*hundredths);
+    out.resize(start + kFastFixed2Room);
+    WriteHundredths(out.data() + start, *hundredths, length, separator_);
+    out.resize(start + length);
+    return;
+  }
+  std::array<char, kMaxFixed2Chars> buffer;
+  out.append(buffer.data(), WriteFixed2Exactly(buffer.data(), value, separator_));
+}
+
+char* NumberFormat::WriteFixed2(char* out, double value) const {
+  if (const auto hundredths = RoundedHundredths(value)) {
+    const std::size_t length = TextLength(*hundredths);
+    WriteHundredths(out, *hundredths, length, separator_);
+    return out + length;
+  }
+  return WriteFixed2Exactly(out, value, separator_);
 }
 
 std::string NumberFormat::Fixed2(double value) const {
@@ -86,12 +213,6 @@ std::optional<std::int64_t> RoundHalfEven(double value) {
   const double rounded = std::nearbyint(value);  // the default rounding mode rounds halves to even
   if (rounded < -9223372036854775808.0 || rounded >= 9223372036854775808.0) return std::nullopt;
   return static_cast<std::int64_t>(rounded);
-}
-
-std::optional<std::int32_t> RoundToInt32(double value) {
-  const auto rounded = RoundHalfEven(value);
-  if (!rounded || *rounded < INT32_MIN || *rounded > INT32_MAX) return std::nullopt;
-  return static_cast<std::int32_t>(*rounded);
 }
 
 double ReadDecimalNumber(std::string_view text) {

@@ -1,13 +1,15 @@
 // The program's single place for turning numbers into text and text into numbers.
 //
 // "as text"        up to 15 significant digits, no trailing zeros, never an exponent, 0 for zero
-// "0.00"           two decimals, never a negative zero
+// "0.00"           two decimals of the exact binary value, halves to even, never a negative zero
 // rounded          to the nearest integer, halves to even; a value outside the target is a failure
-// read as decimal  leading blanks skipped, optional sign, digits and one "."; 0 when no number
-// stands The decimal separator of the shown texts is the system's, chosen once per session.
+// read as decimal  leading blanks skipped, optional sign, digits and one "."; 0 without a number
+// The decimal separator of the shown texts is the system's, chosen once per session.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,8 +25,16 @@ class NumberFormat {
   std::string AsText(double value) const;
   void AppendAsText(std::string& out, double value) const;
 
+  // The longest "0.00" text: a sign, the integer digits of the largest double, the separator and
+  // two decimals.
+  static constexpr std::size_t kMaxFixed2Chars =
+      1 + (std::numeric_limits<double>::max_exponent10 + 1) + 1 + 2;
+
   std::string Fixed2(double value) const;
   void AppendFixed2(std::string& out, double value) const;
+  // Writes the "0.00" text of value at out (at most kMaxFixed2Chars characters) and returns its
+  // end, so that a caller can lay out a whole line in a buffer of its own.
+  char* WriteFixed2(char* out, double value) const;
 
  private:
   char separator_;
@@ -32,9 +42,6 @@ class NumberFormat {
 
 // Rounds half to even; nullopt when the value is not finite or outside the 64-bit range.
 std::optional<std::int64_t> RoundHalfEven(double value);
-
-// Rounds half to even into a signed 32-bit integer; nullopt outside its range.
-std::optional<std::int32_t> RoundToInt32(double value);
 
 double ReadDecimalNumber(std::string_view text);
 

@@ -17,10 +17,10 @@ void TextLog::Append(std::string_view text) {
   while (!text.empty()) {
     const std::size_t used = size_ % kBlockSize;
     if (used == 0 && size_ / kBlockSize == blocks_.size()) {
-      blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlockSize));
+      blocks_.push_back(LargeBlock::Allocate());
     }
     const std::size_t piece = std::min(text.size(), kBlockSize - used);
-    std::memcpy(blocks_[size_ / kBlockSize].get() + used, text.data(), piece);
+    std::memcpy(blocks_[size_ / kBlockSize].Chars() + used, text.data(), piece);
     const std::string_view written = text.substr(0, piece);
     for (std::size_t at = written.find('\n'); at != std::string_view::npos;
          at = written.find('\n', at + 1)) {
@@ -60,7 +60,7 @@ std::string TextLog::Substring(std::size_t position, std::size_t count) const {
   while (count > 0) {
     const std::size_t offset = position % kBlockSize;
     const std::size_t piece = std::min(count, kBlockSize - offset);
-    out.append(blocks_[position / kBlockSize].get() + offset, piece);
+    out.append(blocks_[position / kBlockSize].Chars() + offset, piece);
     position += piece;
     count -= piece;
   }

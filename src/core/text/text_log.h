@@ -1,22 +1,24 @@
 // A long text that only grows at its end, such as the telemetry dump of a year of frames.
 //
-// Kept in blocks of fixed size, so that appending never moves what is already written: memory is
-// touched once per byte kept, and a text of hundreds of megabytes needs no copy of itself to grow.
+// Kept in large blocks of fixed size, so that appending never moves what is already written: memory
+// is touched once per byte kept, and a text of hundreds of megabytes needs no copy of itself to
+// grow.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "memory/large_block.h"
+
 namespace morvik {
 
 class TextLog {
  public:
-  static constexpr std::size_t kBlockSize = std::size_t{1} << 20;
+  static constexpr std::size_t kBlockSize = kLargeBlockSize;
 
   TextLog() = default;
   explicit TextLog(std::string_view text) { Append(text); }
@@ -46,7 +48,7 @@ class TextLog {
     for (const auto& block : blocks_) {
       const std::size_t piece = left < kBlockSize ? left : kBlockSize;
       if (piece == 0) break;
-      visit(std::string_view(block.get(), piece));
+      visit(std::string_view(block.Chars(), piece));
       left -= piece;
     }
   }
@@ -64,7 +66,7 @@ class TextLog {
   friend std::ostream& operator<<(std::ostream& out, const TextLog& log);
 
  private:
-  std::vector<std::unique_ptr<char[]>> blocks_;
+  std::vector<LargeBlock> blocks_;
   std::size_t size_ = 0;
   std::vector<std::size_t> lineStarts_;  // where every line after the first begins
 };

@@ -20,9 +20,8 @@ void DrawChannelChart(int channel, const RecordStore& records, bool barChart, Ch
   chart.rows.reserve(static_cast<std::size_t>(count));
   chart.labels.reserve(static_cast<std::size_t>(count));
   for (std::int64_t r = 1; r <= count; ++r) {
-    const TelemetryRecord& record = records.Slot(r);
-    chart.rows.emplace_back(record.values[static_cast<std::size_t>(channel)]);
-    const std::string_view timestamp = record.timestamp.View();
+    chart.rows.emplace_back(records.Value(r, channel));
+    const std::string_view timestamp = records.Timestamp(r);
     // Characters 12 to 19: the time of day.
     chart.labels.emplace_back(
         timestamp.empty()

@@ -29,7 +29,7 @@ void InitChannelLabels(ChannelRows& rows) {
 void ShowRecord(std::int64_t n, const RecordStore& records, const NumberFormat& format,
                 WindowModel& window) {
   if (n < 1) return;
-  const TelemetryRecord& record = records.Slot(n);
+  const TelemetryRecord record = records.Record(n);
   for (int c = 0; c < kRecordValueCount; ++c) {
     const double v = record.values[c];
     std::string& box = window.channels.valueBoxes[c];
@@ -49,8 +49,10 @@ void ShowRecord(std::int64_t n, const RecordStore& records, const NumberFormat& 
   }
   window.recordTimeLabel = record.timestamp.Text();
   if (records.RecordCount() >= 1) {
-    window.timeSpanLabel = "time span: " + records.Slot(1).timestamp.Text() + " -> " +
-                           records.Slot(records.RecordCount()).timestamp.Text();
+    window.timeSpanLabel = "time span: ";
+    window.timeSpanLabel += records.Timestamp(1);
+    window.timeSpanLabel += " -> ";
+    window.timeSpanLabel += records.Timestamp(records.RecordCount());
   }
 }
 

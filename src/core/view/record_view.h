@@ -10,7 +10,8 @@
 
 namespace morvik {
 
-inline constexpr int kDefaultChartChannel = 22;  // magnetometer x, charted after every load
+// The magnetometer's x axis (channel 22) is charted after every load.
+inline constexpr int kDefaultChartChannel = kMagnetometerXChannel;
 
 // Writes every channel's name (padded to 19 characters) and unit into its labels.
 void InitChannelLabels(ChannelRows& rows);

@@ -38,7 +38,7 @@ void DrawRecordMode(const SignalSamples& samples, const RecordStore& records, in
   firstOfTime.Reserve(entries.size());
   for (std::size_t i = 0; i < entries.size(); ++i) firstOfTime.Insert(timeAt(i), i, timeAt);
   for (std::int64_t r = 1; r <= records.RecordCount(); ++r) {
-    const std::string_view timestamp = records.Slot(r).timestamp.View();
+    const std::string_view timestamp = records.Timestamp(r);
     const auto match = firstOfTime.Find(timestamp.substr(0, kTimeLength), timeAt);
     if (!match) {
       chart.rows.emplace_back(std::nullopt);

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "decoding/record_store.h"
-#include "input/signal_samples.h"
+#include "signal/signal_samples.h"
 #include "view/window_model.h"
 
 namespace morvik {

@@ -1,15 +1,18 @@
-// The plain values the main window shows: every text, colour, list, chart and control state that
-// the commands write. The window renders them; morvik-batch prints them as the window state.
+// The plain values the main window shows: every text, colour, list, chart and control state. The
+// presenter (view/presenter.h) is the only code that writes them; the window renders them and
+// morvik-batch prints them as the window state.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "decoding/channel_table.h"
+#include "decoding/telemetry_dump.h"
+#include "downloads/check_lists.h"
 #include "text/text_log.h"
 #include "view/chart_model.h"
-#include "view/telemetry_dump.h"
 
 namespace morvik {
 
@@ -82,6 +85,25 @@ struct ChannelRows {
   }
 };
 
+// The images/files tab.
+struct DownloadsView {
+  // ImageIdBox, FragmentSizeBox, TotalSizeBox, Md5Box, FileNameBox: the latest header fragment.
+  std::string imageIdBox;
+  std::string fragmentSizeBox;
+  std::string totalSizeBox;
+  std::string md5Box;
+  std::string fileNameBox;
+  std::vector<std::string> fileCatalogue;  // the entries as the list shows them
+  std::string currentFileId;
+  std::string fragmentCountStore;
+  std::string fragmentMap;  // kPresentFragmentMark or "." per check number, then "|"
+  MissingFragments missingFragments;
+  std::string segmentCountLabel;
+  std::string sizeCheckLabel;
+};
+
+inline constexpr char kPresentFragmentMark = '\xDB';  // the full block of code page 437
+
 struct WindowModel {
   ChannelRows channels;
   int selectedChannel = 0;
@@ -94,8 +116,14 @@ struct WindowModel {
   RecordSlider recordSlider;
   LoadProgress loadProgress;
   bool busyPointer = false;
-  TextLog beaconLog;
-  TelemetryDump telemetryDump;
+  bool snapshotButtonVisible = true;
+
+  // The beacon log and the telemetry dump as the decoder keeps them: the window shows the lines it
+  // needs, never a copy of a text that may be hundreds of megabytes long.
+  const TextLog* beaconLog = nullptr;
+  const TelemetryDump* telemetryDump = nullptr;
+
+  DownloadsView downloads;
 
   ChartModel channelChart;
   ChartModel signalChart;

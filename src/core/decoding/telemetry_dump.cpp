@@ -1,37 +1,43 @@
-#include "view/telemetry_dump.h"
+#include "decoding/telemetry_dump.h"
+
+#include "text/hex_text.h"
 
 namespace morvik {
 
 namespace {
 
+// The ruler names column 03 twice, so it ends with 77.
+constexpr std::string_view kDumpRuler =
+    " 01 02 03 03 04 05 06 07 08 09 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28 29"
+    " 30 31 32 33 34 35 36 37 38 39 40 41 42 43 44 45 46 47 48 49 50 51 52 53 54 55 56 57 58 59"
+    " 60 61 62 63 64 65 66 67 68 69 70 71 72 73 74 75 76 77";
+constexpr std::size_t kDumpRuleLength = 238;
+
 void AppendHexLine(std::string_view bytes, std::string& out) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  const std::size_t start = out.size();
-  out.resize(start + 3 * bytes.size() + 3);
-  char* p = out.data() + start;
-  for (const char c : bytes) {
-    const auto byte = static_cast<std::uint8_t>(c);
-    *p++ = ' ';
-    *p++ = kDigits[byte >> 4];
-    *p++ = kDigits[byte & 0x0F];
-  }
-  *p++ = ' ';
-  *p++ = '\r';
-  *p = '\n';
+  AppendSpacedHex(out, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+  out += "\r\n";
 }
 
 }  // namespace
 
-void TelemetryDump::Reset(std::string_view headingText) {
-  heading_.assign(headingText);
-  headingLines_.Assign(headingText);
+std::string TelemetryDumpHeading() {
+  std::string heading(kDumpRuler);
+  heading += "\r\n";
+  heading.append(kDumpRuleLength, '-');
+  heading += "\r\n";
+  return heading;
+}
+
+void TelemetryDump::Restart() {
+  heading_ = TelemetryDumpHeading();
+  headingLines_.Assign(heading_);
   frameBytes_.Clear();
   lineStarts_.clear();
   frameTextSize_ = 0;
 }
 
 void TelemetryDump::AppendFrameLine(const FrameState& frame) {
-  const std::string_view bytes = frame.frameBuffer.Chars(2, frame.frameLength);
+  const std::string_view bytes = frame.Buffer().Chars(2, frame.Length());
   lineStarts_.push_back(frameBytes_.Size());
   frameBytes_.Append(bytes);
   frameTextSize_ += 3 * bytes.size() + 3;

@@ -1,4 +1,4 @@
-#include "input/signal_samples.h"
+#include "signal/signal_samples.h"
 
 namespace morvik {
 

@@ -1,5 +1,6 @@
-// The telemetry dump: two heading lines, then one line per telemetry frame with the frame's hex
-// text (a blank before every AX.25 byte's two hex digits, one blank at the end, CR LF).
+// The telemetry dump: empty until the first load, then two heading lines (a ruler over the columns
+// of the hex bytes and a line of 238 minus signs) and one line per telemetry frame with the frame's
+// hex text (a blank before every AX.25 byte's two hex digits, one blank at the end, CR LF).
 //
 // The frame lines are kept as the frames' bytes and written out as text when asked for: a year of
 // frames takes a third of the memory its text would, and a line can be reached by its number.
@@ -16,10 +17,13 @@
 
 namespace morvik {
 
+// The two heading lines, with their line ends.
+std::string TelemetryDumpHeading();
+
 class TelemetryDump {
  public:
-  // Discards every line and starts again with the given heading text.
-  void Reset(std::string_view headingText);
+  // Discards every line and starts again with the heading lines.
+  void Restart();
   // The line of the frame now in the frame state (FrameBuffer 2 to FrameLength).
   void AppendFrameLine(const FrameState& frame);
 

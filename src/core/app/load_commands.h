@@ -1,5 +1,7 @@
-// The load commands of the File menu: the user chooses files, the stores are reset and every
-// chosen file is read in ascending order of its path, ignoring case.
+// The load commands of the File menu. "Open Kiss File" and "Open SatNOGS CSV": the user chooses
+// files, the stores are reset and every chosen file is read in ascending order of its path,
+// ignoring case. "Open Continuum file": one file of signal levels, merged into SignalSamples and
+// drawn in the signal chart.
 //
 // A cancelled (or failed) dialog changes nothing: the choice comes first, and only a real
 // selection resets the stores and reads files.
@@ -19,18 +21,20 @@ inline constexpr std::string_view kKissDialogFilter =
 // SatNOGS exports are chosen through "All Files (*.*)": the command offers no .csv choice.
 inline constexpr std::string_view kSatnogsDialogFilter =
     "Log Files (*.log)|*.log|Text Files (*.txt)|*.txt|All Files (*.*)|*.*";
-
-// The two heading lines of the telemetry dump: a ruler over the columns of the hex bytes and a
-// line of 238 minus signs.
-std::string TelemetryDumpHeader();
+inline constexpr std::string_view kContinuumDialogFilter =
+    "CSV Files (*.csv)|*.csv|All Files (*.*)|*.*";
 
 // Paths in ascending order ignoring case; paths equal but for case keep the dialog's order.
 std::vector<std::string> SortedIgnoringCase(std::vector<std::string> paths);
 
-// "Open Kiss File".
+// "Open Kiss File". After each file files.txt is written again and the window shows channel 22
+// and the record at the slider.
 void LoadKissFiles(SessionState& state, const Seams& seams);
 
 // "Open SatNOGS CSV": the records, beacons and rejected lines of every chosen file are kept.
 void LoadSatnogsFiles(SessionState& state, const Seams& seams);
+
+// "Open Continuum file".
+void LoadContinuumFile(SessionState& state, const Seams& seams);
 
 }  // namespace morvik

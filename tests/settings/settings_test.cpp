@@ -1,5 +1,5 @@
 // conf.ini: the snapshot folder and the snapshot button, read once at start-up.
-#include "app/settings.h"
+#include "settings/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "batch/state_json.h"
+#include "batch/batch_state.h"
 #include "support/frame_builder.h"
 #include "support/test_session.h"
 
@@ -126,7 +126,7 @@ class StartUpTest : public ::testing::Test {
         std::make_unique<Session>(session.seams, ProgramPaths{session.home.Path()}, '.');
     session->StartUp();
   }
-  nlohmann::ordered_json Json() const { return batch::StateJson(session.State(), {}); }
+  nlohmann::ordered_json Json() const { return StateJson(session.State(), {}); }
 
   TestSession session;
 };

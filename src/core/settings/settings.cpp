@@ -1,8 +1,9 @@
-#include "app/settings.h"
+#include "settings/settings.h"
 
 #include <variant>
 
 #include "io/input_file.h"
+#include "text/ascii_case.h"
 #include "text/lines.h"
 
 namespace morvik {
@@ -13,16 +14,6 @@ std::string_view TrimBlanks(std::string_view text) {
   const std::size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-bool EqualsIgnoringCase(std::string_view text, std::string_view upper) {
-  if (text.size() != upper.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    const char u = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-    if (u != upper[i]) return false;
-  }
-  return true;
 }
 
 }  // namespace

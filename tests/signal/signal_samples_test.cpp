@@ -1,6 +1,6 @@
 // SignalSamples: one entry per key in order of first arrival, the larger level kept and written
 // back as a number.
-#include "input/signal_samples.h"
+#include "signal/signal_samples.h"
 
 #include <gtest/gtest.h>
 

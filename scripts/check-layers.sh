@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Checks that the layers of the core run one way (docs/architecture.md): every folder of src/core
+# includes only the folders listed for it below, and the window reads the core through the session
+# and the window model only. Prints every include that breaks the rule and fails then.
+#
+# usage: scripts/check-layers.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+# What each folder of src/core may include besides itself, lowest layer first.
+declare -A allowed=(
+  [memory]=""
+  [seams]=""
+  [text]="memory"
+  [io]="text memory"
+  [decoding]="text io memory seams"
+  [downloads]="decoding text io memory seams"
+  [signal]="text io memory seams"
+  [settings]="text io memory seams"
+  [view]="decoding downloads signal settings text io memory seams"
+  [input]="decoding signal text io memory seams"
+  [export]="view decoding downloads signal settings text io memory seams"
+  [app]="input export view decoding downloads signal settings text io memory seams"
+)
+# Headers of the core the window must not include: it renders the window model and calls Session.
+forbidden_in_gui="app/session_state.h app/load_commands.h app/download_commands.h app/export_commands.h"
+
+failures=0
+for folder in src/core/*/; do
+  folder=${folder%/}
+  name=${folder##*/}
+  if [[ ! -v allowed[$name] ]]; then
+    echo "src/core/$name: a folder without a place in the layers (add it to scripts/check-layers.sh)"
+    failures=$((failures + 1))
+    continue
+  fi
+  while IFS= read -r line; do
+    file=${line%%:*}
+    target=${line#*#include \"}
+    target=${target%%\"*}
+    [[ $target == */* ]] || continue
+    dependency=${target%%/*}
+    [[ $dependency == "$name" ]] && continue
+    if [[ " ${allowed[$name]} " != *" $dependency "* ]]; then
+      echo "$file: $name/ must not include $target"
+      failures=$((failures + 1))
+    fi
+  done < <(grep -rn --include='*.h' --include='*.cpp' --include='*.in' '#include "' "$folder" || true)
+done
+
+while IFS= read -r line; do
+  file=${line%%:*}
+  target=${line#*#include \"}
+  target=${target%%\"*}
+  if [[ " $forbidden_in_gui " == *" $target "* ]]; then
+    echo "$file: the window must not include $target"
+    failures=$((failures + 1))
+  fi
+done < <(grep -rn --include='*.h' --include='*.cpp' '#include "' src/gui || true)
+
+if [ "$failures" -gt 0 ]; then
+  echo "$failures include(s) against the layers" >&2
+  exit 1
+fi
+echo "layers: every include runs one way"

@@ -1,0 +1,54 @@
+#include "app/download_commands.h"
+
+#include <vector>
+
+#include "app/command_progress.h"
+#include "view/downloads_view.h"
+
+namespace morvik {
+
+namespace {
+
+void Assemble(const CatalogueEntry& entry, SessionState& state, WorkProgress& progress) {
+  const FileWritten written = state.reassembly.Assemble(entry, state.fragments.Store(),
+                                                        state.paths.FilesFolder(), progress);
+  if (written.error) {
+    state.presenter.ShowStatus(CannotWriteText(written.path, written.error->description));
+  }
+}
+
+}  // namespace
+
+void OpenCatalogueEntry(std::optional<std::size_t> index, SessionState& state, const Seams& seams) {
+  const auto& entries = state.fragments.Catalogue().Entries();
+  if (!index || *index >= entries.size()) return;
+  const CatalogueEntry entry = entries[*index];
+  CommandProgress progress(state, seams.events);
+  Assemble(entry, state, progress);
+  if (const auto why = state.reassembly.CheckSize(entry, state.paths.FilesFolder())) {
+    state.presenter.ShowStatus(KeepsItsNameText(state.reassembly.LastSizeCheck()->binName, *why));
+  }
+  state.presenter.ShowDownloads(state.fragments, state.reassembly);
+}
+
+void AssembleAllFiles(SessionState& state, const Seams& seams) {
+  const std::vector<CatalogueEntry> entries = state.fragments.Catalogue().Entries();
+  CommandProgress progress(state, seams.events);
+  for (const CatalogueEntry& entry : entries) Assemble(entry, state, progress);
+  state.presenter.ShowDownloads(state.fragments, state.reassembly);
+}
+
+void WriteFilledFile(SessionState& state) {
+  const auto written = state.reassembly.WriteFilledFile(state.paths.FilesFolder());
+  if (written && written->error) {
+    state.presenter.ShowStatus(CannotWriteText(written->path, written->error->description));
+  }
+}
+
+void WriteFragmentDump(SessionState& state) {
+  if (const auto error = state.reassembly.WriteFragmentDump(kFragmentDumpFile)) {
+    state.presenter.ShowStatus(CannotWriteText(kFragmentDumpFile, error->description));
+  }
+}
+
+}  // namespace morvik

@@ -1,0 +1,20 @@
+// The commands of the images/files tab: a double-click on a catalogue entry reassembles its file
+// and checks it, "auto generate" reassembles every announced file, and the filled file and the
+// fragment dump of the file reassembled last.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+
+#include "app/session_state.h"
+#include "seams/seams.h"
+
+namespace morvik {
+
+// A double-click on FileCatalogue entry index; none: no entry chosen.
+void OpenCatalogueEntry(std::optional<std::size_t> index, SessionState& state, const Seams& seams);
+void AssembleAllFiles(SessionState& state, const Seams& seams);
+void WriteFilledFile(SessionState& state);
+void WriteFragmentDump(SessionState& state);
+
+}  // namespace morvik

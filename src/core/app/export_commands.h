@@ -1,0 +1,16 @@
+// The "TLM File" menu and the snapshot button: files written from what the window shows and the
+// records hold, named after the input file.
+#pragma once
+
+#include "app/session_state.h"
+#include "seams/message_boxes.h"
+#include "seams/window_capture.h"
+
+namespace morvik {
+
+void WriteCsvExport(SessionState& state);
+void WriteTlmExport(SessionState& state);
+void WriteMagExport(SessionState& state);
+void TakeSnapshot(SessionState& state, WindowCapture& capture, MessageBoxes& messages);
+
+}  // namespace morvik

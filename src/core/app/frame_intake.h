@@ -1,0 +1,29 @@
+// The frame sink of the commands: every frame a source hands over is decoded, a fragment goes on
+// to the fragment intake, and what the frames became is collected for the presenter, which shows
+// it when the window may next be drawn.
+#pragma once
+
+#include "decoding/frame_decoder.h"
+#include "downloads/fragment_intake.h"
+#include "input/frame_sink.h"
+#include "view/presenter.h"
+
+namespace morvik {
+
+class FrameIntake final : public FrameSink {
+ public:
+  FrameIntake(FrameDecoder& decoder, FragmentIntake& fragments)
+      : decoder_(decoder), fragments_(fragments) {}
+
+  void TakeFrame(const ReceivedFrame& frame) override;
+
+  // What the frames changed since the last call.
+  DecodedFrames TakeDecoded();
+
+ private:
+  FrameDecoder& decoder_;
+  FragmentIntake& fragments_;
+  DecodedFrames decoded_;
+};
+
+}  // namespace morvik

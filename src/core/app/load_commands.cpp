@@ -1,0 +1,138 @@
+#include "app/load_commands.h"
+
+#include <algorithm>
+
+#include "app/command_progress.h"
+#include "app/frame_intake.h"
+#include "app/open_error.h"
+#include "downloads/catalogue_file.h"
+#include "input/continuum_reader.h"
+#include "input/kiss_file_reader.h"
+#include "input/satnogs_reader.h"
+#include "text/ascii_case.h"
+#include "text/program_info.h"
+
+namespace morvik {
+
+namespace {
+
+bool Chosen(const FileChoice& choice) {
+  return choice.outcome == FileChoice::Outcome::kChosen && !choice.paths.empty();
+}
+
+// Takes the chosen files into InputFileList; the returned copy is what the command reads.
+std::vector<std::string> TakeChoice(FileChoice& choice, SessionState& state) {
+  state.inputs.inputFileList = SortedIgnoringCase(std::move(choice.paths));
+  return state.inputs.inputFileList;
+}
+
+void ReadKissFileAndShowIt(const std::string& path, SessionState& state, const Seams& seams,
+                           FrameIntake& frames, CommandProgress& progress) {
+  state.presenter.SetBusy(true);
+  state.presenter.SetProgressVisible(true);
+  const ReadProblems problems = ReadKissFile(path, frames, progress);
+  progress.ShowDecoded();
+  ShowOpenErrors(seams.messages, problems);
+  const std::string filesTxt = state.paths.FilesTxt();
+  if (const auto error = WriteCatalogueFile(state.fragments.Catalogue(), filesTxt)) {
+    ShowOpenErrors(seams.messages,
+                   {{path, IoError{error->number, filesTxt + ": " + error->description}}});
+  }
+  state.presenter.EndKissFile(state.decoder.Records());
+}
+
+void ReadSatnogsFileAndShowIt(const std::string& path, SessionState& state, const Seams& seams,
+                              SatnogsTally& tally, FrameIntake& frames, CommandProgress& progress) {
+  state.presenter.SetBusy(true);
+  state.decoder.ForgetFrameLength();
+  const ReadProblems problems = ReadSatnogsCsv(path, frames, tally, progress);
+  progress.ShowDecoded();
+  ShowOpenErrors(seams.messages, problems);
+  state.presenter.EndSatnogsFile(state.decoder.Records());
+}
+
+}  // namespace
+
+std::vector<std::string> SortedIgnoringCase(std::vector<std::string> paths) {
+  std::stable_sort(paths.begin(), paths.end(), [](const std::string& a, const std::string& b) {
+    return LessIgnoringCase(a, b);
+  });
+  return paths;
+}
+
+void LoadKissFiles(SessionState& state, const Seams& seams) {
+  FileChoice choice = seams.dialogs.ChooseFiles({kKissDialogFilter, true});
+  if (!Chosen(choice)) return;
+
+  state.fragments.ClearCatalogue();
+  state.fragments.ClearStore();
+  state.reassembly.ForgetFileFragments();
+  state.reassembly.ForgetMissingFragments();
+  state.presenter.StartKissLoad();
+  state.decoder.ForgetRecords();
+  state.decoder.RestartTelemetryDump();
+  state.presenter.ShowDownloads(state.fragments, state.reassembly);
+
+  FrameIntake frames(state.decoder, state.fragments);
+  CommandProgress progress(state, seams.events);
+  progress.Follow(frames);
+  for (const std::string& path : TakeChoice(choice, state)) {
+    state.inputs.currentInputFile = path;
+    progress.LetPendingEventsRun();
+    ReadKissFileAndShowIt(path, state, seams, frames, progress);
+  }
+}
+
+void LoadSatnogsFiles(SessionState& state, const Seams& seams) {
+  FileChoice choice = seams.dialogs.ChooseFiles({kSatnogsDialogFilter, true});
+  if (!Chosen(choice)) return;
+
+  state.fragments.ClearCatalogue();
+  state.reassembly.ForgetMissingFragments();
+  state.decoder.ForgetRecords();
+  state.decoder.RestartTelemetryDump();
+  state.decoder.ClearBeaconLog();
+  state.presenter.StartSatnogsLoad();
+  state.presenter.ShowDownloads(state.fragments, state.reassembly);
+
+  // bad_lines.txt is written only as far as it can be; the tally is shown either way.
+  OutputFile badLines(state.paths.BadLinesTxt());
+  SatnogsTally tally;
+  if (!badLines.Open()) tally.badLines = &badLines;
+  FrameIntake frames(state.decoder, state.fragments);
+  CommandProgress progress(state, seams.events);
+  progress.Follow(frames);
+  progress.Follow(tally);
+  for (const std::string& path : TakeChoice(choice, state)) {
+    state.inputs.currentInputFile = path;
+    progress.LetPendingEventsRun();
+    ReadSatnogsFileAndShowIt(path, state, seams, tally, frames, progress);
+  }
+  if (tally.badLines != nullptr) badLines.Commit();
+}
+
+void LoadContinuumFile(SessionState& state, const Seams& seams) {
+  FileChoice choice = seams.dialogs.ChooseFiles({kContinuumDialogFilter, false});
+  const std::string name = Chosen(choice) ? choice.paths.front() : std::string();
+  state.inputs.currentInputFile = name;
+  state.presenter.ShowStatus(name);
+  if (name.empty()) return;
+
+  CommandProgress progress(state, seams.events);
+  progress.SetVisible(true);
+  const ContinuumRead read =
+      ReadContinuumFile(name, state.signalSamples, state.numberFormat, progress);
+  if (read.error) {
+    ShowOpenErrors(seams.messages, {{name, *read.error}});
+  } else if (read.skipped > 0) {
+    seams.messages.Show(kApplicationTitle,
+                        std::to_string(read.skipped) + (read.skipped == 1 ? " line" : " lines") +
+                            " of " + name + " had fewer than two fields and " +
+                            (read.skipped == 1 ? "was" : "were") + " skipped.",
+                        MessageIcon::kInformation);
+  }
+  progress.SetVisible(false);
+  state.presenter.ShowSignalChart(state.signalSamples, state.decoder.Records());
+}
+
+}  // namespace morvik

@@ -1,0 +1,27 @@
+// The images/files tab as texts: the boxes of the latest announcement, the catalogue list, and the
+// map, lists and labels of the file reassembled last.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "downloads/fragment_intake.h"
+#include "downloads/reassembly.h"
+#include "view/window_model.h"
+
+namespace morvik {
+
+void ShowAnnouncement(const FragmentIntake& intake, DownloadsView& view);
+void ShowCatalogue(const FileCatalogue& catalogue, DownloadsView& view);
+void ShowReassembly(const Reassembly& reassembly, DownloadsView& view);
+
+// kPresentFragmentMark or "." per check number, then "|".
+std::string FragmentMapText(const FragmentCheck& check);
+// "10 segments ok 1 segments missing "
+std::string SegmentCountText(std::size_t fragmentCount, std::size_t missing);
+std::string SizeCheckText(const SizeCheck& check);
+// The StatusLine when a reassembled file of the right size cannot take its announced name.
+std::string KeepsItsNameText(std::string_view binName, std::string_view why);
+
+}  // namespace morvik

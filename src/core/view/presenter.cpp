@@ -1,0 +1,131 @@
+#include "view/presenter.h"
+
+#include <algorithm>
+
+#include "view/channel_chart.h"
+#include "view/downloads_view.h"
+#include "view/record_view.h"
+#include "view/signal_chart.h"
+
+namespace morvik {
+
+namespace {
+
+constexpr int kValueBoxesEmptiedByKissLoad = 34;  // ValueBoxes 0 to 33
+
+}  // namespace
+
+Presenter::Presenter(const FrameDecoder& decoder, NumberFormat format) : format_(format) {
+  window_.beaconLog = &decoder.BeaconLog();
+  window_.telemetryDump = &decoder.Dump();
+}
+
+void Presenter::ShowStartUp(const Settings& settings) {
+  InitChannelLabels(window_.channels);
+  window_.snapshotButtonVisible = settings.snapshotButtonVisible;
+}
+
+void Presenter::StartKissLoad() {
+  InitChannelLabels(window_.channels);
+  for (int i = 0; i < kValueBoxesEmptiedByKissLoad; ++i) window_.channels.valueBoxes[i].clear();
+}
+
+void Presenter::StartSatnogsLoad() {
+  window_.badLinesLabel.clear();
+}
+
+void Presenter::SetBusy(bool busy) {
+  window_.busyPointer = busy;
+}
+
+void Presenter::ShowDecodedFrames(const DecodedFrames& frames, const FragmentIntake& intake) {
+  if (frames.firstRecordCount > 0) {
+    // Frame by frame the slider's maximum rose one record at a time: the position is held as the
+    // first of those maxima held it.
+    window_.recordSlider.SetMaximum(frames.firstRecordCount);
+    window_.recordSlider.SetMaximum(frames.lastRecordCount);
+    window_.recordCounter = IntegerText(frames.lastRecordCount);
+  }
+  if (frames.announcements) {
+    ShowAnnouncement(intake, window_.downloads);
+    ShowCatalogue(intake.Catalogue(), window_.downloads);
+  }
+}
+
+void Presenter::ShowBadLines(std::int64_t rejected, std::int64_t total) {
+  window_.badLinesLabel = BadLinesText(rejected, total);
+}
+
+void Presenter::EndKissFile(const RecordStore& records) {
+  window_.recordSlider.SetEnabled(true);
+  window_.busyPointer = false;
+  window_.loadProgress.visible = false;
+  window_.recordCounter = RecordCounterText(window_.recordSlider.Position(), records.RecordCount());
+  window_.recordSlider.SetMaximum(records.RecordCount());
+  SetChannelOption(kDefaultChartChannel, records, window_);
+  DrawChannelChart(kDefaultChartChannel, records, window_.channelBarBox, window_.channelChart);
+  RecordSliderChanged(records, format_, window_);
+}
+
+void Presenter::EndSatnogsFile(const RecordStore& records) {
+  window_.loadProgress.value = 0;
+  window_.busyPointer = false;
+  // Records read from SatNOGS exports can be browsed like those of a KISS file.
+  window_.recordSlider.SetEnabled(true);
+  morvik::ClickChannelOption(kDefaultChartChannel, records, window_);
+  RecordSliderChanged(records, format_, window_);
+}
+
+void Presenter::ShowDownloads(const FragmentIntake& intake, const Reassembly& reassembly) {
+  ShowAnnouncement(intake, window_.downloads);
+  ShowCatalogue(intake.Catalogue(), window_.downloads);
+  ShowReassembly(reassembly, window_.downloads);
+}
+
+void Presenter::ShowSignalChart(const SignalSamples& samples, const RecordStore& records) {
+  DrawSignalChart(samples, records, window_);
+}
+
+void Presenter::MoveRecordSlider(std::int64_t position, const RecordStore& records) {
+  RecordSlider& slider = window_.recordSlider;
+  if (slider.Enabled() && slider.MoveTo(position)) RecordSliderChanged(records, format_, window_);
+}
+
+void Presenter::ClickChannelOption(int index, const RecordStore& records) {
+  if (index < 0 || index >= kChannelCount) return;
+  morvik::ClickChannelOption(index, records, window_);
+}
+
+void Presenter::ClickChannelBarBox(const RecordStore& records) {
+  window_.channelBarBox = !window_.channelBarBox;
+  DrawChannelChart(window_.selectedChannel, records, window_.channelBarBox, window_.channelChart);
+}
+
+void Presenter::ClickCompletePassBox(const SignalSamples& samples, const RecordStore& records) {
+  window_.completePassBox = !window_.completePassBox;
+  DrawSignalChart(samples, records, window_);
+}
+
+void Presenter::ClickSignalBarBox(const SignalSamples& samples, const RecordStore& records) {
+  window_.signalBarBox = !window_.signalBarBox;
+  DrawSignalChart(samples, records, window_);
+}
+
+void Presenter::MoveSignalOffset(int offset, const SignalSamples& samples,
+                                 const RecordStore& records) {
+  const int held = std::clamp(offset, kSignalOffsetMinimum, kSignalOffsetMaximum);
+  if (held == window_.signalOffset) return;
+  window_.signalOffset = held;
+  DrawSignalChart(samples, records, window_);
+}
+
+std::string BadLinesText(std::int64_t rejected, std::int64_t total) {
+  const auto percent =
+      total > 0 ? RoundHalfEven(static_cast<double>(rejected) * 100 / static_cast<double>(total))
+                      .value_or(0)
+                : 0;
+  return "bad lines: " + std::to_string(rejected) + "/" + std::to_string(total) + "  (" +
+         std::to_string(percent) + "%)";
+}
+
+}  // namespace morvik

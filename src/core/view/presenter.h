@@ -1,0 +1,76 @@
+// The presenter: the only code that writes the window model. Commands tell it what happened (what
+// frames became, a reader's progress, a file written) and it turns that into the texts, colours,
+// lists, charts, slider and progress the window shows. Frames are shown in batches, never one by
+// one, so a live link and a year-long load take the same path.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "decoding/frame_decoder.h"
+#include "decoding/record_store.h"
+#include "downloads/fragment_intake.h"
+#include "downloads/reassembly.h"
+#include "settings/settings.h"
+#include "signal/signal_samples.h"
+#include "text/number_format.h"
+#include "view/window_model.h"
+
+namespace morvik {
+
+// What decoded frames changed since the window last showed them.
+struct DecodedFrames {
+  std::int64_t firstRecordCount = 0;  // RecordCount after the batch's first record; 0: no record
+  std::int64_t lastRecordCount = 0;   // RecordCount after its last record
+  bool announcements = false;         // a header fragment came: boxes and catalogue
+};
+
+class Presenter {
+ public:
+  // The window shows the decoder's beacon log and telemetry dump as they grow.
+  Presenter(const FrameDecoder& decoder, NumberFormat format);
+  Presenter(const Presenter&) = delete;
+  Presenter& operator=(const Presenter&) = delete;
+
+  const WindowModel& Window() const { return window_; }
+  const NumberFormat& Format() const { return format_; }
+
+  // Start-up: the channel names and units, and the snapshot button as conf.ini says.
+  void ShowStartUp(const Settings& settings);
+
+  // The loads.
+  void StartKissLoad();     // the channel labels again, ValueBoxes 0 to 33 emptied
+  void StartSatnogsLoad();  // BadLinesLabel emptied
+  void SetBusy(bool busy);
+  void SetProgressVisible(bool visible) { window_.loadProgress.visible = visible; }
+  void SetProgressMaximum(std::int64_t maximum) { window_.loadProgress.maximum = maximum; }
+  void SetProgressValue(std::int64_t value) { window_.loadProgress.value = value; }
+  void ShowDecodedFrames(const DecodedFrames& frames, const FragmentIntake& intake);
+  void ShowBadLines(std::int64_t rejected, std::int64_t total);
+  // The end of each KISS file, and of each SatNOGS file: the window in its loaded state.
+  void EndKissFile(const RecordStore& records);
+  void EndSatnogsFile(const RecordStore& records);
+
+  // The images/files tab after a command that may have changed it.
+  void ShowDownloads(const FragmentIntake& intake, const Reassembly& reassembly);
+
+  void ShowStatus(std::string text) { window_.statusLine = std::move(text); }
+  void ShowSignalChart(const SignalSamples& samples, const RecordStore& records);
+
+  // The record view and the charts' controls, as the user works them.
+  void MoveRecordSlider(std::int64_t position, const RecordStore& records);
+  void ClickChannelOption(int index, const RecordStore& records);
+  void ClickChannelBarBox(const RecordStore& records);
+  void ClickCompletePassBox(const SignalSamples& samples, const RecordStore& records);
+  void ClickSignalBarBox(const SignalSamples& samples, const RecordStore& records);
+  void MoveSignalOffset(int offset, const SignalSamples& samples, const RecordStore& records);
+
+ private:
+  NumberFormat format_;
+  WindowModel window_;
+};
+
+// "bad lines: 1/8  (12%)"
+std::string BadLinesText(std::int64_t rejected, std::int64_t total);
+
+}  // namespace morvik
