@@ -18,14 +18,16 @@ using namespace morvik;
 RecordStore ManyRecords(std::int64_t count) {
   RecordStore records;
   std::uint32_t seed = 1;
-  const TimestampText time("2026-03-14 10:21:07");
+  FrameState frame;
+  frame.SetTimestamp("2026-03-14 10:21:07");
+  std::vector<std::uint8_t> ax25(kLastFieldIndex - 1);
   for (std::int64_t r = 0; r < count; ++r) {
-    FieldBytes fields;
-    for (std::uint8_t& byte : fields) {
+    for (std::uint8_t& byte : ax25) {
       seed = seed * 1664525 + 1013904223;
       byte = static_cast<std::uint8_t>(seed >> 24);
     }
-    records.Append(fields, time, static_cast<double>(r % 360));
+    frame.TakeAx25Frame(ax25);
+    records.Append(frame, static_cast<double>(r % 360));
   }
   return records;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "decoding/frame_state.h"
 #include "decoding/record_store.h"
 #include "signal/signal_samples.h"
 #include "view/signal_chart.h"
@@ -52,7 +53,9 @@ void BM_RecordModeSignalChart(benchmark::State& state) {
   for (std::int64_t i = 0; i < count; ++i) {
     const std::string time = TimeText(i);
     samples.Merge(time, "-101.5", format);
-    records.Append({}, TimestampText(time + " UTC"), 0.0);
+    FrameState frame;
+    frame.SetTimestamp(time + " UTC");
+    records.Append(frame, 0.0);
   }
   WindowModel window;
   window.completePassBox = false;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs that are missing (apt-get; sudo when not root).
-# usage: scripts/install-deps.sh
+# With --bench also what the side-by-side measurement against the Python peer needs.
+# usage: scripts/install-deps.sh [--bench]
 set -euo pipefail
 
 packages=(
@@ -9,6 +10,9 @@ packages=(
   clang-format clang libclang-rt-14-dev
   qt6-base-dev libqcustomplot-dev xvfb xauth
 )
+if [ "${1:-}" = "--bench" ]; then
+  packages+=(python3 python3-construct)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -168,23 +168,21 @@ TEST_F(FrameDecoderTest, RejectedSatnogsLineTakesOnlyItsTimeAndLength) {
 TEST_F(FrameDecoderTest, EachResetOfALoadTouchesOnlyItsOwnStore) {
   DecodeMagnetometer(-200, 0);
   Decode(BeaconFrame("Mhi\r"));
-  decoder.RestartTelemetryDump();
+  decoder.ForgetRecords();
   Decode(TelemetryFrame().Raw(6, 1).Ax25());
 
   decoder.ForgetFrameLength();
   EXPECT_EQ(decoder.Frame().Length(), 0);
-  EXPECT_EQ(Records().RecordCount(), 2);
+  EXPECT_EQ(Records().RecordCount(), 1);
 
+  // The dump's lines are the records' frames: it starts again with them.
   decoder.ForgetRecords();
   EXPECT_EQ(Records().RecordCount(), 0);
-  EXPECT_EQ(decoder.Dump().FrameLineCount(), 1);
+  EXPECT_EQ(decoder.Dump(), DumpHeadingText());
   EXPECT_FALSE(decoder.BeaconLog().Empty());
 
   decoder.ClearBeaconLog();
   EXPECT_TRUE(decoder.BeaconLog().Empty());
-  EXPECT_EQ(decoder.Dump().FrameLineCount(), 1);
-
-  decoder.RestartTelemetryDump();
   EXPECT_EQ(decoder.Dump(), DumpHeadingText());
   EXPECT_EQ(decoder.LastHeading(), 180.0);
 }
@@ -231,7 +229,7 @@ TEST_F(FrameDecoderTest, BeaconLineWithEmptyTimestampBeginsWithColon) {
 }
 
 TEST_F(FrameDecoderTest, BeaconTouchesNeitherRecordsNorDump) {
-  decoder.RestartTelemetryDump();
+  decoder.ForgetRecords();
   EXPECT_EQ(Decode(BeaconFrame("Mone\n"), "t1"), FrameKind::kBeaconLine);
   EXPECT_EQ(Decode(BeaconFrame("Mtwo\n"), "t2"), FrameKind::kBeaconLine);
   EXPECT_EQ(decoder.BeaconLog(), "t1: Mone\r\nt2: Mtwo\r\n");
@@ -248,7 +246,7 @@ TEST_P(UnknownKindTest, ChangesNothing) {
   Bytes ax25 = TelemetryFrame().Raw(22, 200).Raw(23, 200).Raw(0, 77).Ax25();
   const auto& marker = GetParam();
   for (std::size_t i = 0; i < 3; ++i) ax25[16 + i] = marker[i];  // FrameBuffer 18 to 20
-  decoder.RestartTelemetryDump();
+  decoder.ForgetRecords();
   EXPECT_EQ(Decode(ax25), FrameKind::kNothing);
   EXPECT_EQ(Records().RecordCount(), 0);
   EXPECT_EQ(decoder.Dump(), DumpHeadingText());
@@ -290,7 +288,7 @@ TEST_F(FrameDecoderTest, FragmentFramesAreLeftInTheFrameStateForTheFragmentIntak
 // --- telemetry ---
 
 TEST_F(FrameDecoderTest, TelemetryFrameAddsARecordAndADumpLine) {
-  decoder.RestartTelemetryDump();
+  decoder.ForgetRecords();
   const std::size_t heading = DumpHeadingText().size();
   const Bytes ax25 = TelemetryFrame().Raw(0, 3600).Ax25();
   EXPECT_EQ(Decode(ax25), FrameKind::kRecord);

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -98,8 +100,7 @@ TEST(RecordStoreTest, HoldsRecordsAcrossManyBlocks) {
   RecordStore store;
   constexpr std::int64_t kCount = 40001;
   for (std::int64_t n = 1; n <= kCount; ++n) {
-    store.Append(FieldsOf(Numbered(n).Ax25()), TimestampText("t" + std::to_string(n)),
-                 static_cast<double>(n));
+    AppendRecord(store, "t" + std::to_string(n), Numbered(n), static_cast<double>(n));
   }
   ASSERT_EQ(store.RecordCount(), kCount);
   EXPECT_EQ(store.SlotsWritten(), kCount);
@@ -112,13 +113,50 @@ TEST(RecordStoreTest, HoldsRecordsAcrossManyBlocks) {
 
   store.Forget();
   for (std::int64_t n = 1; n <= kCount - 1; ++n) {
-    store.Append(FieldsOf(Numbered(kCount + n).Ax25()), TimestampText("u"), 0.0);
+    AppendRecord(store, "u", Numbered(kCount + n));
   }
   for (std::int64_t n = 1; n <= kCount - 1; ++n) {
     ASSERT_EQ(store.Value(n, 5), static_cast<double>(1000 + kCount + n)) << n;
   }
   EXPECT_EQ(store.Value(kCount, 5), static_cast<double>(1000 + kCount));
   EXPECT_EQ(store.SlotsWritten(), kCount);
+}
+
+// ---- The frames of the records ----------------------------------------------------------------
+
+// The frame as VisitFrame hands it over, in one piece.
+Bytes FrameOf(const RecordStore& store, std::int64_t n) {
+  Bytes bytes;
+  store.VisitFrame(n, [&bytes](std::span<const std::uint8_t> piece) {
+    bytes.insert(bytes.end(), piece.begin(), piece.end());
+  });
+  return bytes;
+}
+
+// A record keeps its whole frame for the telemetry dump, shorter or longer than the fields reach;
+// the part beyond the fields is let go with the records.
+TEST(RecordStoreFramesTest, KeepEveryFrameFromItsFirstAddressByteToItsLastByte) {
+  std::vector<Bytes> frames;
+  for (const std::size_t length : {0u, 1u, 59u, 128u, 129u, 130u, 200u, 511u}) {
+    Bytes frame(length);
+    for (std::size_t i = 0; i < length; ++i) frame[i] = static_cast<std::uint8_t>(length + i);
+    frames.push_back(frame);
+  }
+  RecordStore store;
+  for (int round = 0; round < 2; ++round) {
+    store.Forget();
+    EXPECT_EQ(store.FrameBytes(), 0u);
+    std::size_t total = 0;
+    for (const Bytes& frame : frames) {
+      AppendRecord(store, "t", frame);
+      total += frame.size();
+    }
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+      EXPECT_EQ(FrameOf(store, static_cast<std::int64_t>(i) + 1), frames[i]) << frames[i].size();
+    }
+    EXPECT_EQ(store.FrameBytes(), total);
+    std::reverse(frames.begin(), frames.end());
+  }
 }
 
 // ---- Values computed on demand ----------------------------------------------------------------
@@ -159,14 +197,12 @@ TEST(RecordStoreValuesTest, EqualTheValuesReadFromTheFrameBuffer) {
   std::vector<FrameBuffer> buffers;
   constexpr int kRecords = 500;
   for (int n = 1; n <= kRecords; ++n) {
-    FrameBuffer buffer;
-    FieldBytes fields;
-    for (int i = kFirstFieldIndex; i <= kLastFieldIndex; ++i) {
-      buffer[i] = static_cast<std::uint8_t>(byte(random));
-      fields[static_cast<std::size_t>(i - kFirstFieldIndex)] = buffer[i];
-    }
-    buffers.push_back(buffer);
-    store.Append(fields, TimestampText("t"), n * 0.5);
+    Bytes ax25(kLastFieldIndex - 1);
+    for (std::uint8_t& b : ax25) b = static_cast<std::uint8_t>(byte(random));
+    FrameState frame;
+    frame.TakeAx25Frame(ax25);
+    buffers.push_back(frame.Buffer());
+    store.Append(frame, n * 0.5);
   }
   for (int n = 1; n <= kRecords; ++n) {
     const FrameBuffer& buffer = buffers[static_cast<std::size_t>(n - 1)];

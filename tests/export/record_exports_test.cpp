@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "decoding/channel_table.h"
+#include "decoding/frame_state.h"
 #include "support/frame_builder.h"
 #include "support/test_session.h"
 #include "view/record_view.h"
@@ -243,6 +244,36 @@ TEST_F(RecordExportsTest, TlmIsTheFixedColumnReport) {
   EXPECT_FALSE(written->name.renamedAwayFromInput);
   EXPECT_EQ(written->error, std::nullopt);
   EXPECT_EQ(WrittenText(written->name, input), inputs.File("pass1.tlm") + " has been written");
+}
+
+// The value lines are made in chunks on two threads: a store of many chunks of records with
+// values of every kind still gives every line in record order, each as "0.00" writes it.
+TEST_F(RecordExportsTest, CsvOfManyRecordsHoldsEveryLineInOrder) {
+  ChannelRows rows;
+  InitChannelLabels(rows);
+  RecordStore records;
+  std::uint32_t seed = 7;
+  for (int n = 0; n < 10'001; ++n) {
+    Bytes ax25(kLastFieldIndex - 1);
+    for (std::uint8_t& byte : ax25) {
+      seed = seed * 1664525 + 1013904223;
+      byte = static_cast<std::uint8_t>(seed >> 24);
+    }
+    FrameState frame;
+    frame.TakeAx25Frame(ax25);
+    frame.SetTimestamp("t");
+    records.Append(frame, n * 0.25);
+  }
+  const NumberFormat format(',');
+  const std::string input = inputs.File("year.kss");
+  ASSERT_TRUE(WriteCsvExport({input, rows, records, format}).has_value());
+
+  std::string expected = NameLine();
+  for (std::int64_t r = 1; r <= records.RecordCount(); ++r) {
+    for (const double value : records.Record(r).values) expected += format.Fixed2(value) + ";";
+    expected += "\r\n";
+  }
+  EXPECT_EQ(ReadFile(inputs.File("year.csv")), expected);
 }
 
 TEST_F(RecordExportsTest, WithoutAnInputFileNoExportIsNamedOrWritten) {

@@ -21,10 +21,19 @@ inline FieldBytes FieldsOf(const Bytes& ax25) {
   return fields;
 }
 
+// Appends the record of a frame (its AX.25 bytes) with the given time and heading.
+inline void AppendRecord(RecordStore& records, std::string_view time, const Bytes& ax25,
+                         double heading = 0.0) {
+  FrameState frame;
+  frame.TakeAx25Frame(ax25);
+  frame.SetTimestamp(time);
+  records.Append(frame, heading);
+}
+
 // Appends the record of a telemetry frame with the given time and heading.
 inline void AppendRecord(RecordStore& records, std::string_view time,
                          const TelemetryFrame& frame = TelemetryFrame(), double heading = 0.0) {
-  records.Append(FieldsOf(frame.Ax25()), TimestampText(time), heading);
+  AppendRecord(records, time, frame.Ax25(), heading);
 }
 
 }  // namespace morvik::testing

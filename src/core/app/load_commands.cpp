@@ -70,7 +70,6 @@ void LoadKissFiles(SessionState& state, const Seams& seams) {
   state.reassembly.ForgetMissingFragments();
   state.presenter.StartKissLoad();
   state.decoder.ForgetRecords();
-  state.decoder.RestartTelemetryDump();
   state.presenter.ShowDownloads(state.fragments, state.reassembly);
 
   FrameIntake frames(state.decoder, state.fragments);
@@ -90,7 +89,6 @@ void LoadSatnogsFiles(SessionState& state, const Seams& seams) {
   state.fragments.ClearCatalogue();
   state.reassembly.ForgetMissingFragments();
   state.decoder.ForgetRecords();
-  state.decoder.RestartTelemetryDump();
   state.decoder.ClearBeaconLog();
   state.presenter.StartSatnogsLoad();
   state.presenter.ShowDownloads(state.fragments, state.reassembly);

@@ -32,7 +32,7 @@ double RawField(const std::uint8_t* p) {
 }
 
 template <int kChannel>
-double ChannelValueOf(const FieldBytes& fields) {
+double ChannelValueOf(FieldSpan fields) {
   constexpr ChannelSpec spec = kChannelTable[kChannel];
   const double raw = RawField<spec.source>(fields.data() + (spec.index - kFirstFieldIndex));
   return raw * spec.scaling.multiply / spec.scaling.divide + spec.scaling.add;
@@ -40,7 +40,7 @@ double ChannelValueOf(const FieldBytes& fields) {
 
 }  // namespace
 
-double FieldChannelValue(const ChannelSpec& channel, const FieldBytes& fields) {
+double FieldChannelValue(const ChannelSpec& channel, FieldSpan fields) {
   const std::uint8_t* p = fields.data() + (channel.index - kFirstFieldIndex);
   double raw = 0.0;
   switch (channel.source) {
@@ -68,7 +68,7 @@ double FieldChannelValue(const ChannelSpec& channel, const FieldBytes& fields) {
   return raw * channel.scaling.multiply / channel.scaling.divide + channel.scaling.add;
 }
 
-void DecodeFieldChannels(const FieldBytes& fields, double* values) {
+void DecodeFieldChannels(FieldSpan fields, double* values) {
   [&]<int... kChannels>(std::integer_sequence<int, kChannels...>) {
     ((values[kChannels] = ChannelValueOf<kChannels>(fields)), ...);
   }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "decoding/channel_table.h"
 
@@ -13,13 +14,14 @@ namespace morvik {
 
 // The field bytes of a frame: FrameBuffer kFirstFieldIndex to kLastFieldIndex.
 using FieldBytes = std::array<std::uint8_t, kFieldBytes>;
+using FieldSpan = std::span<const std::uint8_t, kFieldBytes>;
 
 // The value of a channel read from a frame field (channels 0 to kFrameFieldChannelCount - 1).
-double FieldChannelValue(const ChannelSpec& channel, const FieldBytes& fields);
+double FieldChannelValue(const ChannelSpec& channel, FieldSpan fields);
 
 // Every channel read from a frame field, values[c] for channel c: the table unrolled at compile
 // time, the fast path of the record store.
-void DecodeFieldChannels(const FieldBytes& fields, double* values);
+void DecodeFieldChannels(FieldSpan fields, double* values);
 
 // The computed field magnitude F from the magnetometer's three axes.
 double FieldMagnitude(double x, double y, double z);

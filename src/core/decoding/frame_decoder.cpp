@@ -47,13 +47,6 @@ bool FromSatellite(const FrameBuffer& buffer) {
          std::string_view::npos;
 }
 
-FieldBytes FieldsOf(const FrameBuffer& buffer) {
-  FieldBytes fields;
-  const auto bytes = buffer.Bytes(kFirstFieldIndex, kLastFieldIndex);
-  std::copy(bytes.begin(), bytes.end(), fields.begin());
-  return fields;
-}
-
 }  // namespace
 
 std::string SourceCallsign(const FrameBuffer& buffer) {
@@ -112,12 +105,12 @@ void FrameDecoder::DecodeBeacon() {
 }
 
 void FrameDecoder::DecodeTelemetry() {
-  const FieldBytes fields = FieldsOf(frame_.Buffer());
+  const FieldSpan fields(frame_.Buffer().Bytes(kFirstFieldIndex, kLastFieldIndex).data(),
+                         kFieldBytes);
   const double x = FieldChannelValue(kChannelTable[kMagnetometerXChannel], fields);
   const double y = FieldChannelValue(kChannelTable[kMagnetometerXChannel + 1], fields);
   if (const auto heading = Heading(x, y)) lastHeading_ = *heading;
-  records_.Append(fields, frame_.CurrentTimestamp(), lastHeading_);
-  telemetryDump_.AppendFrameLine(frame_);
+  records_.Append(frame_, lastHeading_);
 }
 
 }  // namespace morvik

@@ -37,9 +37,12 @@ class FrameDecoder {
  public:
   FrameKind Take(const ReceivedFrame& frame);
 
-  // What each load command resets, one at a time.
-  void ForgetRecords() { records_.Forget(); }
-  void RestartTelemetryDump() { telemetryDump_.Restart(); }
+  // What the load commands reset. Forgetting the records starts the telemetry dump again, whose
+  // lines are the records' frames.
+  void ForgetRecords() {
+    records_.Forget();
+    telemetryDump_.Restart();
+  }
   void ClearBeaconLog() { beaconLog_.Clear(); }
   void ForgetFrameLength() { frame_.SetLength(0); }
 
@@ -58,7 +61,7 @@ class FrameDecoder {
   FrameState frame_;
   RecordStore records_;
   TextLog beaconLog_;
-  TelemetryDump telemetryDump_;
+  TelemetryDump telemetryDump_{records_};
   double lastHeading_ = 0.0;
 };
 

@@ -15,16 +15,30 @@ const RecordStore::Slot* RecordStore::Written(std::int64_t n) const {
   return n <= slotsWritten_ ? SlotAddress(n - 1) : nullptr;
 }
 
-void RecordStore::Append(const FieldBytes& fields, const TimestampText& timestamp, double heading) {
+void RecordStore::Forget() {
+  recordCount_ = 0;
+  longFrames_.Clear();
+  frameBytes_ = 0;
+}
+
+void RecordStore::Append(const FrameState& frame, double heading) {
   const std::int64_t index = recordCount_++;
+  Slot* slot = nullptr;
   if (index == slotsWritten_) {
-    if (index % kSegmentSlots == 0) segments_.push_back(LargeBlock::Allocate());
-    std::byte* segment = segments_.back().Data();
-    new (reinterpret_cast<Slot*>(segment) + index % kSegmentSlots) Slot{heading, timestamp, fields};
+    if (index % kSegmentSlots == 0) segments_.push_back(blocks_.Take());
+    slot = new (reinterpret_cast<Slot*>(segments_.back().Data()) + index % kSegmentSlots) Slot;
     ++slotsWritten_;
-    return;
+  } else {
+    slot = SlotAddress(index);
   }
-  *SlotAddress(index) = Slot{heading, timestamp, fields};
+  const FrameBuffer& buffer = frame.Buffer();
+  slot->heading = heading;
+  slot->timestamp = frame.CurrentTimestamp();
+  slot->frameLength = static_cast<std::uint16_t>(frame.Length());
+  const auto kept = buffer.Bytes(2, kLastFieldIndex);
+  std::copy(kept.begin(), kept.end(), slot->frame.begin());
+  slot->longFrameAt = longFrames_.Append(buffer.Bytes(kLastFieldIndex + 1, frame.Length()));
+  frameBytes_ += frame.Length() > 1 ? static_cast<std::size_t>(frame.Length() - 1) : 0;
 }
 
 TelemetryRecord RecordStore::Record(std::int64_t n) const {
@@ -33,7 +47,7 @@ TelemetryRecord RecordStore::Record(std::int64_t n) const {
   if (slot == nullptr) return record;
   record.timestamp = slot->timestamp;
   double* values = record.values.data();
-  DecodeFieldChannels(slot->fields, values);
+  DecodeFieldChannels(slot->Fields(), values);
   for (int c = kFrameFieldChannelCount; c < kRecordValueCount; ++c) {
     const ChannelSpec& spec = kChannelTable[c];
     if (spec.source == ChannelSource::kFieldMagnitude) {
@@ -52,15 +66,15 @@ double RecordStore::Value(std::int64_t n, int channel) const {
   const ChannelSpec& spec = kChannelTable[channel];
   switch (spec.source) {
     case ChannelSource::kFieldMagnitude:
-      return FieldMagnitude(FieldChannelValue(kChannelTable[spec.index], slot->fields),
-                            FieldChannelValue(kChannelTable[spec.index + 1], slot->fields),
-                            FieldChannelValue(kChannelTable[spec.index + 2], slot->fields));
+      return FieldMagnitude(FieldChannelValue(kChannelTable[spec.index], slot->Fields()),
+                            FieldChannelValue(kChannelTable[spec.index + 1], slot->Fields()),
+                            FieldChannelValue(kChannelTable[spec.index + 2], slot->Fields()));
     case ChannelSource::kHeading:
       return slot->heading;
     case ChannelSource::kNone:
       return 0.0;
     default:
-      return FieldChannelValue(spec, slot->fields);
+      return FieldChannelValue(spec, slot->Fields());
   }
 }
 

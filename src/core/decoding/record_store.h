@@ -5,11 +5,15 @@
 // earlier loads left there. A slot that has never been written reads as an empty record (no
 // time, every value 0). The store grows with its records; it has no fixed capacity.
 //
-// A slot keeps what a record is made of, not its 44 values: the frame's field bytes, its time and
-// the heading it was given (which depends on the frames before it). Values are computed from them
-// when asked for, always to the same doubles; a year of records takes a third of the memory.
+// A slot keeps what a record is made of, not its 44 values: the frame's bytes from FrameBuffer 2
+// to its fields' end (with the buffer's earlier bytes where the frame was shorter), its time,
+// FrameLength and the heading it was given (which depends on the frames before it). Values are
+// computed from them when asked for, always to the same doubles. The frames of the records
+// 1 to RecordCount are also the lines of the telemetry dump: a frame longer than its fields keeps
+// the rest in a store of its own, which forgetting the records empties.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -20,7 +24,10 @@
 
 #include "decoding/channel_table.h"
 #include "decoding/channel_values.h"
+#include "decoding/frame_state.h"
 #include "decoding/timestamp_text.h"
+#include "memory/block_supply.h"
+#include "memory/byte_arena.h"
 #include "memory/large_block.h"
 
 namespace morvik {
@@ -35,10 +42,11 @@ class RecordStore {
   std::int64_t RecordCount() const { return recordCount_; }
 
   // Forgets the records without clearing their slots.
-  void Forget() { recordCount_ = 0; }
+  void Forget();
 
-  // Raises RecordCount by one and writes the record into the slot it now names.
-  void Append(const FieldBytes& fields, const TimestampText& timestamp, double heading);
+  // Raises RecordCount by one and writes the frame now in the frame state, with its time, into
+  // the slot it now names.
+  void Append(const FrameState& frame, double heading);
 
   // Slot n (n >= 1), also above RecordCount.
   TelemetryRecord Record(std::int64_t n) const;
@@ -46,14 +54,34 @@ class RecordStore {
   double Value(std::int64_t n, int channel) const;
   std::string_view Timestamp(std::int64_t n) const;
 
+  // The AX.25 frame of record n (1 to RecordCount), FrameBuffer 2 to its FrameLength, in at most
+  // two pieces: visit(std::span<const std::uint8_t>) is called for each.
+  template <typename Visit>
+  void VisitFrame(std::int64_t n, Visit&& visit) const {
+    const Slot& slot = *SlotAddress(n - 1);
+    const std::size_t length = slot.frameLength > 1 ? slot.frameLength - 1u : 0u;
+    const std::size_t inSlot = std::min(length, kSlotFrameBytes);
+    visit(std::span<const std::uint8_t>(slot.frame.data(), inSlot));
+    if (length > inSlot) visit(longFrames_.Piece(slot.longFrameAt, length - inSlot));
+  }
+  // The bytes of the frames of records 1 to RecordCount.
+  std::size_t FrameBytes() const { return frameBytes_; }
+
   // Slots ever written, the bound of the memory the store holds.
   std::int64_t SlotsWritten() const { return slotsWritten_; }
 
  private:
+  static constexpr std::size_t kSlotFrameBytes = kLastFieldIndex - 1;
   struct Slot {
     double heading;
     TimestampText timestamp;
-    FieldBytes fields;
+    std::uint16_t frameLength;
+    std::array<std::uint8_t, kSlotFrameBytes> frame;  // FrameBuffer 2 to kLastFieldIndex
+    ByteArena::Place longFrameAt;  // where the frame's bytes after the fields are in longFrames_
+
+    FieldSpan Fields() const {
+      return FieldSpan(frame.data() + (kFirstFieldIndex - 2), kFieldBytes);
+    }
   };
   static_assert(std::is_trivially_copyable_v<Slot> && std::is_trivially_destructible_v<Slot>);
   // Slots live in segments that never move, so the store grows without copying its records.
@@ -63,9 +91,12 @@ class RecordStore {
   Slot* SlotAddress(std::int64_t index) const;
   const Slot* Written(std::int64_t n) const;
 
+  BlockSupply blocks_;
   std::vector<LargeBlock> segments_;
   std::int64_t slotsWritten_ = 0;
   std::int64_t recordCount_ = 0;
+  ByteArena longFrames_;
+  std::size_t frameBytes_ = 0;
 };
 
 }  // namespace morvik

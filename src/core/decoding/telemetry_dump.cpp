@@ -13,11 +13,6 @@ constexpr std::string_view kDumpRuler =
     " 60 61 62 63 64 65 66 67 68 69 70 71 72 73 74 75 76 77";
 constexpr std::size_t kDumpRuleLength = 238;
 
-void AppendHexLine(std::string_view bytes, std::string& out) {
-  AppendSpacedHex(out, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
-  out += "\r\n";
-}
-
 }  // namespace
 
 std::string TelemetryDumpHeading() {
@@ -31,24 +26,18 @@ std::string TelemetryDumpHeading() {
 void TelemetryDump::Restart() {
   heading_ = TelemetryDumpHeading();
   headingLines_.Assign(heading_);
-  frameBytes_.Clear();
-  lineStarts_.clear();
-  frameTextSize_ = 0;
-}
-
-void TelemetryDump::AppendFrameLine(const FrameState& frame) {
-  const std::string_view bytes = frame.Buffer().Chars(2, frame.Length());
-  lineStarts_.push_back(frameBytes_.Size());
-  frameBytes_.Append(bytes);
-  frameTextSize_ += 3 * bytes.size() + 3;
 }
 
 void TelemetryDump::AppendFrameLineText(std::int64_t i, std::string& out) const {
-  const auto index = static_cast<std::size_t>(i);
-  const std::uint64_t start = lineStarts_[index];
-  const std::uint64_t end =
-      index + 1 < lineStarts_.size() ? lineStarts_[index + 1] : frameBytes_.Size();
-  AppendHexLine(frameBytes_.Substring(start, end - start), out);
+  // " 86 A2 ... 0F ": one run of blank-separated bytes, also where the frame comes in two pieces.
+  const std::size_t start = out.size();
+  records_.VisitFrame(i + 1, [&out, start](std::span<const std::uint8_t> piece) {
+    if (piece.empty()) return;
+    if (out.size() > start) out.pop_back();
+    AppendSpacedHex(out, piece);
+  });
+  if (out.size() == start) out += ' ';
+  out += "\r\n";
 }
 
 std::string TelemetryDump::FrameLine(std::int64_t i) const {

@@ -2,17 +2,17 @@
 // of the hex bytes and a line of 238 minus signs) and one line per telemetry frame with the frame's
 // hex text (a blank before every AX.25 byte's two hex digits, one blank at the end, CR LF).
 //
-// The frame lines are kept as the frames' bytes and written out as text when asked for: a year of
-// frames takes a third of the memory its text would, and a line can be reached by its number.
+// The frame lines are the frames of the records 1 to RecordCount, as the record store keeps them,
+// written out as text when asked for: the dump takes no memory of its own beyond its heading, and
+// a line can be reached by its number. The dump starts again whenever the records are forgotten.
 #pragma once
 
 #include <cstdint>
 #include <ostream>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "decoding/frame_state.h"
+#include "decoding/record_store.h"
 #include "text/text_log.h"
 
 namespace morvik {
@@ -22,15 +22,20 @@ std::string TelemetryDumpHeading();
 
 class TelemetryDump {
  public:
-  // Discards every line and starts again with the heading lines.
-  void Restart();
-  // The line of the frame now in the frame state (FrameBuffer 2 to FrameLength).
-  void AppendFrameLine(const FrameState& frame);
+  explicit TelemetryDump(const RecordStore& records) : records_(records) {}
+  TelemetryDump(const TelemetryDump&) = delete;
+  TelemetryDump& operator=(const TelemetryDump&) = delete;
 
-  std::size_t Size() const { return heading_.size() + frameTextSize_; }
+  // Starts again with the heading lines (the records were forgotten).
+  void Restart();
+
+  std::size_t Size() const {
+    return heading_.size() + 3 * records_.FrameBytes() +
+           3 * static_cast<std::size_t>(records_.RecordCount());
+  }
   bool Empty() const { return Size() == 0; }
   const std::string& Heading() const { return heading_; }
-  std::int64_t FrameLineCount() const { return static_cast<std::int64_t>(lineStarts_.size()); }
+  std::int64_t FrameLineCount() const { return records_.RecordCount(); }
   // Frame line i (0-based), with its CR LF.
   std::string FrameLine(std::int64_t i) const;
 
@@ -62,11 +67,9 @@ class TelemetryDump {
 
   void AppendFrameLineText(std::int64_t i, std::string& out) const;
 
+  const RecordStore& records_;
   std::string heading_;
   TextLog headingLines_;
-  TextLog frameBytes_;
-  std::vector<std::uint64_t> lineStarts_;  // where each frame's bytes begin in frameBytes_
-  std::size_t frameTextSize_ = 0;
 };
 
 }  // namespace morvik

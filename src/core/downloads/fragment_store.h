@@ -1,35 +1,39 @@
 // FragmentStore: every fragment frame taken in, in order of arrival, as the bytes of its AX.25
-// frame (FrameBuffer 2 to FrameLength). All frames share one array, so a year of fragments is two
-// allocations that grow, not one per frame.
+// frame (FrameBuffer 2 to FrameLength). The frames share large blocks, so a year of fragments is a
+// few allocations, not one per frame, and nothing is copied as the store grows.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <vector>
 
+#include "memory/byte_arena.h"
+
 namespace morvik {
 
 class FragmentStore {
  public:
   void Append(std::span<const std::uint8_t> ax25Frame) {
-    starts_.push_back(bytes_.size());
-    bytes_.insert(bytes_.end(), ax25Frame.begin(), ax25Frame.end());
+    frames_.push_back({bytes_.Append(ax25Frame), static_cast<std::uint32_t>(ax25Frame.size())});
   }
   void Clear() {
-    bytes_.clear();
-    starts_.clear();
+    bytes_.Clear();
+    frames_.clear();
   }
-  std::size_t Size() const { return starts_.size(); }
-  bool Empty() const { return starts_.empty(); }
-  // Fragment i's frame; valid until the next Append or Clear.
+  std::size_t Size() const { return frames_.size(); }
+  bool Empty() const { return frames_.empty(); }
+  // Fragment i's frame; valid until the store is cleared.
   std::span<const std::uint8_t> Frame(std::size_t i) const {
-    const std::size_t end = i + 1 < starts_.size() ? starts_[i + 1] : bytes_.size();
-    return {bytes_.data() + starts_[i], end - starts_[i]};
+    return bytes_.Piece(frames_[i].place, frames_[i].size);
   }
 
  private:
-  std::vector<std::uint8_t> bytes_;
-  std::vector<std::size_t> starts_;
+  struct StoredFrame {
+    ByteArena::Place place;
+    std::uint32_t size;
+  };
+  ByteArena bytes_;
+  std::vector<StoredFrame> frames_;
 };
 
 }  // namespace morvik

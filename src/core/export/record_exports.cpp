@@ -1,6 +1,8 @@
 #include "export/record_exports.h"
 
-#include "io/block_writer.h"
+#include <algorithm>
+
+#include "io/ordered_chunks.h"
 #include "io/output_file.h"
 #include "text/pad_right.h"
 #include "text/program_info.h"
@@ -11,6 +13,9 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::size_t kFlushSize = 1 << 20;
+// Records per chunk of the CSV export, and the room their text usually takes.
+constexpr std::int64_t kChunkRecords = 4096;
+constexpr std::size_t kUsualLine = 320;
 
 // Collects the text of an export and hands it to the file in large pieces.
 class ExportWriter {
@@ -56,24 +61,27 @@ std::optional<ExportWritten> WriteCsvExport(const ExportSources& sources) {
   }
   names += kLineEnd;
   file.Write(names);
-  // The value lines are laid out straight into the blocks of the writer.
+  // The value lines of kChunkRecords records at a time, made on two threads.
   constexpr std::size_t kLongestLine =
       kRecordValueCount * (NumberFormat::kMaxFixed2Chars + 1) + kLineEnd.size();
-  {
-    BlockWriter blocks(file);
-    for (std::int64_t r = 1; r <= sources.records.RecordCount(); ++r) {
-      if (blocks.Room() < kLongestLine) blocks.Hand();
-      char* p = blocks.At();
-      for (const double value : sources.records.Record(r).values) {
-        p = sources.format.WriteFixed2(p, value);
-        *p++ = ';';
-      }
-      *p++ = '\r';
-      *p++ = '\n';
-      blocks.Advance(p);
-    }
-    blocks.Finish();
-  }
+  const RecordStore& records = sources.records;
+  const NumberFormat& format = sources.format;
+  const std::int64_t count = records.RecordCount();
+  WriteChunksInOrder(file, (count + kChunkRecords - 1) / kChunkRecords,
+                     [&records, &format, count](std::int64_t chunk, ChunkText& text) {
+                       const std::int64_t first = chunk * kChunkRecords + 1;
+                       const std::int64_t last = std::min(count, first + kChunkRecords - 1);
+                       for (std::int64_t r = first; r <= last; ++r) {
+                         char* p = text.Room(kLongestLine);
+                         for (const double value : records.Record(r).values) {
+                           p = format.WriteFixed2(p, value);
+                           *p++ = ';';
+                         }
+                         *p++ = '\r';
+                         *p++ = '\n';
+                         text.EndAt(p);
+                       }
+                     });
   written.error = file.Commit();
   return written;
 }

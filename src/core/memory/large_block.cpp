@@ -12,7 +12,7 @@ namespace morvik {
 
 #if defined(__linux__)
 
-LargeBlock LargeBlock::Allocate() {
+LargeBlock LargeBlock::Allocate(bool hugePages) {
   // Mapped with room to spare and trimmed to a 2 MiB boundary: only an aligned block can be one
   // huge page.
   const std::size_t mapped = 2 * kLargeBlockSize;
@@ -24,7 +24,8 @@ LargeBlock LargeBlock::Allocate() {
   const std::uintptr_t end = aligned + kLargeBlockSize;
   if (start + mapped > end) munmap(reinterpret_cast<void*>(end), start + mapped - end);
   auto* block = reinterpret_cast<std::byte*>(aligned);
-  madvise(block, kLargeBlockSize, MADV_HUGEPAGE);  // a hint: without huge pages it still works
+  // A hint: without huge pages it still works.
+  if (hugePages) madvise(block, kLargeBlockSize, MADV_HUGEPAGE);
   return LargeBlock(block);
 }
 
@@ -34,7 +35,7 @@ LargeBlock::~LargeBlock() {
 
 #else
 
-LargeBlock LargeBlock::Allocate() {
+LargeBlock LargeBlock::Allocate(bool) {
   return LargeBlock(new std::byte[kLargeBlockSize]);
 }
 

@@ -15,8 +15,10 @@ inline constexpr std::size_t kLargeBlockSize = std::size_t{2} << 20;
 class LargeBlock {
  public:
   LargeBlock() = default;
-  // A new block of kLargeBlockSize bytes; throws std::bad_alloc when there is no memory.
-  static LargeBlock Allocate();
+  // A new block of kLargeBlockSize bytes; throws std::bad_alloc when there is no memory. With
+  // hugePages false, only the pages touched are taken, 4 KiB at a time: cheaper for a block that
+  // may stay mostly unused.
+  static LargeBlock Allocate(bool hugePages = true);
 
   ~LargeBlock();
   LargeBlock(LargeBlock&& other) noexcept : bytes_(other.bytes_) { other.bytes_ = nullptr; }

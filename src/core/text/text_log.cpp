@@ -17,7 +17,7 @@ void TextLog::Append(std::string_view text) {
   while (!text.empty()) {
     const std::size_t used = size_ % kBlockSize;
     if (used == 0 && size_ / kBlockSize == blocks_.size()) {
-      blocks_.push_back(LargeBlock::Allocate());
+      blocks_.push_back(supply_.Take());
     }
     const std::size_t piece = std::min(text.size(), kBlockSize - used);
     std::memcpy(blocks_[size_ / kBlockSize].Chars() + used, text.data(), piece);

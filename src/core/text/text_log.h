@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "memory/block_supply.h"
 #include "memory/large_block.h"
 
 namespace morvik {
@@ -66,6 +67,7 @@ class TextLog {
   friend std::ostream& operator<<(std::ostream& out, const TextLog& log);
 
  private:
+  BlockSupply supply_;
   std::vector<LargeBlock> blocks_;
   std::size_t size_ = 0;
   std::vector<std::size_t> lineStarts_;  // where every line after the first begins

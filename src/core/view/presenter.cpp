@@ -62,8 +62,11 @@ void Presenter::EndKissFile(const RecordStore& records) {
   window_.loadProgress.visible = false;
   window_.recordCounter = RecordCounterText(window_.recordSlider.Position(), records.RecordCount());
   window_.recordSlider.SetMaximum(records.RecordCount());
-  SetChannelOption(kDefaultChartChannel, records, window_);
-  DrawChannelChart(kDefaultChartChannel, records, window_.channelBarBox, window_.channelChart);
+  // Channel 22 is charted whether it was chosen just now or was chosen before; a choice made just
+  // now has drawn that very chart already.
+  if (!SetChannelOption(kDefaultChartChannel, records, window_)) {
+    DrawChannelChart(kDefaultChartChannel, records, window_.channelBarBox, window_.channelChart);
+  }
   RecordSliderChanged(records, format_, window_);
 }
 

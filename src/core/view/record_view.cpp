@@ -93,9 +93,10 @@ void ClickChannelOption(int index, const RecordStore& records, WindowModel& wind
   SelectChannel(index, records, window);
 }
 
-void SetChannelOption(int index, const RecordStore& records, WindowModel& window) {
-  if (window.channels.channelOptions[index]) return;
+bool SetChannelOption(int index, const RecordStore& records, WindowModel& window) {
+  if (window.channels.channelOptions[index]) return false;
   ClickChannelOption(index, records, window);
+  return true;
 }
 
 }  // namespace morvik

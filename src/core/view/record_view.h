@@ -35,7 +35,7 @@ void SelectChannel(int index, const RecordStore& records, WindowModel& window);
 void ClickChannelOption(int index, const RecordStore& records, WindowModel& window);
 
 // ChannelOption index is set from code; as with a click, SelectChannel runs only when the option
-// was not set before.
-void SetChannelOption(int index, const RecordStore& records, WindowModel& window);
+// was not set before. True when it ran.
+bool SetChannelOption(int index, const RecordStore& records, WindowModel& window);
 
 }  // namespace morvik
