@@ -37,7 +37,6 @@ TelemetryFrame Numbered(std::int64_t n) {
 TEST(RecordStoreTest, StartsWithoutRecordsAndEverySlotEmpty) {
   RecordStore store;
   EXPECT_EQ(store.RecordCount(), 0);
-  EXPECT_EQ(store.SlotsWritten(), 0);
   ExpectEmpty(store, 1);
   ExpectEmpty(store, 10000);
 }
@@ -82,7 +81,6 @@ TEST(RecordStoreTest, ForgettingKeepsTheSlotsForTheNextLoadToOverwrite) {
   EXPECT_EQ(store.Timestamp(3), "first load 3");
   EXPECT_EQ(store.Value(3, 22), 3.0);
   EXPECT_EQ(store.Value(3, kHeadingChannel), 3.0);
-  EXPECT_EQ(store.SlotsWritten(), 3);
 }
 
 TEST(RecordStoreTest, TimestampKeepsTwentyThreeCharacters) {
@@ -103,7 +101,6 @@ TEST(RecordStoreTest, HoldsRecordsAcrossManyBlocks) {
     AppendRecord(store, "t" + std::to_string(n), Numbered(n), static_cast<double>(n));
   }
   ASSERT_EQ(store.RecordCount(), kCount);
-  EXPECT_EQ(store.SlotsWritten(), kCount);
   for (std::int64_t n = 1; n <= kCount; ++n) {
     ASSERT_EQ(store.Value(n, 5), static_cast<double>(1000 + n)) << n;
     ASSERT_EQ(store.Value(n, kHeadingChannel), static_cast<double>(n)) << n;
@@ -119,7 +116,6 @@ TEST(RecordStoreTest, HoldsRecordsAcrossManyBlocks) {
     ASSERT_EQ(store.Value(n, 5), static_cast<double>(1000 + kCount + n)) << n;
   }
   EXPECT_EQ(store.Value(kCount, 5), static_cast<double>(1000 + kCount));
-  EXPECT_EQ(store.SlotsWritten(), kCount);
 }
 
 // ---- The frames of the records ----------------------------------------------------------------

@@ -2,6 +2,8 @@
 // telemetry frame carries.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "decoding/channel_values.h"
@@ -9,6 +11,9 @@
 #include "support/frame_builder.h"
 
 namespace morvik::testing {
+
+// The field bytes of a frame: FrameBuffer kFirstFieldIndex to kLastFieldIndex.
+using FieldBytes = std::array<std::uint8_t, kFieldBytes>;
 
 // The field bytes of an AX.25 frame (element i stands at FrameBuffer index i + 2); bytes the frame
 // does not reach are 0.

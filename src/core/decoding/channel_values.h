@@ -3,7 +3,6 @@
 // this order (the build keeps the compiler from fusing them).
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -13,7 +12,6 @@
 namespace morvik {
 
 // The field bytes of a frame: FrameBuffer kFirstFieldIndex to kLastFieldIndex.
-using FieldBytes = std::array<std::uint8_t, kFieldBytes>;
 using FieldSpan = std::span<const std::uint8_t, kFieldBytes>;
 
 // The value of a channel read from a frame field (channels 0 to kFrameFieldChannelCount - 1).

@@ -34,27 +34,18 @@ char CallsignChar(std::uint8_t byte) {
   return static_cast<char>(half);
 }
 
-std::array<char, kCallsignLength> CallsignChars(const FrameBuffer& buffer) {
-  std::array<char, kCallsignLength> chars{};
-  for (int i = 0; i < kCallsignLength; ++i) chars[i] = CallsignChar(buffer[kCallsignFirst + i]);
-  return chars;
-}
-
-// Blanks at the ends of the callsign cannot change whether it contains the satellite's.
 bool FromSatellite(const FrameBuffer& buffer) {
-  const auto chars = CallsignChars(buffer);
-  return std::string_view(chars.data(), chars.size()).find(kSatelliteCallsign) !=
-         std::string_view::npos;
+  return SourceCallsign(buffer).find(kSatelliteCallsign) != std::string::npos;
 }
 
 }  // namespace
 
 std::string SourceCallsign(const FrameBuffer& buffer) {
-  const auto chars = CallsignChars(buffer);
-  const std::string_view callsign(chars.data(), chars.size());
+  std::string callsign;
+  for (int i = 0; i < kCallsignLength; ++i) callsign += CallsignChar(buffer[kCallsignFirst + i]);
   const std::size_t first = callsign.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return std::string(callsign.substr(first, callsign.find_last_not_of(' ') - first + 1));
+  if (first == std::string::npos) return {};
+  return callsign.substr(first, callsign.find_last_not_of(' ') - first + 1);
 }
 
 FrameKind FrameDecoder::Take(const ReceivedFrame& received) {

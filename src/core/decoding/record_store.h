@@ -67,9 +67,6 @@ class RecordStore {
   // The bytes of the frames of records 1 to RecordCount.
   std::size_t FrameBytes() const { return frameBytes_; }
 
-  // Slots ever written, the bound of the memory the store holds.
-  std::int64_t SlotsWritten() const { return slotsWritten_; }
-
  private:
   static constexpr std::size_t kSlotFrameBytes = kLastFieldIndex - 1;
   struct Slot {

@@ -15,12 +15,6 @@ constexpr char ToLowerAscii(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-inline std::string UpperAscii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = ToUpperAscii(c);
-  return out;
-}
-
 inline std::string LowerAscii(std::string_view text) {
   std::string out(text);
   for (char& c : out) c = ToLowerAscii(c);
