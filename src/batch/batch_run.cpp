@@ -7,6 +7,7 @@
 #include "app/session_state.h"
 #include "batch/state_json.h"
 #include "downloads/file_id.h"
+#include "io/io_error.h"
 #include "io/output_file.h"
 
 namespace morvik::batch {
@@ -143,7 +144,7 @@ bool BatchRun::WriteState(const Arguments& arguments) {
     error = file.Commit();
   }
   if (error) {
-    err_ << "morvik-batch: cannot write " << arguments[0] << ": " << error->description << '\n';
+    err_ << "morvik-batch: " << CannotWriteText(arguments[0], error->description) << '\n';
     return false;
   }
   return true;

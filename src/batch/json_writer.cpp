@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "text/hex_text.h"
+
 namespace morvik::batch {
 
 void JsonWriter::BeforeValue() {
@@ -56,7 +58,6 @@ void JsonWriter::Escaped(std::string_view text, bool latin1) {
 }
 
 void JsonWriter::EscapedBody(std::string_view text, bool latin1) {
-  static constexpr char kHex[] = "0123456789abcdef";
   std::array<char, 4096> buffer;
   std::size_t used = 0;
   auto put = [&](char c) {
@@ -94,8 +95,8 @@ void JsonWriter::EscapedBody(std::string_view text, bool latin1) {
     }
     if (byte < 0x20) {
       for (const char e : {'\\', 'u', '0', '0'}) put(e);
-      put(kHex[byte >> 4]);
-      put(kHex[byte & 15]);
+      put(kLowerHexDigits[byte >> 4]);
+      put(kLowerHexDigits[byte & 15]);
     } else if (byte >= 0x80 && latin1) {
       put(static_cast<char>(0xC0 | (byte >> 6)));
       put(static_cast<char>(0x80 | (byte & 0x3F)));

@@ -10,6 +10,7 @@
 namespace morvik {
 
 inline constexpr char kUpperHexDigits[] = "0123456789ABCDEF";
+inline constexpr char kLowerHexDigits[] = "0123456789abcdef";
 
 // The value of every hex digit (either case), -1 for every other byte.
 inline constexpr std::array<std::int8_t, 256> kHexDigitValues = [] {
