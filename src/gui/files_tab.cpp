@@ -118,9 +118,13 @@ void FilesTab::Render(const DownloadsView& downloads) {
     }
   }
 
-  if (shownCatalogue_.Changed(downloads.fileCatalogue)) {
+  if (shownCatalogue_.Changed(downloads.catalogueChanges)) {
     catalogue_->clear();
-    for (const std::string& entry : downloads.fileCatalogue) catalogue_->addItem(FromCore(entry));
+    if (downloads.fileCatalogue != nullptr) {
+      for (const CatalogueEntry& entry : downloads.fileCatalogue->Entries()) {
+        catalogue_->addItem(FromCore(CatalogueLine(entry)));
+      }
+    }
   }
 
   if (shownMap_.Changed(downloads.fragmentMap))

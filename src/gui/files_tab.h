@@ -49,7 +49,7 @@ class FilesTab : public QWidget {
   QLabel* segmentCount_ = nullptr;  // SegmentCountLabel
 
   std::array<ShownValue<std::string>, 5> shownBoxes_;
-  ShownValue<std::vector<std::string>> shownCatalogue_;
+  ShownValue<std::uint64_t> shownCatalogue_;
   ShownValue<std::string> shownMap_;
   ShownValue<MissingFragments> shownMissing_;
   ShownValue<std::string> shownSizeCheck_;

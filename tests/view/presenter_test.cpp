@@ -11,6 +11,7 @@
 #include "decoding/frame_state.h"
 #include "support/frame_builder.h"
 #include "support/record_builder.h"
+#include "support/store_texts.h"
 #include "support/test_session.h"
 
 namespace morvik::testing {
@@ -35,9 +36,12 @@ class PresenterTest : public ::testing::Test {
     intake.Add(frame);
   }
 
+  // The catalogue as the window lists it.
+  std::vector<std::string> Listed() { return CatalogueLines(*Downloads().fileCatalogue); }
+
   FrameDecoder decoder;
-  Presenter presenter{decoder, NumberFormat('.')};
   FragmentIntake intake;
+  Presenter presenter{decoder, intake, NumberFormat('.')};
 };
 
 // ---- Decoded frames ---------------------------------------------------------------------------
@@ -96,19 +100,20 @@ TEST_F(PresenterTest, AnnouncementsAreShownOnlyWithTheBatchThatBroughtThem) {
   TakeFragment(HeaderFragment(0x0B00, 192, 10, {}, "b.txt"));
   TakeFragment(HeaderFragment(0x0A1F, 192, 768, {0xAB, 0xCD, 0xEF, 1, 2, 3, 4, 5}, "img/pic.jpg"));
 
+  const std::uint64_t changes = Downloads().catalogueChanges;
   presenter.ShowDecodedFrames({1, 1, false}, intake);
   EXPECT_EQ(Downloads().imageIdBox, "");
-  EXPECT_TRUE(Downloads().fileCatalogue.empty());
+  EXPECT_EQ(Downloads().catalogueChanges, changes) << "the list is not drawn again";
 
   presenter.ShowDecodedFrames({0, 0, true}, intake);
+  EXPECT_GT(Downloads().catalogueChanges, changes);
   // The boxes show the latest header, the list every announced file in order of file IDs.
   EXPECT_EQ(Downloads().imageIdBox, "0A1F");
   EXPECT_EQ(Downloads().fragmentSizeBox, "192");
   EXPECT_EQ(Downloads().totalSizeBox, "768");
   EXPECT_EQ(Downloads().md5Box, "abcdef0102030405");
   EXPECT_EQ(Downloads().fileNameBox, "img/pic.jpg");
-  EXPECT_EQ(Downloads().fileCatalogue,
-            (std::vector<std::string>{"0A1F | pic.jpg | 768", "0B00 | b.txt | 10"}));
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"0A1F | pic.jpg | 768", "0B00 | b.txt | 10"}));
   EXPECT_EQ(Window().recordCounter, "1");
 }
 
@@ -119,7 +124,7 @@ TEST_F(PresenterTest, DownloadsBeforeAnythingWasAnnouncedOrReassembledAreEmpty) 
   presenter.ShowDownloads(intake, reassembly);
   EXPECT_EQ(Downloads().imageIdBox, "");
   EXPECT_EQ(Downloads().fileNameBox, "");
-  EXPECT_TRUE(Downloads().fileCatalogue.empty());
+  EXPECT_TRUE(Listed().empty());
   EXPECT_EQ(Downloads().currentFileId, "");
   EXPECT_EQ(Downloads().fragmentCountStore, "");
   EXPECT_EQ(Downloads().fragmentMap, "");
@@ -142,7 +147,7 @@ TEST_F(PresenterTest, DownloadsShowTheAnnouncementTheCatalogueAndTheReassembly) 
   const std::string kMapOfZeroAndTwo = {kPresentFragmentMark, '.', kPresentFragmentMark, '|'};
 
   EXPECT_EQ(Downloads().imageIdBox, "0A1F");
-  EXPECT_EQ(Downloads().fileCatalogue, std::vector<std::string>{"0A1F | pic.jpg | 500"});
+  EXPECT_EQ(Listed(), std::vector<std::string>{"0A1F | pic.jpg | 500"});
   EXPECT_EQ(Downloads().currentFileId, "0A1F");
   EXPECT_EQ(Downloads().fragmentCountStore, "2");
   EXPECT_EQ(Downloads().fragmentMap, kMapOfZeroAndTwo);
@@ -158,7 +163,7 @@ TEST_F(PresenterTest, DownloadsShowTheAnnouncementTheCatalogueAndTheReassembly) 
   intake.ClearCatalogue();
   reassembly.ForgetMissingFragments();
   presenter.ShowDownloads(intake, reassembly);
-  EXPECT_TRUE(Downloads().fileCatalogue.empty());
+  EXPECT_TRUE(Listed().empty());
   EXPECT_TRUE(Downloads().missingFragments.empty());
   EXPECT_EQ(Downloads().imageIdBox, "0A1F");
   EXPECT_EQ(Downloads().fragmentMap, kMapOfZeroAndTwo);

@@ -7,6 +7,7 @@
 namespace morvik {
 
 void ShowAnnouncement(const FragmentIntake& intake, DownloadsView& view) {
+  ++view.catalogueChanges;
   const auto& announced = intake.LatestAnnouncement();
   if (!announced) return;
   view.imageIdBox = FileIdText(announced->id);
@@ -14,14 +15,6 @@ void ShowAnnouncement(const FragmentIntake& intake, DownloadsView& view) {
   view.totalSizeBox = IntegerText(announced->totalSize);
   view.md5Box = LowerAscii(HexBytes(announced->digest));
   view.fileNameBox = announced->fileName;
-}
-
-void ShowCatalogue(const FileCatalogue& catalogue, DownloadsView& view) {
-  view.fileCatalogue.clear();
-  view.fileCatalogue.reserve(catalogue.Entries().size());
-  for (const CatalogueEntry& entry : catalogue.Entries()) {
-    view.fileCatalogue.push_back(CatalogueLine(entry));
-  }
 }
 
 void ShowReassembly(const Reassembly& reassembly, DownloadsView& view) {

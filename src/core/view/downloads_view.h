@@ -12,8 +12,8 @@
 
 namespace morvik {
 
+// The boxes of the latest announcement and, as changed, the catalogue.
 void ShowAnnouncement(const FragmentIntake& intake, DownloadsView& view);
-void ShowCatalogue(const FileCatalogue& catalogue, DownloadsView& view);
 void ShowReassembly(const Reassembly& reassembly, DownloadsView& view);
 
 // kPresentFragmentMark or "." per check number, then "|".

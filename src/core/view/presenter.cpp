@@ -15,9 +15,12 @@ constexpr int kValueBoxesEmptiedByKissLoad = 34;  // ValueBoxes 0 to 33
 
 }  // namespace
 
-Presenter::Presenter(const FrameDecoder& decoder, NumberFormat format) : format_(format) {
+Presenter::Presenter(const FrameDecoder& decoder, const FragmentIntake& fragments,
+                     NumberFormat format)
+    : format_(format) {
   window_.beaconLog = &decoder.BeaconLog();
   window_.telemetryDump = &decoder.Dump();
+  window_.downloads.fileCatalogue = &fragments.Catalogue();
 }
 
 void Presenter::ShowStartUp(const Settings& settings) {
@@ -46,10 +49,7 @@ void Presenter::ShowDecodedFrames(const DecodedFrames& frames, const FragmentInt
     window_.recordSlider.SetMaximum(frames.lastRecordCount);
     window_.recordCounter = IntegerText(frames.lastRecordCount);
   }
-  if (frames.announcements) {
-    ShowAnnouncement(intake, window_.downloads);
-    ShowCatalogue(intake.Catalogue(), window_.downloads);
-  }
+  if (frames.announcements) ShowAnnouncement(intake, window_.downloads);
 }
 
 void Presenter::ShowBadLines(std::int64_t rejected, std::int64_t total) {
@@ -81,7 +81,6 @@ void Presenter::EndSatnogsFile(const RecordStore& records) {
 
 void Presenter::ShowDownloads(const FragmentIntake& intake, const Reassembly& reassembly) {
   ShowAnnouncement(intake, window_.downloads);
-  ShowCatalogue(intake.Catalogue(), window_.downloads);
   ShowReassembly(reassembly, window_.downloads);
 }
 

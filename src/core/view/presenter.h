@@ -27,8 +27,9 @@ struct DecodedFrames {
 
 class Presenter {
  public:
-  // The window shows the decoder's beacon log and telemetry dump as they grow.
-  Presenter(const FrameDecoder& decoder, NumberFormat format);
+  // The window shows the decoder's beacon log and telemetry dump and the intake's catalogue as
+  // they grow.
+  Presenter(const FrameDecoder& decoder, const FragmentIntake& fragments, NumberFormat format);
   Presenter(const Presenter&) = delete;
   Presenter& operator=(const Presenter&) = delete;
 

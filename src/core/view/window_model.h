@@ -11,6 +11,7 @@
 #include "decoding/channel_table.h"
 #include "decoding/telemetry_dump.h"
 #include "downloads/check_lists.h"
+#include "downloads/file_catalogue.h"
 #include "text/text_log.h"
 #include "view/chart_model.h"
 
@@ -93,7 +94,11 @@ struct DownloadsView {
   std::string totalSizeBox;
   std::string md5Box;
   std::string fileNameBox;
-  std::vector<std::string> fileCatalogue;  // the entries as the list shows them
+  // FileCatalogue as the fragment intake keeps it, each entry listed as CatalogueLine writes it;
+  // catalogueChanges counts the changes shown, so that the list is drawn again only when it
+  // changed. A year of announcements is never copied to be shown.
+  const FileCatalogue* fileCatalogue = nullptr;
+  std::uint64_t catalogueChanges = 0;
   std::string currentFileId;
   std::string fragmentCountStore;
   std::string fragmentMap;  // kPresentFragmentMark or "." per check number, then "|"
