@@ -1,5 +1,6 @@
 // Seeds for the fuzz targets, written with the frame builder: valid frames, escapes, timestamps,
-// headers and fragments, SatNOGS lines, Continuum lines and conf.ini texts.
+// headers and fragments, SatNOGS lines, Continuum lines (among them keys written to collide under
+// an unkeyed hash) and conf.ini texts.
 //
 // usage: make-fuzz-corpus CORPUS_FOLDER (writes kiss/, satnogs/, continuum/, settings/,
 // fragments/ and batch/ below it)
@@ -7,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/colliding_keys.h"
 #include "support/frame_builder.h"
 
 namespace {
@@ -57,6 +59,11 @@ int main(int argc, char** argv) {
   write("continuum", "levels.csv",
         "2026-03-14 10:21:07;-98.5\r\n2026-03-14 10:21:07,-97.5\r2026-03-14 10:21:08;-99;x\n"
         " t ; 1.5\r\nlonely\r\n");
+  // Enough keys that an index they could aim at would take minutes over them: the time bound of
+  // the run then fails it.
+  std::string colliding;
+  for (const std::string& key : KeysWithOneStdHash(50000)) colliding += key + ";-98.5\r\n";
+  write("continuum", "colliding_keys.csv", colliding);
   write("settings", "conf.ini",
         "# settings\r\nIMAGE_PATH = /pics/\r\nscreenshot=yes\r\nHEXFILE=1\r\n=YES\r\nnoequals\r\n");
 

@@ -1,29 +1,44 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets (clang, libFuzzer, ASan + UBSan) and runs each on its seed corpus for a
-# short while: SECONDS per target (default 15). A finding fails the run and leaves the crashing
-# input in build/fuzz/findings/.
+# Builds the fuzz targets (clang, libFuzzer, ASan + UBSan) and runs each on its seeds for a while:
+# SECONDS per target (default 15). Each target runs under bounds of time per input and of memory,
+# so that an input that makes the program slow or large fails the run like a crash does. A
+# finding leaves the input in build/fuzz/findings/ and fails the run.
 #
-# usage: scripts/fuzz-smoke.sh [SECONDS]
+# usage: scripts/fuzz-smoke.sh [SECONDS] [TARGET...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD  # the targets work in a folder of their own: every path they get is absolute
 seconds=${1:-15}
+shift || true
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 findings=$root/build/fuzz/findings
-mkdir -p "$findings"
-for pair in kiss_reader:kiss satnogs_reader:satnogs continuum_reader:continuum settings:settings \
-  fragments:fragments batch_actions:batch; do
-  target=${pair%%:*}
-  seeds=$root/fuzz/corpus/${pair##*:}
-  corpus=$root/build/fuzz/corpus/${pair##*:}
+seeds=$root/build/fuzz/seeds
+mkdir -p "$findings" "$seeds"
+"$root"/build/fuzz/fuzz/make-fuzz-corpus "$seeds"
+
+# target:corpus:seconds per input:MB of memory:bytes per input at most
+bounds=(
+  kiss_reader:kiss:5:1024:65536
+  satnogs_reader:satnogs:5:1024:65536
+  continuum_reader:continuum:5:1024:1200000
+  settings:settings:5:512:4096
+  fragments:fragments:5:1024:65536
+  batch_actions:batch:10:2048:65536
+)
+for entry in "${bounds[@]}"; do
+  IFS=: read -r target kind timeout memory maxlen <<<"$entry"
+  if [ $# -gt 0 ] && [[ " $* " != *" $target "* ]]; then continue; fi
+  corpus=$root/build/fuzz/corpus/$kind
   mkdir -p "$corpus"
-  echo "== fuzz_$target for $seconds s"
-  "$root"/build/fuzz/fuzz/fuzz_"$target" "$corpus" "$seeds" -max_total_time="$seconds" -rss_limit_mb=4096 \
-    -artifact_prefix="$findings/$target-" -print_final_stats=1 2>&1 | grep -E 'stat::number_of_executed_units|ERROR|SUMMARY' || true
+  echo "== fuzz_$target for $seconds s (at most $timeout s and $memory MB per input)"
+  "$root"/build/fuzz/fuzz/fuzz_"$target" "$corpus" "$root/fuzz/corpus/$kind" "$seeds/$kind" \
+    -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb="$memory" \
+    -malloc_limit_mb="$memory" -max_len="$maxlen" -artifact_prefix="$findings/$target-" \
+    -print_final_stats=1 2>&1 | grep -E 'stat::number_of_executed_units|ERROR|SUMMARY|cov:.*DONE' || true
   if compgen -G "$findings/$target-*" >/dev/null; then
-    echo "fuzz_$target found a crashing input: $(ls "$findings"/"$target"-*)" >&2
+    echo "fuzz_$target found an input that fails it: $(ls "$findings"/"$target"-*)" >&2
     exit 1
   fi
 done

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "input/reader_fakes.h"
+#include "support/colliding_keys.h"
 #include "support/frame_builder.h"
 #include "support/test_session.h"
 
@@ -218,6 +219,50 @@ TEST_F(ContinuumReaderTest, ReaderReturnsTheErrorAndMergesNothing) {
   EXPECT_TRUE(progress.values.empty());
 }
 
+// The reader streams: a line may be longer than what it reads at once, and a CR LF may be cut
+// between two reads; neither changes the lines.
+TEST_F(ContinuumReaderTest, LinesLongerThanOneReadAndLineEndsCutBetweenReadsAreKeptWhole) {
+  constexpr std::size_t kRead = 1 << 18;
+  const std::string longKey(300000, 'k');
+  std::string content = longKey + ",-1;" + std::string(300000, 'x') + "\r";
+  content += "b;2;";
+  content += std::string(3 * kRead - 1 - content.size(), 'y');
+  ASSERT_EQ(content.size(), 3 * kRead - 1);
+  content += "\r\nc;3";  // the CR ends the third read, its LF begins the fourth
+
+  SignalSamples samples;
+  RecordingSink noFrames;
+  RecordingProgress progress(noFrames);
+  const ContinuumRead read =
+      ReadContinuumFile(Write("c.csv", content), samples, NumberFormat('.'), progress);
+  EXPECT_FALSE(read.error.has_value());
+  EXPECT_EQ(read.skipped, 0);
+  EXPECT_EQ(samples.Entries(), (Entries{longKey + ";-1", "b;2", "c;3"}));
+  EXPECT_EQ(progress.maximum, std::vector<std::int64_t>{3});
+  EXPECT_EQ(progress.values.back(), 3);
+}
+
+// Keys written to collide under an unkeyed hash merge as any others do.
+TEST_F(ContinuumReaderTest, KeysBuiltToCollideMergeAsAnyOthers) {
+  const auto keys = KeysWithOneStdHash(3000);
+  std::string first;
+  std::string second;
+  Entries expected;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    first += keys[i] + ";-90\r\n";
+    second += keys[keys.size() - 1 - i] + (i % 2 == 0 ? ";-80\r\n" : ";-95\r\n");
+  }
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    expected.push_back(keys[i] + ((keys.size() - 1 - i) % 2 == 0 ? ";-80" : ";-90"));
+  }
+  SignalSamples samples;
+  RecordingSink noFrames;
+  RecordingProgress progress(noFrames);
+  ReadContinuumFile(Write("1.csv", first), samples, NumberFormat('.'), progress);
+  ReadContinuumFile(Write("2.csv", second), samples, NumberFormat('.'), progress);
+  EXPECT_EQ(samples.Entries(), expected);
+}
+
 // ---- The command ------------------------------------------------------------------------------
 
 TEST_F(ContinuumReaderTest, DialogAsksForOneCsvFile) {
@@ -315,7 +360,7 @@ class ContinuumUnreadableTest : public ContinuumReaderTest,
 TEST_P(ContinuumUnreadableTest, ShowsOneOpenErrorAndKeepsTheSamples) {
   const UnreadableCase& c = GetParam();
   Read(Write("a.csv", "t;-1\r\n"));
-  const std::string path = std::string(c.file) == "." ? inputs.Path() : inputs.File(c.file);
+  const std::string path = c.PathIn(inputs);
   Read(path);
 
   ASSERT_EQ(session.messages.shown.size(), 1u);
@@ -323,7 +368,7 @@ TEST_P(ContinuumUnreadableTest, ShowsOneOpenErrorAndKeepsTheSamples) {
   EXPECT_EQ(box.title, "Open Error");
   EXPECT_EQ(box.icon, MessageIcon::kError);
   EXPECT_EQ(box.text, "The following error with " + path + " occured: \r\nError # " +
-                          std::to_string(c.number) + "\r\n" + std::strerror(c.number));
+                          std::to_string(c.number) + "\r\n" + c.Error().description);
   EXPECT_EQ(Samples(), Entries{"t;-1"});
   EXPECT_EQ(State().inputs.currentInputFile, path);
   EXPECT_EQ(State().presenter.Window().statusLine, path);
@@ -331,8 +376,7 @@ TEST_P(ContinuumUnreadableTest, ShowsOneOpenErrorAndKeepsTheSamples) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ContinuumUnreadableTest,
-                         ::testing::Values(UnreadableCase{"Missing", "missing.csv", ENOENT},
-                                           UnreadableCase{"Folder", ".", EISDIR}),
+                         ::testing::ValuesIn(UnreadableCases("missing.csv")),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct ShortLinesCase {

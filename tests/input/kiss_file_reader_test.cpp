@@ -521,7 +521,7 @@ TEST_F(KissReaderTest, ReaderLetsEventsRunAfterEachBlockWithItsFramesAlreadyTake
   EXPECT_EQ(progress.values.back(), 5000 * frameBytes);
 }
 
-TEST_F(KissReaderTest, ReaderReturnsEveryOverLongFrameAsAProblemAndHandsOnItsFirst512Bytes) {
+TEST_F(KissReaderTest, ReaderHandsOnTheFirst512BytesOfEveryOverLongFrameAndReportsThemOnce) {
   Bytes first = Telemetry(1);
   first.resize(700, 0x41);
   Bytes second = BeaconFrame("M");
@@ -538,30 +538,62 @@ TEST_F(KissReaderTest, ReaderReturnsEveryOverLongFrameAsAProblemAndHandsOnItsFir
   };
   EXPECT_EQ(run.sink.frames,
             (std::vector<RecordedFrame>{cut(0, first), KissFrame(0, fits), cut(0x10, second)}));
-  const auto tooLong = [&path](int length) {
-    return ReadProblem{path, IoError{EMSGSIZE, "a frame of " + std::to_string(length) +
-                                                   " bytes is longer than 512 bytes; only its "
-                                                   "first 512 bytes were kept"}};
-  };
-  EXPECT_EQ(run.problems, (ReadProblems{tooLong(701), tooLong(513)}));
+  EXPECT_EQ(run.problems, (ReadProblems{{path, IoError{EMSGSIZE,
+                                                       "2 frames were longer than 512 bytes; "
+                                                       "each kept only its first 512 bytes"}}}));
   EXPECT_EQ(run.progress.values.back(), static_cast<std::int64_t>(2 * 512 + fits.size() + 1));
 }
+
+// However many frames of a file are too long, the file gives one box; one frame is named alone.
+struct OverLongCase {
+  int frames;
+  const char* text;
+};
+
+class KissOverLongFramesTest : public KissReaderTest,
+                               public ::testing::WithParamInterface<OverLongCase> {};
+
+TEST_P(KissOverLongFramesTest, GiveOneBoxPerFileSayingHowManyWereCut) {
+  const OverLongCase& c = GetParam();
+  Bytes overLong = Telemetry(3);
+  overLong.resize(600, 0x41);
+  KissRecording recording;
+  for (int i = 0; i < c.frames; ++i) recording.Frame(overLong).Frame(Telemetry(4));
+  const std::string a = Write("a.kss", recording);
+  const std::string b = Write("b.kss", recording);
+  session.LoadKiss({a, b});
+
+  ASSERT_EQ(session.messages.shown.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(session.messages.shown[i].text, OpenErrorPrefix(i == 0 ? a : b) + "90\r\n" + c.text);
+  }
+  EXPECT_EQ(State().decoder.Records().RecordCount(), 2 * 2 * c.frames);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, KissOverLongFramesTest,
+    ::testing::Values(OverLongCase{1,
+                                   "a frame of 601 bytes is longer than 512 bytes; only its "
+                                   "first 512 bytes were kept"},
+                      OverLongCase{1937,
+                                   "1937 frames were longer than 512 bytes; each kept "
+                                   "only its first 512 bytes"}),
+    [](const auto& info) { return std::to_string(info.param.frames); });
 
 class KissReaderUnreadableTest : public KissReaderTest,
                                  public ::testing::WithParamInterface<UnreadableCase> {};
 
 TEST_P(KissReaderUnreadableTest, ReturnsOneProblemWithThePathAndTheErrorNumber) {
   const UnreadableCase& c = GetParam();
-  const std::string path = std::string(c.file) == "." ? inputs.Path() : inputs.File(c.file);
+  const std::string path = c.PathIn(inputs);
   const ReaderRun run(path);
-  EXPECT_EQ(run.problems, (ReadProblems{{path, IoError{c.number, std::strerror(c.number)}}}));
+  EXPECT_EQ(run.problems, (ReadProblems{{path, c.Error()}}));
   EXPECT_TRUE(run.sink.frames.empty());
   EXPECT_TRUE(run.progress.framesAtPump.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, KissReaderUnreadableTest,
-                         ::testing::Values(UnreadableCase{"Missing", "missing.kss", ENOENT},
-                                           UnreadableCase{"Folder", ".", EISDIR}),
+                         ::testing::ValuesIn(UnreadableCases("missing.kss")),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The command ------------------------------------------------------------------------------

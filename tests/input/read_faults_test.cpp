@@ -96,7 +96,8 @@ TEST(ReadFaultsTest, AFolderGivenAsRecordingIsReportedOnce) {
   TestSession session;
   session.LoadKiss({session.home.Path()});
   ASSERT_EQ(session.messages.shown.size(), 1u);
-  EXPECT_NE(session.messages.shown[0].text.find("Error # 21\r\nIs a directory"), std::string::npos);
+  EXPECT_EQ(session.messages.shown[0].text, "The following error with " + session.home.Path() +
+                                                " occured: \r\nError # 22\r\nnot a regular file");
 }
 
 }  // namespace

@@ -2,14 +2,21 @@
 // without a session.
 #pragma once
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "input/frame_sink.h"
+#include "io/input_file.h"
+#include "io/io_error.h"
 #include "seams/work_progress.h"
 #include "support/frame_builder.h"
+#include "support/test_session.h"
 
 namespace morvik::testing {
 
@@ -59,11 +66,36 @@ class RecordingProgress final : public WorkProgress {
   const RecordingSink& sink_;
 };
 
-// A path a reader cannot read, and the error number it gives.
+// A path a reader cannot read, and the error it gives.
 struct UnreadableCase {
   const char* name;
-  const char* file;  // in the input folder; "." is the folder itself
+  // In the input folder ("." is the folder itself, "fifo" a FIFO made there), or a path from "/".
+  const char* file;
   int number;
+  const char* description = nullptr;  // the system's message for number unless given
+
+  std::string PathIn(const TempDir& inputs) const {
+    const std::string name(file);
+    if (name == ".") return inputs.Path();
+    if (name.front() == '/') return name;
+    const std::string path = inputs.File(name);
+    if (name == "fifo") ::mkfifo(path.c_str(), 0600);
+    return path;
+  }
+  IoError Error() const {
+    return IoError{number, description != nullptr ? description : std::strerror(number)};
+  }
 };
+
+// A missing file, and every kind of path that is not a regular file: none may block or feed a
+// reader without end.
+inline std::vector<UnreadableCase> UnreadableCases(const char* missing) {
+  const char* notRegular = kNotRegularFile.data();
+  return {{"Missing", missing, ENOENT},
+          {"Folder", ".", EINVAL, notRegular},
+          {"Fifo", "fifo", EINVAL, notRegular},
+          {"EndlessDevice", "/dev/zero", EINVAL, notRegular},
+          {"EmptyDevice", "/dev/null", EINVAL, notRegular}};
+}
 
 }  // namespace morvik::testing

@@ -604,14 +604,31 @@ TEST_F(SatnogsReaderTest, ReaderReturnsAnOverLongAcceptedLineAsAProblemAndHandsO
                                          "511; only its first 511 bytes were kept"}}}));
 }
 
+TEST_F(SatnogsReaderTest, ReaderReportsAllItsOverLongLinesAsOneProblem) {
+  Bytes longTelemetry = Telemetry(21);
+  longTelemetry.resize(600, 0x41);
+  std::string content;
+  for (int line = 1; line <= 1000; ++line) {
+    content += SatnogsLine(Time(3), line % 2 == 0 ? longTelemetry : Telemetry(3));
+  }
+  const std::string path = Write("long.csv", content);
+  const ReaderRun run(path);
+
+  EXPECT_EQ(run.sink.frames.size(), 1000u);
+  EXPECT_EQ(run.problems,
+            (ReadProblems{{path, IoError{EMSGSIZE,
+                                         "the frames of 500 lines had more than 511 bytes, the "
+                                         "first at line 2; each kept only its first 511 bytes"}}}));
+}
+
 class SatnogsReaderUnreadableTest : public SatnogsReaderTest,
                                     public ::testing::WithParamInterface<UnreadableCase> {};
 
 TEST_P(SatnogsReaderUnreadableTest, ReturnsOneProblemAndLeavesTheTallyAsItWas) {
   const UnreadableCase& c = GetParam();
-  const std::string path = std::string(c.file) == "." ? inputs.Path() : inputs.File(c.file);
+  const std::string path = c.PathIn(inputs);
   const ReaderRun run(path, SatnogsTally{1, 5, nullptr});
-  EXPECT_EQ(run.problems, (ReadProblems{{path, IoError{c.number, std::strerror(c.number)}}}));
+  EXPECT_EQ(run.problems, (ReadProblems{{path, c.Error()}}));
   EXPECT_TRUE(run.sink.frames.empty());
   EXPECT_EQ(run.tally.rejected, 1);
   EXPECT_EQ(run.tally.total, 5);
@@ -619,8 +636,7 @@ TEST_P(SatnogsReaderUnreadableTest, ReturnsOneProblemAndLeavesTheTallyAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SatnogsReaderUnreadableTest,
-                         ::testing::Values(UnreadableCase{"Missing", "missing.csv", ENOENT},
-                                           UnreadableCase{"Folder", ".", EISDIR}),
+                         ::testing::ValuesIn(UnreadableCases("missing.csv")),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The command ------------------------------------------------------------------------------

@@ -2,7 +2,8 @@
 //
 // A line ends at CR, LF or CR LF; commas and semicolons separate fields; field 1 is the key (a
 // time text), field 2 the level, further fields are not used. Lines with fewer than two fields are
-// skipped and counted.
+// skipped and counted. The file is streamed twice, once to count its lines and once to merge
+// them: any length of file or line costs memory only for the samples it gives.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +18,9 @@
 namespace morvik {
 
 struct ContinuumRead {
-  std::optional<IoError> error;  // the file could not be read: nothing was merged
-  std::int64_t skipped = 0;      // lines with fewer than two fields
+  // The file could not be read: nothing was merged unless it failed only in the second reading.
+  std::optional<IoError> error;
+  std::int64_t skipped = 0;  // lines with fewer than two fields
 };
 
 ContinuumRead ReadContinuumFile(const std::string& path, SignalSamples& samples,

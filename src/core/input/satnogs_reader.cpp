@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <filesystem>
+#include <variant>
 
 #include "decoding/frame_state.h"
+#include "io/input_file.h"
 #include "io/reverse_lines.h"
 #include "text/hex_text.h"
 #include "text/number_format.h"
@@ -37,9 +38,7 @@ std::uint8_t PairValue(std::string_view pair) {
 
 class LineExaminer {
  public:
-  LineExaminer(const std::string& path, FrameSink& sink, SatnogsTally& tally,
-               ReadProblems& problems)
-      : path_(path), sink_(sink), tally_(tally), problems_(problems) {}
+  LineExaminer(FrameSink& sink, SatnogsTally& tally) : sink_(sink), tally_(tally) {}
 
   // Hands one line's frame to the sink; false when the line was rejected.
   bool Examine(std::string_view line, std::int64_t lineNumber) {
@@ -67,27 +66,45 @@ class LineExaminer {
         tally_.badLines->Write("\r\n");
       }
     } else if (kept < pairs) {
-      problems_.push_back(
-          {path_, IoError{EMSGSIZE, "the frame of line " + std::to_string(lineNumber) + " has " +
-                                        std::to_string(pairs) + " bytes, more than " +
-                                        std::to_string(kMaxPairs) + "; only its first " +
-                                        std::to_string(kMaxPairs) + " bytes were kept"}});
+      ++overLong_;
+      firstOverLong_ = {lineNumber, pairs};  // lines are examined from the last to the first
     }
     sink_.TakeFrame(frame);
     return !frame.rejected;
   }
 
+  // One problem for all the lines whose frames were cut, however many: a file of them is one box.
+  void ReportOverLongFrames(const std::string& path, ReadProblems& problems) const {
+    if (overLong_ == 0) return;
+    const std::string limit = std::to_string(kMaxPairs);
+    std::string text = overLong_ == 1
+                           ? "the frame of line " + std::to_string(firstOverLong_.line) + " has " +
+                                 std::to_string(firstOverLong_.bytes) + " bytes, more than " +
+                                 limit + "; only its first " + limit + " bytes were kept"
+                           : "the frames of " + std::to_string(overLong_) +
+                                 " lines had more than " + limit + " bytes, the first at line " +
+                                 std::to_string(firstOverLong_.line) +
+                                 "; each kept only its first " + limit + " bytes";
+    problems.push_back({path, IoError{EMSGSIZE, std::move(text)}});
+  }
+
  private:
-  const std::string& path_;
+  struct OverLongLine {
+    std::int64_t line = 0;
+    std::int64_t bytes = 0;
+  };
+
   FrameSink& sink_;
   SatnogsTally& tally_;
-  ReadProblems& problems_;
+  std::int64_t overLong_ = 0;
+  OverLongLine firstOverLong_;
   std::array<std::uint8_t, kMaxPairs> bytes_{};
 };
 
 // Reads the file's lines from the last to the first without holding the file.
-void ExamineLinesLastToFirst(std::FILE* file, const std::string& path, FrameSink& sink,
+void ExamineLinesLastToFirst(const OpenedFile& opened, const std::string& path, FrameSink& sink,
                              SatnogsTally& tally, WorkProgress& progress, ReadProblems& problems) {
+  std::FILE* file = opened.file.get();
   const LineCount count = CountLines(file);
   if (count.error) {
     problems.push_back({path, *count.error});
@@ -95,10 +112,8 @@ void ExamineLinesLastToFirst(std::FILE* file, const std::string& path, FrameSink
   }
   tally.total += count.lines;
   if (count.lines > 0) progress.SetMaximum(count.lines);
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
-  ReverseLineReader reader(file, ec ? 0 : size);
-  LineExaminer examiner(path, sink, tally, problems);
+  ReverseLineReader reader(file, opened.size);
+  LineExaminer examiner(sink, tally);
   std::int64_t lineNumber = count.lines;
   for (auto line = reader.Previous(); line && lineNumber > 0; line = reader.Previous()) {
     std::string_view text = line->text;
@@ -111,6 +126,7 @@ void ExamineLinesLastToFirst(std::FILE* file, const std::string& path, FrameSink
     }
   }
   if (reader.error()) problems.push_back({path, *reader.error()});
+  examiner.ReportOverLongFrames(path, problems);
 }
 
 }  // namespace
@@ -118,12 +134,11 @@ void ExamineLinesLastToFirst(std::FILE* file, const std::string& path, FrameSink
 ReadProblems ReadSatnogsCsv(const std::string& path, FrameSink& sink, SatnogsTally& tally,
                             WorkProgress& progress) {
   ReadProblems problems;
-  errno = 0;
-  if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
-    ExamineLinesLastToFirst(file, path, sink, tally, progress, problems);
-    std::fclose(file);
+  auto opened = OpenRegularFile(path);
+  if (auto* error = std::get_if<IoError>(&opened)) {
+    problems.push_back({path, std::move(*error)});
   } else {
-    problems.push_back({path, IoError::FromErrno(errno)});
+    ExamineLinesLastToFirst(std::get<OpenedFile>(opened), path, sink, tally, progress, problems);
   }
   return problems;
 }

@@ -3,23 +3,58 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <new>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace morvik {
 
+namespace {
+
+IoError NotRegularFile() {
+  return IoError{EINVAL, std::string(kNotRegularFile)};
+}
+
+}  // namespace
+
+std::variant<OpenedFile, IoError> OpenRegularFile(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return IoError::FromErrno(errno);
+  if (!S_ISREG(status.st_mode)) return NotRegularFile();
+  // Non-blocking, in case the path was replaced by a FIFO since; the descriptor's own type is
+  // what counts.
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (descriptor < 0) return IoError::FromErrno(errno);
+  const auto fail = [descriptor](IoError error) {
+    ::close(descriptor);
+    return error;
+  };
+  if (::fstat(descriptor, &status) != 0) return fail(IoError::FromErrno(errno));
+  if (!S_ISREG(status.st_mode)) return fail(NotRegularFile());
+  const int flags = ::fcntl(descriptor, F_GETFL);
+  if (flags < 0 || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    return fail(IoError::FromErrno(errno));
+  }
+  std::FILE* file = ::fdopen(descriptor, "rb");
+  if (file == nullptr) return fail(IoError::FromErrno(errno));
+  return OpenedFile{std::unique_ptr<std::FILE, FileCloser>(file),
+                    static_cast<std::uint64_t>(status.st_size)};
+}
+
 std::variant<FileContent, IoError> ReadWholeFile(const std::string& path) {
+  auto opened = OpenRegularFile(path);
+  if (auto* error = std::get_if<IoError>(&opened)) return std::move(*error);
+  std::FILE* file = std::get<OpenedFile>(opened).file.get();
+  const std::uint64_t expected = std::get<OpenedFile>(opened).size;
   errno = 0;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return IoError::FromErrno(errno);
-  std::error_code ec;
-  const auto expected = std::filesystem::file_size(path, ec);
   std::size_t capacity = 0;
   std::unique_ptr<char[]> bytes;
   std::size_t size = 0;
   try {
     // One byte more than the file's size, so that its end is seen without growing.
-    capacity = (ec ? 0 : static_cast<std::size_t>(expected)) + 1;
+    capacity = static_cast<std::size_t>(expected) + 1;
     bytes = std::make_unique_for_overwrite<char[]>(capacity);
     // A file that is longer than it said (it grows, or has no size) is read on in larger pieces.
     for (;;) {
@@ -35,13 +70,9 @@ std::variant<FileContent, IoError> ReadWholeFile(const std::string& path) {
       if (got == 0 || std::feof(file) || std::ferror(file)) break;
     }
   } catch (const std::bad_alloc&) {
-    std::fclose(file);
     return IoError::FromErrno(ENOMEM);
   }
-  const bool failed = std::ferror(file) != 0;
-  const int error = errno;
-  std::fclose(file);
-  if (failed) return IoError::FromErrno(error);
+  if (std::ferror(file) != 0) return IoError::FromErrno(errno);
   return FileContent(std::move(bytes), size);
 }
 

@@ -1,8 +1,11 @@
-// Reading an input file whole.
+// Opening an input file, and reading one whole.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <variant>
 
@@ -22,6 +25,23 @@ class FileContent {
   std::unique_ptr<char[]> bytes_;
   std::size_t size_ = 0;
 };
+
+// What the "Open Error" box says of a path that names a folder, a FIFO, a device or a socket.
+inline constexpr std::string_view kNotRegularFile = "not a regular file";
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+struct OpenedFile {
+  std::unique_ptr<std::FILE, FileCloser> file;
+  std::uint64_t size = 0;  // at the time it was opened
+};
+
+// Only a regular file (or a symlink to one) is opened: a FIFO would block the program in its
+// open, and a device such as /dev/zero would feed it without end. A device is not even opened,
+// since opening some (a serial port) has effects of its own.
+std::variant<OpenedFile, IoError> OpenRegularFile(const std::string& path);
 
 // The file's bytes, or the reason they cannot be had (a file too large for memory included).
 std::variant<FileContent, IoError> ReadWholeFile(const std::string& path);

@@ -1,13 +1,15 @@
 // An index from keys to positions in a list, for lists whose entries carry their own key (a
 // sample's time, a record's second): one flat table of hashes and positions, no key copies, so
-// a million keys take two arrays instead of a million allocations.
+// a million keys take two arrays instead of a million allocations. The keys come from files, so
+// they are hashed under a key of the index's own: no file can make them all fall on one slot.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
+
+#include "text/keyed_hash.h"
 
 namespace morvik {
 
@@ -52,7 +54,7 @@ class TextKeyIndex {
     std::size_t position = kEmpty;
   };
 
-  static std::uint64_t Hash(std::string_view key) { return std::hash<std::string_view>{}(key); }
+  std::uint64_t Hash(std::string_view key) const { return hash_(key); }
 
   void Grow() {
     std::vector<Slot> old = std::move(slots_);
@@ -66,6 +68,7 @@ class TextKeyIndex {
     }
   }
 
+  KeyedTextHash hash_;
   std::vector<Slot> slots_;
   std::size_t mask_ = 0;
   std::size_t size_ = 0;
