@@ -134,7 +134,8 @@ bool BatchRun::WriteState(const Arguments& arguments) {
     out_.flush();
     return static_cast<bool>(out_);
   }
-  OutputFile file(arguments[0]);
+  // The user names the file as for a shell's ">": /dev/null or a FIFO stays what it is.
+  OutputFile file(arguments[0], ExistingTarget::kFollowed);
   std::optional<IoError> error = file.Open();
   if (!error) {
     OutputFileStreamBuffer buffer(file);
