@@ -34,7 +34,7 @@ using testing::TempDir;
 using testing::WriteFile;
 
 class BatchRunTest : public ::testing::Test {
- protected:
+ public:
   BatchRunTest() { session.StartUp(); }
 
   bool Run(std::string name, std::vector<std::string> arguments = {}) {
@@ -299,6 +299,125 @@ INSTANTIATE_TEST_SUITE_P(
         StateTargetCase{"Folder", Folder, fs::file_type::directory, "Is a directory"},
         StateTargetCase{"SymlinkLoop", SymlinkLoop, fs::file_type::symlink,
                         "Too many levels of symbolic links"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// ---- Files an action cannot write --------------------------------------------------------------
+
+// The file an action is to write, with something in its way, and why it cannot be written.
+struct Obstacle {
+  std::string path;
+  std::string reason;
+};
+
+// An announced file of 40 fragments, all received.
+std::string Download(const TempDir& inputs) {
+  KissRecording recording;
+  for (const testing::Bytes& frame :
+       testing::DownloadFrames(0x0A1F, "img/pic.jpg", testing::Bytes(192 * 40, 0x41))) {
+    recording.Frame(frame);
+  }
+  const std::string path = inputs.File("download.kss");
+  recording.WriteTo(path);
+  return path;
+}
+
+// A regular file where a folder was.
+void FileInPlaceOf(const std::string& folder) {
+  fs::remove_all(folder);
+  WriteFile(folder, "not a folder");
+}
+
+// Loads records from a folder that then becomes a file, so the exports cannot go beside them.
+Obstacle ExportBesideAVanishedFolder(BatchRunTest& test, const std::string& exportName) {
+  const std::string folder = test.inputs.File("sub");
+  fs::create_directory(folder);
+  fs::copy_file(test.FiveRecords(), folder + "/five.kss");
+  EXPECT_TRUE(test.Run("open-kiss", {folder + "/five.kss"}));
+  FileInPlaceOf(folder);
+  return {folder + "/" + exportName, "Not a directory"};
+}
+
+// The reassembled files cannot go into the files folder, which is a file.
+Obstacle FilesFolderIsAFile(BatchRunTest& test) {
+  EXPECT_TRUE(test.Run("open-kiss", {Download(test.inputs)}));
+  FileInPlaceOf(test.home.File("files"));
+  return {test.home.File("files/0A1F.bin"), "Not a directory"};
+}
+
+struct UnwritableCase {
+  const char* label;
+  std::string action;
+  Arguments arguments;
+  std::function<Obstacle(BatchRunTest&)> arrange;
+
+  friend void PrintTo(const UnwritableCase& c, std::ostream* os) { *os << c.label; }
+};
+
+class UnwritableFileTest : public BatchRunTest,
+                           public ::testing::WithParamInterface<UnwritableCase> {
+ protected:
+  TempDir current;
+  testing::CurrentDirectory inCurrent{current.Path()};
+};
+
+TEST_P(UnwritableFileTest, FailsTheActionAndSaysSoInTheStatusLineWithoutABox) {
+  const Obstacle obstacle = GetParam().arrange(*this);
+  ASSERT_TRUE(messages.Shown().empty());
+
+  EXPECT_FALSE(Run(GetParam().action, GetParam().arguments));
+
+  EXPECT_TRUE(messages.Shown().empty());
+  EXPECT_EQ(session.Window().statusLine, "cannot write " + obstacle.path + ": " + obstacle.reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, UnwritableFileTest,
+    ::testing::Values(
+        UnwritableCase{
+            "WriteCsv",
+            "write-csv",
+            {},
+            [](BatchRunTest& test) { return ExportBesideAVanishedFolder(test, "five.csv"); }},
+        UnwritableCase{
+            "WriteTlm",
+            "write-tlm",
+            {},
+            [](BatchRunTest& test) { return ExportBesideAVanishedFolder(test, "five.tlm"); }},
+        UnwritableCase{
+            "WriteMag",
+            "write-mag",
+            {},
+            [](BatchRunTest& test) { return ExportBesideAVanishedFolder(test, "five_mag.csv"); }},
+        UnwritableCase{"OpenEntry", "open-entry", {"0A1F"}, FilesFolderIsAFile},
+        UnwritableCase{"AssembleAll", "assemble-all", {}, FilesFolderIsAFile},
+        UnwritableCase{
+            "WriteFilled",
+            "write-filled",
+            {},
+            [](BatchRunTest& test) {
+              EXPECT_TRUE(test.Run("open-kiss", {Download(test.inputs)}));
+              EXPECT_TRUE(test.Run("open-entry", {"0A1F"}));
+              FileInPlaceOf(test.home.File("files"));
+              return Obstacle{test.home.File("files/0A1F_filled.bin"), "Not a directory"};
+            }},
+        UnwritableCase{"WriteFragmentDump",
+                       "write-fragment-dump",
+                       {},
+                       [](BatchRunTest& test) {
+                         EXPECT_TRUE(test.Run("open-kiss", {Download(test.inputs)}));
+                         EXPECT_TRUE(test.Run("open-entry", {"0A1F"}));
+                         fs::create_directory("test_morvik_sw.txt");
+                         return Obstacle{"test_morvik_sw.txt", "Is a directory"};
+                       }},
+        UnwritableCase{"OpenSatnogs",
+                       "open-satnogs",
+                       {"pass.csv"},
+                       [](BatchRunTest& test) {
+                         WriteFile("pass.csv", testing::SatnogsLine("2026-03-14 10:21:07",
+                                                                    TelemetryFrame().Ax25()));
+                         fs::create_directory(test.home.File("bad_lines.txt"));
+                         return Obstacle{test.home.File("bad_lines.txt"), "Is a directory"};
+                       }}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(BatchDialogsTest, AnswersTheNextDialogOnceThenCancels) {

@@ -310,13 +310,13 @@ TEST_F(RecordExportsTest, ExportIntoAFolderThatDoesNotExistSaysItCannotWrite) {
   ASSERT_EQ(session.State().inputs.currentInputFile, input);
 
   struct Export {
-    void (Session::*command)();
+    FilesWritten (Session::*command)();
     std::string output;
   };
   for (const Export& e : {Export{&Session::WriteCsvExport, inputs.File("gone/pass1.csv")},
                           Export{&Session::WriteTlmExport, inputs.File("gone/pass1.tlm")},
                           Export{&Session::WriteMagExport, inputs.File("gone/pass1_mag.csv")}}) {
-    ((*session).*e.command)();
+    EXPECT_EQ(((*session).*e.command)(), FilesWritten::kNotAll);
     const std::string& status = session.State().presenter.Window().statusLine;
     EXPECT_EQ(status.rfind("cannot write " + e.output + ": ", 0), 0u) << status;
     EXPECT_GT(status.size(), ("cannot write " + e.output + ": ").size()) << status;
