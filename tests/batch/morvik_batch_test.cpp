@@ -127,6 +127,24 @@ TEST(MorvikBatchTest, StateGoesToStandardOutputOrToAFile) {
   EXPECT_EQ(StateOf(toOut), written);
 }
 
+TEST(MorvikBatchTest, AFileThatCannotBeWrittenMakesTheExitStatusOneAndTheNextActionsStillRun) {
+  TempDir dir;
+  const std::string input = FiveRecords(dir);
+  // Neither the export's name nor its keeping name holds an earlier export: neither is replaced.
+  WriteFile(dir.File("five.csv"), "a recording of another program\r\n");
+  WriteFile(dir.File("five_export.csv"), "a file of the user's\r\n");
+
+  const ProcessResult result = RunBatch({"--home", dir.File("home"), "open-kiss", input, ";",
+                                         "write-csv", ";", "write-tlm", ";", "state"});
+
+  EXPECT_EQ(result.exitCode, 1);
+  const json state = StateOf(result);
+  EXPECT_TRUE(state["Messages"].empty());
+  EXPECT_EQ(state["StatusLine"], dir.File("five.tlm") + " has been written");
+  EXPECT_EQ(ReadFile(dir.File("five.csv")), "a recording of another program\r\n");
+  EXPECT_EQ(ReadFile(dir.File("five_export.csv")), "a file of the user's\r\n");
+}
+
 TEST(MorvikBatchTest, ActionsSeparatedBySemicolonsRunInOrder) {
   TempDir dir;
   const ProcessResult result =

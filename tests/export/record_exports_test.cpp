@@ -325,8 +325,11 @@ TEST_F(RecordExportsTest, ExportIntoAFolderThatDoesNotExistSaysItCannotWrite) {
 }
 
 TEST_F(RecordExportsTest, AnOlderExportIsReplaced) {
-  for (const char* name : {"pass1.csv", "pass1.tlm", "pass1_mag.csv"})
-    WriteFile(inputs.File(name), std::string(100000, '#'));
+  const std::string tlmTitle = "Morvik-1 telemetry decoder, version 1.8\r\n";
+  const std::string magHeader = "timestamp;mag_x;mag_y;mag_z;f;dir\r\n";
+  WriteFile(inputs.File("pass1.csv"), NameLine() + std::string(100000, '#'));
+  WriteFile(inputs.File("pass1.tlm"), tlmTitle + std::string(100000, '#'));
+  WriteFile(inputs.File("pass1_mag.csv"), magHeader + std::string(100000, '#'));
   Load(session, KissRecording().Frame(BeaconFrame("Morvik-1 beacon")));
 
   session->WriteCsvExport();
@@ -334,10 +337,10 @@ TEST_F(RecordExportsTest, AnOlderExportIsReplaced) {
   session->WriteMagExport();
 
   EXPECT_EQ(ReadFile(inputs.File("pass1.csv")), NameLine());
-  EXPECT_EQ(ReadFile(inputs.File("pass1_mag.csv")), "timestamp;mag_x;mag_y;mag_z;f;dir\r\n");
-  EXPECT_EQ(ReadFile(inputs.File("pass1.tlm")).substr(0, 41),
-            "Morvik-1 telemetry decoder, version 1.8\r\n");
+  EXPECT_EQ(ReadFile(inputs.File("pass1_mag.csv")), magHeader);
+  EXPECT_EQ(ReadFile(inputs.File("pass1.tlm")).substr(0, 41), tlmTitle);
   EXPECT_EQ(ReadFile(inputs.File("pass1.tlm")).find('#'), std::string::npos);
+  EXPECT_FALSE(fs::exists(inputs.File("pass1_export.csv")));
 }
 
 TEST_F(RecordExportsTest, ExportNeverReplacesItsOwnInput) {

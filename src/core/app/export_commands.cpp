@@ -37,7 +37,9 @@ FilesWritten WriteTlmExport(SessionState& state) {
 
 FilesWritten WriteMagExport(SessionState& state) {
   const auto written = morvik::WriteMagExport(Sources(state));
-  if (!written || !written->error) return FilesWritten::kAll;
+  if (!written) return FilesWritten::kAll;
+  // Written under its own name, the Mag export leaves the StatusLine as it is.
+  if (!written->error && written->name.keptOtherFile.empty()) return FilesWritten::kAll;
   return ShowWritten(*written, state);
 }
 
