@@ -145,6 +145,18 @@ TEST(MorvikBatchTest, AFileThatCannotBeWrittenMakesTheExitStatusOneAndTheNextAct
   EXPECT_EQ(ReadFile(dir.File("five_export.csv")), "a file of the user's\r\n");
 }
 
+// /dev/stdout leads to the pipe the output goes into, a name no link can be read as.
+TEST(MorvikBatchTest, StateToDevStdoutGoesIntoThePipeOfTheOutput) {
+  TempDir dir;
+  const ProcessResult toDevice = RunBatch(
+      {"--home", dir.File("home"), "open-kiss", FiveRecords(dir), ";", "state", "/dev/stdout"});
+  EXPECT_EQ(toDevice.exitCode, 0);
+  EXPECT_EQ(toDevice.err, "");
+  const ProcessResult toOut =
+      RunBatch({"--home", dir.File("home"), "open-kiss", FiveRecords(dir), ";", "state"});
+  EXPECT_EQ(toDevice.out, toOut.out);
+}
+
 TEST(MorvikBatchTest, ActionsSeparatedBySemicolonsRunInOrder) {
   TempDir dir;
   const ProcessResult result =

@@ -39,14 +39,16 @@ OutputFile::~OutputFile() {
 }
 
 std::optional<IoError> OutputFile::OpenFollowed() {
-  auto end = EndOfLinks(targetPath_);
-  if (const IoError* error = std::get_if<IoError>(&end)) return *error;
-  targetPath_ = std::get<fs::path>(end).string();
   std::error_code ec;
-  const fs::file_type type = fs::symlink_status(targetPath_, ec).type();
-  // A name that cannot be looked at (type none) is left to the temporary file to report.
+  // Links followed by the system, as its open follows them: /dev/stdout leads to a pipe too.
+  const fs::file_type type = fs::status(targetPath_, ec).type();
+  // A name that cannot be looked at (type none) is left to the links or the temporary file to
+  // report.
   if (type == fs::file_type::regular || type == fs::file_type::not_found ||
       type == fs::file_type::none) {
+    auto end = EndOfLinks(targetPath_);
+    if (const IoError* error = std::get_if<IoError>(&end)) return *error;
+    targetPath_ = std::get<fs::path>(end).string();
     return std::nullopt;
   }
   direct_ = true;
