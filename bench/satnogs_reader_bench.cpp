@@ -23,7 +23,7 @@ std::string MixedSatnogsExport(std::int64_t frameCount) {
 }
 
 // The load command reading one file of the recording, in a fresh session each time.
-template <void (*Load)(SessionState&, const Seams&)>
+template <auto Load>
 void LoadFile(benchmark::State& state, const std::string& name, const std::string& content) {
   testing::TempDir folder;
   const std::string path = folder.File(name);

@@ -58,8 +58,7 @@ bool BatchRun::OpenKiss(const Arguments& files) {
 
 bool BatchRun::OpenSatnogs(const Arguments& files) {
   dialogs_.AnswerNext(files);
-  session_.LoadSatnogsFiles();
-  return true;
+  return session_.LoadSatnogsFiles() == FilesWritten::kAll;
 }
 
 bool BatchRun::OpenContinuum(const Arguments& files) {
@@ -94,38 +93,31 @@ bool BatchRun::MoveOffset(const Arguments& offset) {
 }
 
 bool BatchRun::WriteCsv(const Arguments&) {
-  session_.WriteCsvExport();
-  return true;
+  return session_.WriteCsvExport() == FilesWritten::kAll;
 }
 
 bool BatchRun::WriteTlm(const Arguments&) {
-  session_.WriteTlmExport();
-  return true;
+  return session_.WriteTlmExport() == FilesWritten::kAll;
 }
 
 bool BatchRun::WriteMag(const Arguments&) {
-  session_.WriteMagExport();
-  return true;
+  return session_.WriteMagExport() == FilesWritten::kAll;
 }
 
 bool BatchRun::OpenEntry(const Arguments& fileId) {
-  session_.OpenCatalogueEntry(CatalogueIndex(fileId.at(0)));
-  return true;
+  return session_.OpenCatalogueEntry(CatalogueIndex(fileId.at(0))) == FilesWritten::kAll;
 }
 
 bool BatchRun::AssembleAll(const Arguments&) {
-  session_.AssembleAllFiles();
-  return true;
+  return session_.AssembleAllFiles() == FilesWritten::kAll;
 }
 
 bool BatchRun::WriteFilled(const Arguments&) {
-  session_.WriteFilledFile();
-  return true;
+  return session_.WriteFilledFile() == FilesWritten::kAll;
 }
 
 bool BatchRun::WriteFragmentDump(const Arguments&) {
-  session_.WriteFragmentDump();
-  return true;
+  return session_.WriteFragmentDump() == FilesWritten::kAll;
 }
 
 bool BatchRun::WriteState(const Arguments& arguments) {
@@ -134,7 +126,8 @@ bool BatchRun::WriteState(const Arguments& arguments) {
     out_.flush();
     return static_cast<bool>(out_);
   }
-  OutputFile file(arguments[0]);
+  // The user names the file as for a shell's ">": /dev/null or a FIFO stays what it is.
+  OutputFile file(arguments[0], ExistingTarget::kFollowed);
   std::optional<IoError> error = file.Open();
   if (!error) {
     OutputFileStreamBuffer buffer(file);

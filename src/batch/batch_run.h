@@ -17,7 +17,8 @@ class BatchRun {
            std::ostream& err)
       : session_(session), dialogs_(dialogs), messages_(messages), out_(out), err_(err) {}
 
-  // False when the action met an error that no message box shows.
+  // False when the action met an error that no message box shows, such as a file it could not
+  // write.
   bool Run(const Action& action);
 
  private:

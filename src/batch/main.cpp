@@ -1,5 +1,6 @@
 // morvik-batch: the decoder's window commands without a window.
 #include <clocale>
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <variant>
@@ -51,6 +52,10 @@ int main(int argc, char** argv) {
               << (line.home ? " (cannot create " + *line.home + ")" : std::string()) << '\n';
     return 2;
   }
+
+  // A FIFO named by `state FILE` whose reader has gone fails the write (EPIPE), said like any
+  // other failed write, instead of ending the process.
+  std::signal(SIGPIPE, SIG_IGN);
 
   BatchMessages messages(std::cerr);
   BatchDialogs dialogs;

@@ -127,6 +127,36 @@ TEST(MorvikBatchTest, StateGoesToStandardOutputOrToAFile) {
   EXPECT_EQ(StateOf(toOut), written);
 }
 
+TEST(MorvikBatchTest, AFileThatCannotBeWrittenMakesTheExitStatusOneAndTheNextActionsStillRun) {
+  TempDir dir;
+  const std::string input = FiveRecords(dir);
+  // Neither the export's name nor its keeping name holds an earlier export: neither is replaced.
+  WriteFile(dir.File("five.csv"), "a recording of another program\r\n");
+  WriteFile(dir.File("five_export.csv"), "a file of the user's\r\n");
+
+  const ProcessResult result = RunBatch({"--home", dir.File("home"), "open-kiss", input, ";",
+                                         "write-csv", ";", "write-tlm", ";", "state"});
+
+  EXPECT_EQ(result.exitCode, 1);
+  const json state = StateOf(result);
+  EXPECT_TRUE(state["Messages"].empty());
+  EXPECT_EQ(state["StatusLine"], dir.File("five.tlm") + " has been written");
+  EXPECT_EQ(ReadFile(dir.File("five.csv")), "a recording of another program\r\n");
+  EXPECT_EQ(ReadFile(dir.File("five_export.csv")), "a file of the user's\r\n");
+}
+
+// /dev/stdout leads to the pipe the output goes into, a name no link can be read as.
+TEST(MorvikBatchTest, StateToDevStdoutGoesIntoThePipeOfTheOutput) {
+  TempDir dir;
+  const ProcessResult toDevice = RunBatch(
+      {"--home", dir.File("home"), "open-kiss", FiveRecords(dir), ";", "state", "/dev/stdout"});
+  EXPECT_EQ(toDevice.exitCode, 0);
+  EXPECT_EQ(toDevice.err, "");
+  const ProcessResult toOut =
+      RunBatch({"--home", dir.File("home"), "open-kiss", FiveRecords(dir), ";", "state"});
+  EXPECT_EQ(toDevice.out, toOut.out);
+}
+
 TEST(MorvikBatchTest, ActionsSeparatedBySemicolonsRunInOrder) {
   TempDir dir;
   const ProcessResult result =

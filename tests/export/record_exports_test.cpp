@@ -310,13 +310,13 @@ TEST_F(RecordExportsTest, ExportIntoAFolderThatDoesNotExistSaysItCannotWrite) {
   ASSERT_EQ(session.State().inputs.currentInputFile, input);
 
   struct Export {
-    void (Session::*command)();
+    FilesWritten (Session::*command)();
     std::string output;
   };
   for (const Export& e : {Export{&Session::WriteCsvExport, inputs.File("gone/pass1.csv")},
                           Export{&Session::WriteTlmExport, inputs.File("gone/pass1.tlm")},
                           Export{&Session::WriteMagExport, inputs.File("gone/pass1_mag.csv")}}) {
-    ((*session).*e.command)();
+    EXPECT_EQ(((*session).*e.command)(), FilesWritten::kNotAll);
     const std::string& status = session.State().presenter.Window().statusLine;
     EXPECT_EQ(status.rfind("cannot write " + e.output + ": ", 0), 0u) << status;
     EXPECT_GT(status.size(), ("cannot write " + e.output + ": ").size()) << status;
@@ -325,8 +325,11 @@ TEST_F(RecordExportsTest, ExportIntoAFolderThatDoesNotExistSaysItCannotWrite) {
 }
 
 TEST_F(RecordExportsTest, AnOlderExportIsReplaced) {
-  for (const char* name : {"pass1.csv", "pass1.tlm", "pass1_mag.csv"})
-    WriteFile(inputs.File(name), std::string(100000, '#'));
+  const std::string tlmTitle = "Morvik-1 telemetry decoder, version 1.8\r\n";
+  const std::string magHeader = "timestamp;mag_x;mag_y;mag_z;f;dir\r\n";
+  WriteFile(inputs.File("pass1.csv"), NameLine() + std::string(100000, '#'));
+  WriteFile(inputs.File("pass1.tlm"), tlmTitle + std::string(100000, '#'));
+  WriteFile(inputs.File("pass1_mag.csv"), magHeader + std::string(100000, '#'));
   Load(session, KissRecording().Frame(BeaconFrame("Morvik-1 beacon")));
 
   session->WriteCsvExport();
@@ -334,10 +337,10 @@ TEST_F(RecordExportsTest, AnOlderExportIsReplaced) {
   session->WriteMagExport();
 
   EXPECT_EQ(ReadFile(inputs.File("pass1.csv")), NameLine());
-  EXPECT_EQ(ReadFile(inputs.File("pass1_mag.csv")), "timestamp;mag_x;mag_y;mag_z;f;dir\r\n");
-  EXPECT_EQ(ReadFile(inputs.File("pass1.tlm")).substr(0, 41),
-            "Morvik-1 telemetry decoder, version 1.8\r\n");
+  EXPECT_EQ(ReadFile(inputs.File("pass1_mag.csv")), magHeader);
+  EXPECT_EQ(ReadFile(inputs.File("pass1.tlm")).substr(0, 41), tlmTitle);
   EXPECT_EQ(ReadFile(inputs.File("pass1.tlm")).find('#'), std::string::npos);
+  EXPECT_FALSE(fs::exists(inputs.File("pass1_export.csv")));
 }
 
 TEST_F(RecordExportsTest, ExportNeverReplacesItsOwnInput) {

@@ -68,14 +68,15 @@ TEST(WriteFaultsTest, AnExportOnAFullDiskSaysSoAndKeepsTheEarlierExport) {
   recording.WriteTo(input);
   session.LoadKiss({input});
   const std::string csv = session.home.File("pass.csv");
-  WriteFile(csv, "an earlier export");
+  session->WriteCsvExport();
+  const std::string earlierExport = ReadFile(csv);
   {
     FullDiskAfter full(8192);
     session->WriteCsvExport();
   }
   EXPECT_EQ(session.State().presenter.Window().statusLine,
             "cannot write " + csv + ": File too large");
-  EXPECT_EQ(ReadFile(csv), "an earlier export");
+  EXPECT_EQ(ReadFile(csv), earlierExport);
   session->WriteCsvExport();  // room again
   EXPECT_EQ(session.State().presenter.Window().statusLine, csv + " has been written");
 }

@@ -9,46 +9,53 @@ namespace morvik {
 
 namespace {
 
-void Assemble(const CatalogueEntry& entry, SessionState& state, WorkProgress& progress) {
+FilesWritten Assemble(const CatalogueEntry& entry, SessionState& state, WorkProgress& progress) {
   const FileWritten written = state.reassembly.Assemble(entry, state.fragments.Store(),
                                                         state.paths.FilesFolder(), progress);
-  if (written.error) {
-    state.presenter.ShowStatus(CannotWriteText(written.path, written.error->description));
-  }
+  if (!written.error) return FilesWritten::kAll;
+  state.presenter.ShowStatus(CannotWriteText(written.path, written.error->description));
+  return FilesWritten::kNotAll;
 }
 
 }  // namespace
 
-void OpenCatalogueEntry(std::optional<std::size_t> index, SessionState& state, const Seams& seams) {
+FilesWritten OpenCatalogueEntry(std::optional<std::size_t> index, SessionState& state,
+                                const Seams& seams) {
   const auto& entries = state.fragments.Catalogue().Entries();
-  if (!index || *index >= entries.size()) return;
+  if (!index || *index >= entries.size()) return FilesWritten::kAll;
   const CatalogueEntry entry = entries[*index];
   CommandProgress progress(state, seams.events);
-  Assemble(entry, state, progress);
+  const FilesWritten written = Assemble(entry, state, progress);
   if (const auto why = state.reassembly.CheckSize(entry, state.paths.FilesFolder())) {
     state.presenter.ShowStatus(KeepsItsNameText(state.reassembly.LastSizeCheck()->binName, *why));
   }
   state.presenter.ShowDownloads(state.fragments, state.reassembly);
+  return written;
 }
 
-void AssembleAllFiles(SessionState& state, const Seams& seams) {
+FilesWritten AssembleAllFiles(SessionState& state, const Seams& seams) {
   const std::vector<CatalogueEntry> entries = state.fragments.Catalogue().Entries();
   CommandProgress progress(state, seams.events);
-  for (const CatalogueEntry& entry : entries) Assemble(entry, state, progress);
+  FilesWritten written = FilesWritten::kAll;
+  for (const CatalogueEntry& entry : entries) {
+    if (Assemble(entry, state, progress) == FilesWritten::kNotAll) written = FilesWritten::kNotAll;
+  }
   state.presenter.ShowDownloads(state.fragments, state.reassembly);
+  return written;
 }
 
-void WriteFilledFile(SessionState& state) {
+FilesWritten WriteFilledFile(SessionState& state) {
   const auto written = state.reassembly.WriteFilledFile(state.paths.FilesFolder());
-  if (written && written->error) {
-    state.presenter.ShowStatus(CannotWriteText(written->path, written->error->description));
-  }
+  if (!written || !written->error) return FilesWritten::kAll;
+  state.presenter.ShowStatus(CannotWriteText(written->path, written->error->description));
+  return FilesWritten::kNotAll;
 }
 
-void WriteFragmentDump(SessionState& state) {
-  if (const auto error = state.reassembly.WriteFragmentDump(kFragmentDumpFile)) {
-    state.presenter.ShowStatus(CannotWriteText(kFragmentDumpFile, error->description));
-  }
+FilesWritten WriteFragmentDump(SessionState& state) {
+  const auto error = state.reassembly.WriteFragmentDump(kFragmentDumpFile);
+  if (!error) return FilesWritten::kAll;
+  state.presenter.ShowStatus(CannotWriteText(kFragmentDumpFile, error->description));
+  return FilesWritten::kNotAll;
 }
 
 }  // namespace morvik

@@ -6,15 +6,17 @@
 #include <cstddef>
 #include <optional>
 
+#include "app/files_written.h"
 #include "app/session_state.h"
 #include "seams/seams.h"
 
 namespace morvik {
 
 // A double-click on FileCatalogue entry index; none: no entry chosen.
-void OpenCatalogueEntry(std::optional<std::size_t> index, SessionState& state, const Seams& seams);
-void AssembleAllFiles(SessionState& state, const Seams& seams);
-void WriteFilledFile(SessionState& state);
-void WriteFragmentDump(SessionState& state);
+FilesWritten OpenCatalogueEntry(std::optional<std::size_t> index, SessionState& state,
+                                const Seams& seams);
+FilesWritten AssembleAllFiles(SessionState& state, const Seams& seams);
+FilesWritten WriteFilledFile(SessionState& state);
+FilesWritten WriteFragmentDump(SessionState& state);
 
 }  // namespace morvik

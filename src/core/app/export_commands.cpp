@@ -13,31 +13,34 @@ ExportSources Sources(const SessionState& state) {
 }
 
 // The StatusLine after an export that says what it wrote.
-void ShowWritten(const ExportWritten& written, SessionState& state) {
+FilesWritten ShowWritten(const ExportWritten& written, SessionState& state) {
   state.presenter.ShowStatus(written.error
                                  ? CannotWriteText(written.name.path, written.error->description)
                                  : WrittenText(written.name, state.inputs.currentInputFile));
+  return written.error ? FilesWritten::kNotAll : FilesWritten::kAll;
 }
 
 }  // namespace
 
-void WriteCsvExport(SessionState& state) {
-  if (const auto written = morvik::WriteCsvExport(Sources(state))) ShowWritten(*written, state);
+FilesWritten WriteCsvExport(SessionState& state) {
+  const auto written = morvik::WriteCsvExport(Sources(state));
+  return written ? ShowWritten(*written, state) : FilesWritten::kAll;
 }
 
-void WriteTlmExport(SessionState& state) {
+FilesWritten WriteTlmExport(SessionState& state) {
   if (const auto written = morvik::WriteTlmExport(Sources(state))) {
-    ShowWritten(*written, state);
-  } else {
-    state.presenter.ShowStatus("no input file");
+    return ShowWritten(*written, state);
   }
+  state.presenter.ShowStatus("no input file");
+  return FilesWritten::kAll;
 }
 
-void WriteMagExport(SessionState& state) {
+FilesWritten WriteMagExport(SessionState& state) {
   const auto written = morvik::WriteMagExport(Sources(state));
-  if (written && written->error) {
-    state.presenter.ShowStatus(CannotWriteText(written->name.path, written->error->description));
-  }
+  if (!written) return FilesWritten::kAll;
+  // Written under its own name, the Mag export leaves the StatusLine as it is.
+  if (!written->error && written->name.keptOtherFile.empty()) return FilesWritten::kAll;
+  return ShowWritten(*written, state);
 }
 
 void TakeSnapshot(SessionState& state, WindowCapture& capture, MessageBoxes& messages) {

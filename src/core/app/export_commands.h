@@ -2,15 +2,16 @@
 // records hold, named after the input file.
 #pragma once
 
+#include "app/files_written.h"
 #include "app/session_state.h"
 #include "seams/message_boxes.h"
 #include "seams/window_capture.h"
 
 namespace morvik {
 
-void WriteCsvExport(SessionState& state);
-void WriteTlmExport(SessionState& state);
-void WriteMagExport(SessionState& state);
+FilesWritten WriteCsvExport(SessionState& state);
+FilesWritten WriteTlmExport(SessionState& state);
+FilesWritten WriteMagExport(SessionState& state);
 void TakeSnapshot(SessionState& state, WindowCapture& capture, MessageBoxes& messages);
 
 }  // namespace morvik

@@ -82,9 +82,9 @@ void LoadKissFiles(SessionState& state, const Seams& seams) {
   }
 }
 
-void LoadSatnogsFiles(SessionState& state, const Seams& seams) {
+FilesWritten LoadSatnogsFiles(SessionState& state, const Seams& seams) {
   FileChoice choice = seams.dialogs.ChooseFiles({kSatnogsDialogFilter, true});
-  if (!Chosen(choice)) return;
+  if (!Chosen(choice)) return FilesWritten::kAll;
 
   state.fragments.ClearCatalogue();
   state.reassembly.ForgetMissingFragments();
@@ -94,9 +94,11 @@ void LoadSatnogsFiles(SessionState& state, const Seams& seams) {
   state.presenter.ShowDownloads(state.fragments, state.reassembly);
 
   // bad_lines.txt is written only as far as it can be; the tally is shown either way.
-  OutputFile badLines(state.paths.BadLinesTxt());
+  const std::string badLinesPath = state.paths.BadLinesTxt();
+  OutputFile badLines(badLinesPath);
   SatnogsTally tally;
-  if (!badLines.Open()) tally.badLines = &badLines;
+  std::optional<IoError> badLinesError = badLines.Open();
+  if (!badLinesError) tally.badLines = &badLines;
   FrameIntake frames(state.decoder, state.fragments);
   CommandProgress progress(state, seams.events);
   progress.Follow(frames);
@@ -106,7 +108,10 @@ void LoadSatnogsFiles(SessionState& state, const Seams& seams) {
     progress.LetPendingEventsRun();
     ReadSatnogsFileAndShowIt(path, state, seams, tally, frames, progress);
   }
-  if (tally.badLines != nullptr) badLines.Commit();
+  if (tally.badLines != nullptr) badLinesError = badLines.Commit();
+  if (!badLinesError) return FilesWritten::kAll;
+  state.presenter.ShowStatus(CannotWriteText(badLinesPath, badLinesError->description));
+  return FilesWritten::kNotAll;
 }
 
 void LoadContinuumFile(SessionState& state, const Seams& seams) {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/files_written.h"
 #include "app/session_state.h"
 #include "seams/seams.h"
 
@@ -31,8 +32,10 @@ std::vector<std::string> SortedIgnoringCase(std::vector<std::string> paths);
 // and the record at the slider.
 void LoadKissFiles(SessionState& state, const Seams& seams);
 
-// "Open SatNOGS CSV": the records, beacons and rejected lines of every chosen file are kept.
-void LoadSatnogsFiles(SessionState& state, const Seams& seams);
+// "Open SatNOGS CSV": the records, beacons and rejected lines of every chosen file are kept. The
+// rejected lines are counted and shown even when bad_lines.txt cannot be written; the StatusLine
+// then says so.
+FilesWritten LoadSatnogsFiles(SessionState& state, const Seams& seams);
 
 // "Open Continuum file".
 void LoadContinuumFile(SessionState& state, const Seams& seams);

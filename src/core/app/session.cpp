@@ -29,8 +29,8 @@ void Session::LoadKissFiles() {
   morvik::LoadKissFiles(*state_, seams_);
 }
 
-void Session::LoadSatnogsFiles() {
-  morvik::LoadSatnogsFiles(*state_, seams_);
+FilesWritten Session::LoadSatnogsFiles() {
+  return morvik::LoadSatnogsFiles(*state_, seams_);
 }
 
 void Session::ReadContinuumFile() {
@@ -61,32 +61,32 @@ void Session::MoveSignalOffset(int offset) {
   state_->presenter.MoveSignalOffset(offset, state_->signalSamples, state_->decoder.Records());
 }
 
-void Session::OpenCatalogueEntry(std::optional<std::size_t> index) {
-  morvik::OpenCatalogueEntry(index, *state_, seams_);
+FilesWritten Session::OpenCatalogueEntry(std::optional<std::size_t> index) {
+  return morvik::OpenCatalogueEntry(index, *state_, seams_);
 }
 
-void Session::AssembleAllFiles() {
-  morvik::AssembleAllFiles(*state_, seams_);
+FilesWritten Session::AssembleAllFiles() {
+  return morvik::AssembleAllFiles(*state_, seams_);
 }
 
-void Session::WriteFilledFile() {
-  morvik::WriteFilledFile(*state_);
+FilesWritten Session::WriteFilledFile() {
+  return morvik::WriteFilledFile(*state_);
 }
 
-void Session::WriteFragmentDump() {
-  morvik::WriteFragmentDump(*state_);
+FilesWritten Session::WriteFragmentDump() {
+  return morvik::WriteFragmentDump(*state_);
 }
 
-void Session::WriteCsvExport() {
-  morvik::WriteCsvExport(*state_);
+FilesWritten Session::WriteCsvExport() {
+  return morvik::WriteCsvExport(*state_);
 }
 
-void Session::WriteTlmExport() {
-  morvik::WriteTlmExport(*state_);
+FilesWritten Session::WriteTlmExport() {
+  return morvik::WriteTlmExport(*state_);
 }
 
-void Session::WriteMagExport() {
-  morvik::WriteMagExport(*state_);
+FilesWritten Session::WriteMagExport() {
+  return morvik::WriteMagExport(*state_);
 }
 
 void Session::TakeSnapshot(WindowCapture& capture) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/files_written.h"
 #include "app/program_folder.h"
 #include "seams/seams.h"
 #include "seams/window_capture.h"
@@ -26,9 +27,9 @@ class Session {
   // The start-up steps, run once before the window is shown.
   void StartUp();
 
-  // File menu.
+  // File menu. The commands that write files tell whether every one of them was written.
   void LoadKissFiles();
-  void LoadSatnogsFiles();
+  FilesWritten LoadSatnogsFiles();  // bad_lines.txt
   void ReadContinuumFile();
 
   // Record view.
@@ -38,15 +39,15 @@ class Session {
 
   // Images/files tab: a double-click on FileCatalogue entry index (none: no entry chosen), and
   // the internal commands.
-  void OpenCatalogueEntry(std::optional<std::size_t> index);
-  void AssembleAllFiles();
-  void WriteFilledFile();
-  void WriteFragmentDump();
+  FilesWritten OpenCatalogueEntry(std::optional<std::size_t> index);
+  FilesWritten AssembleAllFiles();
+  FilesWritten WriteFilledFile();
+  FilesWritten WriteFragmentDump();
 
   // "TLM File" menu.
-  void WriteCsvExport();
-  void WriteTlmExport();
-  void WriteMagExport();
+  FilesWritten WriteCsvExport();
+  FilesWritten WriteTlmExport();
+  FilesWritten WriteMagExport();
 
   // The snapshot button.
   void TakeSnapshot(WindowCapture& capture);

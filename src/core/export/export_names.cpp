@@ -6,7 +6,8 @@ namespace morvik {
 
 namespace {
 
-constexpr std::string_view kKeepsInput = "_export";
+// Put into a name so that the file of the plain name stays.
+constexpr std::string_view kKeepingMark = "_export";
 
 // Where the extension of the path's last component begins (npos: none). A name that begins with
 // its only "." (".profile") has no extension.
@@ -42,12 +43,16 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
 }  // namespace
 
 ExportName OutputName(const std::string& currentInputFile, std::string_view suffix) {
-  ExportName name{WithoutExtension(currentInputFile) + std::string(suffix), false};
+  ExportName name{WithoutExtension(currentInputFile) + std::string(suffix), false, {}};
   if (name.path == currentInputFile) {
-    name.path = InsertBeforeExtension(name.path, kKeepsInput);
+    name.path = KeepingName(name.path);
     name.renamedAwayFromInput = true;
   }
   return name;
+}
+
+std::string KeepingName(std::string_view path) {
+  return InsertBeforeExtension(path, kKeepingMark);
 }
 
 std::string KeepsInputText(const std::string& currentInputFile) {
@@ -57,6 +62,10 @@ std::string KeepsInputText(const std::string& currentInputFile) {
 std::string WrittenText(const ExportName& name, const std::string& currentInputFile) {
   std::string text = name.path + " has been written";
   if (name.renamedAwayFromInput) text += KeepsInputText(currentInputFile);
+  if (!name.keptOtherFile.empty()) {
+    text +=
+        " (" + name.keptOtherFile + " is not an earlier export of this kind and stays as it is)";
+  }
   return text;
 }
 
@@ -70,7 +79,7 @@ SnapshotNames SnapshotNamesFor(const std::string& currentInputFile,
   SnapshotNames names;
   names.imagePath = snapshotFolder + name;
   if (names.imagePath == currentInputFile) {
-    name = InsertBeforeExtension(name, kKeepsInput);
+    name = InsertBeforeExtension(name, kKeepingMark);
     names.imagePath = snapshotFolder + name;
     names.renamedAwayFromInput = true;
   }
@@ -78,7 +87,7 @@ SnapshotNames SnapshotNamesFor(const std::string& currentInputFile,
   ReplaceAll(pngName, "bmp", "png");
   names.pngPath = snapshotFolder + pngName;
   if (names.pngPath == currentInputFile) {
-    names.pngPath = snapshotFolder + InsertBeforeExtension(pngName, kKeepsInput);
+    names.pngPath = snapshotFolder + InsertBeforeExtension(pngName, kKeepingMark);
     names.renamedAwayFromInput = true;
   }
   return names;

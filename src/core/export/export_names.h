@@ -9,18 +9,24 @@ namespace morvik {
 struct ExportName {
   std::string path;
   bool renamedAwayFromInput = false;  // the plain name was the input file itself
+  // The plain name, when it holds a file that is not an earlier export of this kind and stays.
+  std::string keptOtherFile;
 };
 
 // The input path without the extension of its last component, followed by suffix ("_mag.csv").
-// When that is the input file itself, "_export" goes before the suffix's extension.
+// When that is the input file itself, the name keeps it (KeepingName).
 ExportName OutputName(const std::string& currentInputFile, std::string_view suffix);
+
+// The name an export takes beside a file of its plain name that must stay: "_export" before the
+// extension of the last component.
+std::string KeepingName(std::string_view path);
 
 // " (<input> is the input file and stays as it is)": said when a name was changed so as not to
 // replace the input file.
 std::string KeepsInputText(const std::string& currentInputFile);
 
 // The status line after an export: "<path> has been written", telling when the name was changed
-// so as not to replace the input file.
+// so as not to replace the input file or another file.
 std::string WrittenText(const ExportName& name, const std::string& currentInputFile);
 
 struct SnapshotNames {

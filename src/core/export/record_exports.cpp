@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "export/export_target.h"
 #include "io/ordered_chunks.h"
 #include "io/output_file.h"
 #include "text/pad_right.h"
@@ -12,6 +13,7 @@ namespace morvik {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kMagHeader = "timestamp;mag_x;mag_y;mag_z;f;dir";
 constexpr std::size_t kFlushSize = 1 << 20;
 // Records per chunk of the CSV export, and the room their text usually takes.
 constexpr std::int64_t kChunkRecords = 4096;
@@ -20,7 +22,8 @@ constexpr std::size_t kUsualLine = 320;
 // Collects the text of an export and hands it to the file in large pieces.
 class ExportWriter {
  public:
-  explicit ExportWriter(ExportWritten& written) : written_(written), file_(written.name.path) {}
+  ExportWriter(ExportWritten& written, bool replace)
+      : written_(written), file_(written.name.path), replace_(replace) {}
 
   bool Open() {
     written_.error = file_.Open();
@@ -33,7 +36,7 @@ class ExportWriter {
   }
   void Commit() {
     Flush();
-    written_.error = file_.Commit();
+    written_.error = file_.Commit(replace_);
   }
 
  private:
@@ -44,22 +47,28 @@ class ExportWriter {
 
   ExportWritten& written_;
   OutputFile file_;
+  bool replace_;
   std::string buffer_;
 };
+
+std::string TlmTitle() {
+  return std::string(kApplicationTitle) + ", version " + std::string(kProgramVersion);
+}
 
 }  // namespace
 
 std::optional<ExportWritten> WriteCsvExport(const ExportSources& sources) {
   if (sources.currentInputFile.empty()) return std::nullopt;
-  ExportWritten written{OutputName(sources.currentInputFile, ".csv"), std::nullopt};
-  OutputFile file(written.name.path);
-  if ((written.error = file.Open())) return written;
   std::string names;
   for (int c = 0; c < kRecordValueCount; ++c) {
     names += sources.channels.nameLabels[c];
     names += ';';
   }
   names += kLineEnd;
+  const ExportTarget target = ChooseExportTarget(sources.currentInputFile, ".csv", names);
+  ExportWritten written{target.name, std::nullopt};
+  OutputFile file(written.name.path);
+  if ((written.error = file.Open())) return written;
   file.Write(names);
   // The value lines of kChunkRecords records at a time, made on two threads.
   constexpr std::size_t kLongestLine =
@@ -82,18 +91,21 @@ std::optional<ExportWritten> WriteCsvExport(const ExportSources& sources) {
                          text.EndAt(p);
                        }
                      });
-  written.error = file.Commit();
+  written.error = file.Commit(target.replacesEarlierExport);
   return written;
 }
 
 std::optional<ExportWritten> WriteTlmExport(const ExportSources& sources) {
   if (sources.currentInputFile.empty()) return std::nullopt;
-  ExportWritten written{OutputName(sources.currentInputFile, ".tlm"), std::nullopt};
-  ExportWriter writer(written);
+  const std::string title = TlmTitle();
+  const ExportTarget target =
+      ChooseExportTarget(sources.currentInputFile, ".tlm", title + std::string(kLineEnd));
+  ExportWritten written{target.name, std::nullopt};
+  ExportWriter writer(written, target.replacesEarlierExport);
   if (!writer.Open()) return written;
   const ChannelRows& rows = sources.channels;
   std::string& text = writer.Buffer();
-  text += std::string(kApplicationTitle) + ", version " + std::string(kProgramVersion);
+  text += title;
   writer.EndLine();
   text.append(55, '=');
   writer.EndLine();
@@ -115,11 +127,13 @@ std::optional<ExportWritten> WriteTlmExport(const ExportSources& sources) {
 
 std::optional<ExportWritten> WriteMagExport(const ExportSources& sources) {
   if (sources.currentInputFile.empty()) return std::nullopt;
-  ExportWritten written{OutputName(sources.currentInputFile, "_mag.csv"), std::nullopt};
-  ExportWriter writer(written);
+  const ExportTarget target = ChooseExportTarget(sources.currentInputFile, "_mag.csv",
+                                                 std::string(kMagHeader) + std::string(kLineEnd));
+  ExportWritten written{target.name, std::nullopt};
+  ExportWriter writer(written, target.replacesEarlierExport);
   if (!writer.Open()) return written;
   std::string& line = writer.Buffer();
-  line += "timestamp;mag_x;mag_y;mag_z;f;dir";
+  line += kMagHeader;
   writer.EndLine();
   for (std::int64_t r = 1; r <= sources.records.RecordCount(); ++r) {
     const TelemetryRecord record = sources.records.Record(r);

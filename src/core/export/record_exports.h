@@ -2,6 +2,7 @@
 //   CSV  the names of channels 0 to 43, then every record's values as "0.00", ";" after each
 //   TLM  the record shown in the window as a fixed-column report
 //   Mag  the magnetometer axes, field and heading of every record
+// Each replaces only an earlier export of its own kind (export_target.h).
 #pragma once
 
 #include <optional>

@@ -1,0 +1,82 @@
+// The load commands as far as the files they write: bad_lines.txt of "Open SatNOGS CSV".
+#include "app/load_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/frame_builder.h"
+#include "support/test_session.h"
+
+namespace morvik::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct BadLinesCase {
+  const char* label;
+  // Puts something in the way of bad_lines.txt in folder; returns the program folder to use.
+  std::string (*arrange)(const TempDir& folder);
+  std::string reason;
+};
+
+// bad_lines.txt cannot even be begun.
+std::string ProgramFolderIsAFile(const TempDir& folder) {
+  WriteFile(folder.File("home"), "not a folder");
+  return folder.File("home");
+}
+
+// bad_lines.txt is written to its end but cannot take its name.
+std::string BadLinesIsAFolder(const TempDir& folder) {
+  fs::create_directories(folder.File("home/bad_lines.txt"));
+  return folder.File("home");
+}
+
+class UnwritableBadLinesTest : public ::testing::TestWithParam<BadLinesCase> {};
+
+TEST_P(UnwritableBadLinesTest, AreStillCountedAndTheStatusLineSaysWhy) {
+  TempDir folder;
+  const std::string home = GetParam().arrange(folder);
+  const std::string input = folder.File("pass.csv");
+  WriteFile(input, SatnogsLine("2026-03-14 10:21:09", BeaconFrame("Morvik-1 beacon")) +
+                       SatnogsLine("2026-03-14 10:21:08", Ax25Header("APRS", "DL1ABC")) +
+                       SatnogsLine("2026-03-14 10:21:07", TelemetryFrame().Ax25()));
+  FakeMessages messages;
+  FakeDialogs dialogs;
+  CountingPump events;
+  Session session({messages, events, dialogs}, ProgramPaths{home}, '.');
+  session.StartUp();
+  dialogs.Choose({input});
+
+  EXPECT_EQ(session.LoadSatnogsFiles(), FilesWritten::kNotAll);
+
+  const WindowModel& window = session.Window();
+  EXPECT_EQ(window.statusLine,
+            "cannot write " + ProgramPaths{home}.BadLinesTxt() + ": " + GetParam().reason);
+  EXPECT_EQ(window.badLinesLabel, "bad lines: 1/3  (33%)");
+  EXPECT_EQ(session.State().decoder.Records().RecordCount(), 1);
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Obstacles, UnwritableBadLinesTest,
+    ::testing::Values(BadLinesCase{"ProgramFolderIsAFile", ProgramFolderIsAFile, "Not a directory"},
+                      BadLinesCase{"BadLinesIsAFolder", BadLinesIsAFolder, "Is a directory"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(BadLinesTest, WrittenBadLinesLeaveTheStatusLineAsItIs) {
+  TestSession session;
+  TempDir inputs;
+  const std::string input = inputs.File("pass.csv");
+  WriteFile(input, SatnogsLine("2026-03-14 10:21:08", Ax25Header("APRS", "DL1ABC")));
+  session.dialogs.Choose({input});
+
+  EXPECT_EQ(session->LoadSatnogsFiles(), FilesWritten::kAll);
+
+  EXPECT_EQ(session.State().presenter.Window().statusLine, "");
+  EXPECT_NE(ReadFile(session.home.File("bad_lines.txt")), "");
+}
+
+}  // namespace
+}  // namespace morvik::testing
