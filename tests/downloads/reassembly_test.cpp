@@ -672,6 +672,39 @@ TEST_F(SessionReassemblyTest, ExistingFileOfTheAnnouncedNameIsNeverReplaced) {
   EXPECT_EQ(State().presenter.Window().downloads.fileNameBox, "img/pic.jpg");
 }
 
+// A download announced under the name of one of the reassembly's own files would be replaced when
+// that file is written again.
+class OwnFileNameTest : public SessionReassemblyTest,
+                        public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(OwnFileNameTest, DownloadKeepsItsIdNameAndOutlivesTheOtherFilesReassembly) {
+  const Bytes first = Content(400), second(300, 0x5A);
+  KissRecording recording = Download(0x0001, "a.jpg", first, {1});
+  for (const Bytes& frame : DownloadFrames(0x0002, "img/" + GetParam(), second))
+    recording.Frame(frame);
+  Load(recording);
+
+  session->OpenCatalogueEntry(1);  // 0002: complete, of the right size
+  EXPECT_EQ(State().presenter.Window().statusLine.rfind("0002.bin keeps its name: ", 0), 0u)
+      << State().presenter.Window().statusLine;
+  session->OpenCatalogueEntry(0);  // 0001: incomplete, so its .bin and filled file stay
+  session->WriteFilledFile();
+
+  EXPECT_EQ(ReadFile(FilesFolder() + "0002.bin"), Text(second));
+  EXPECT_EQ(ReadFile(FilesFolder() + "0001.bin"),
+            Text(FragmentOf(first, 0)) + Text(FragmentOf(first, 2)));
+  EXPECT_EQ(HomeContents(), (std::set<std::string>{"files", "files.txt", "files/0001.bin",
+                                                   "files/0001_filled.bin", "files/0002.bin"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, OwnFileNameTest,
+                         ::testing::Values("0001.bin", "0001_filled.bin", "0001_FILLED.BIN"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           for (char& c : name) c = c == '.' ? '_' : c;
+                           return name;
+                         });
+
 TEST_F(SessionReassemblyTest, LinkOfTheAnnouncedNameIsNotWrittenThrough) {
   Load(Download(kFileId, "pic.jpg", Content(300)));
   const std::string outside = inputs.File("outside.jpg");
