@@ -131,8 +131,8 @@ void FilesTab::Render(const DownloadsView& downloads) {
     fragmentMap_->setPlainText(ShownFragmentMap(downloads.fragmentMap));
   if (shownMissing_.Changed(downloads.missingFragments)) {
     missing_->clear();
-    for (const std::int64_t number : downloads.missingFragments)
-      missing_->addItem(QString::number(number));
+    for (std::size_t i = 0; i < downloads.missingFragments.Size(); ++i)
+      missing_->addItem(FromCore(downloads.missingFragments.EntryText(i)));
   }
   if (shownSizeCheck_.Changed(downloads.sizeCheckLabel))
     sizeCheck_->setText(FromCore(downloads.sizeCheckLabel));

@@ -19,14 +19,6 @@ void EnsureFolder(const std::string& folder) {
   std::filesystem::create_directories(folder, ignored);
 }
 
-std::string Placeholder(std::int64_t checkNumber) {
-  std::string number = IntegerText(checkNumber);
-  if (number.size() < 3) number.insert(0, 3 - number.size(), '0');
-  number += kCatalogueSeparator;
-  number.append(static_cast<std::size_t>(2 * kFragmentBytes), '0');
-  return number;
-}
-
 }  // namespace
 
 std::string FileFragmentText(const FileFragment& fragment) {
@@ -36,16 +28,11 @@ std::string FileFragmentText(const FileFragment& fragment) {
   return text;
 }
 
-std::string FilledFragments::EntryText(std::size_t i) const {
-  const FileFragment* found = Found(i);
-  return found != nullptr ? FileFragmentText(*found) : Placeholder(static_cast<std::int64_t>(i));
-}
-
 FileWritten Reassembly::Assemble(const CatalogueEntry& entry, const FragmentStore& store,
                                  const std::string& filesFolder, WorkProgress& progress) {
   currentFileId_ = entry.id;
   currentFileSize_ = entry.totalSize;
-  missingFragments_.clear();
+  missingFragments_.Clear();
   fileFragments_.clear();
   filledFragments_.Clear();
   Collect(store, progress);
@@ -105,18 +92,18 @@ void Reassembly::Check(WorkProgress& progress) {
     if (found >= 0) {
       filledFragments_.AppendFound(fileFragments_[static_cast<std::size_t>(found)]);
     } else {
-      missingFragments_.push_back(n);
+      missingFragments_.Append(n);
       filledFragments_.AppendPlaceholder();
     }
   }
   if (check.checkNumbers > numbered) {
     // No fragment number reaches these: all of them are missing.
-    missingFragments_.AppendRange(numbered, check.checkNumbers);
-    filledFragments_.AppendPlaceholders(check.checkNumbers - numbered);
+    missingFragments_.AppendUnnumbered(check.checkNumbers - 1);
+    filledFragments_.AppendUnnumbered(check.checkNumbers - 1);
     progress.SetValue(check.checkNumbers - 1);
     progress.LetPendingEventsRun();
   }
-  check.missingCount = missingFragments_.size();
+  check.missingCount = missingFragments_.Count();
   progress.SetVisible(false);
   lastCheck_ = std::move(check);
 }

@@ -66,7 +66,7 @@ class Reassembly {
 
   // What the load commands reset, one at a time.
   void ForgetFileFragments() { fileFragments_.clear(); }
-  void ForgetMissingFragments() { missingFragments_.clear(); }
+  void ForgetMissingFragments() { missingFragments_.Clear(); }
 
   const std::optional<FileId>& CurrentFileId() const { return currentFileId_; }
   std::int64_t CurrentFileSize() const { return currentFileSize_; }
