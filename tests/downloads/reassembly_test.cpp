@@ -107,7 +107,7 @@ class ReassemblyTest : public ::testing::Test {
 
   // What a double-click does before the size check.
   FileWritten Assemble(std::int64_t size, std::uint16_t id = kFileId) {
-    return reassembly.Assemble(Entry(size, id), store, folder, progress);
+    return reassembly.Assemble(Entry(size, id), FragmentsByFile(store), folder, progress);
   }
 
   // The images/files tab as the window shows the reassembly.
@@ -170,7 +170,7 @@ TEST_F(ReassemblyTest, SameNumberWithTwoPayloadsGivesTwoEntriesBothWrittenToTheB
   Store(FragmentFrame(kFileId, 0, earlier));
 
   const CatalogueEntry entry = Entry(384, kFileId, "x.bin");
-  reassembly.Assemble(entry, store, folder, progress);
+  reassembly.Assemble(entry, FragmentsByFile(store), folder, progress);
   EXPECT_EQ(reassembly.CheckSize(entry, folder), std::nullopt);
 
   EXPECT_EQ(FileFragmentTexts(reassembly),
@@ -196,7 +196,7 @@ TEST_F(ReassemblyTest, SizeCheckOfTheRightSizeGivesTheFileItsAnnouncedName) {
   const Bytes content = Content(400);
   Store(DownloadFrames(kFileId, "img/pic.jpg", content));
   const CatalogueEntry entry = Entry(400, kFileId, "pic.jpg");
-  reassembly.Assemble(entry, store, folder, progress);
+  reassembly.Assemble(entry, FragmentsByFile(store), folder, progress);
 
   EXPECT_EQ(reassembly.CheckSize(entry, folder), std::nullopt);
 
@@ -213,7 +213,7 @@ TEST_F(ReassemblyTest, SizeCheckSaysWhyTheFileKeepsItsName) {
   fs::create_directories(folder);
   WriteFile(folder + "pic.jpg", "an earlier picture");
   const CatalogueEntry taken = Entry(300, kFileId, "pic.jpg");
-  reassembly.Assemble(taken, store, folder, progress);
+  reassembly.Assemble(taken, FragmentsByFile(store), folder, progress);
   const auto why = reassembly.CheckSize(taken, folder);
   ASSERT_TRUE(why.has_value());
   EXPECT_FALSE(why->empty());
@@ -221,7 +221,7 @@ TEST_F(ReassemblyTest, SizeCheckSaysWhyTheFileKeepsItsName) {
   EXPECT_TRUE(fs::exists(folder + "0A1F.bin"));
 
   const CatalogueEntry unsafe = Entry(300, kFileId, "..");
-  reassembly.Assemble(unsafe, store, folder, progress);
+  reassembly.Assemble(unsafe, FragmentsByFile(store), folder, progress);
   EXPECT_EQ(reassembly.CheckSize(unsafe, folder), SafeFileName("..").whyNot);
   EXPECT_EQ(View().sizeCheckLabel, "Filesize OK :-)");
 }
@@ -833,6 +833,38 @@ TEST_F(SessionReassemblyTest, AssembleAllFilesLeavesTheLastFilesResultsAndRename
   EXPECT_FALSE(fs::exists(FilesFolder() + "a.jpg"));
   EXPECT_EQ(CatalogueLines(State().fragments.Catalogue()),
             (Entries{"0A1F | a.jpg | 700", "0B00 | b.jpg | 500"}));
+}
+
+TEST_F(SessionReassemblyTest, AssembleAllFilesGathersEveryFilesFragmentsFromOneStore) {
+  // Three incomplete files at both ends of the ID range, their frames interleaved, one twice.
+  const std::vector<std::uint16_t> ids = {0xFFFF, 0x0000, 0x0A1F};
+  const std::vector<Bytes> contents = {Content(500), Bytes(450, 0x11), Bytes(550, 0x22)};
+  std::vector<std::vector<Bytes>> frames;
+  for (std::size_t f = 0; f < ids.size(); ++f)
+    frames.push_back(DownloadFrames(ids[f], "f.bin", contents[f], {1}));
+  KissRecording recording;
+  for (std::size_t i = 0; i < 4; ++i) {
+    for (const auto& file : frames) {
+      if (i < file.size()) recording.Frame(file[i]);
+    }
+  }
+  recording.Frame(frames[1][1]);
+  Load(recording);
+
+  session->AssembleAllFiles();
+
+  const std::vector<std::string> bins = {"FFFF.bin", "0000.bin", "0A1F.bin"};
+  for (std::size_t f = 0; f < ids.size(); ++f) {
+    EXPECT_EQ(ReadFile(FilesFolder() + bins[f]),
+              Text(FragmentOf(contents[f], 0)) + Text(FragmentOf(contents[f], 2)))
+        << bins[f];
+  }
+  EXPECT_EQ(Shown().currentFileId, "FFFF");
+  EXPECT_EQ(FileFragmentTexts(Result()),
+            (Entries{FragmentEntry("000", FragmentOf(contents[0], 0)),
+                     FragmentEntry("002", FragmentOf(contents[0], 2))}));
+  EXPECT_EQ(MissingFragmentTexts(Result().Missing()), Entries{"1"});
+  EXPECT_EQ(Shown().fragmentMap, Blocks(1) + "." + Blocks(1) + "|");
 }
 
 TEST_F(SessionReassemblyTest, KissLoadEmptiesFileAndMissingFragmentsButKeepsTheCheckResults) {

@@ -142,7 +142,7 @@ TEST_F(PresenterTest, DownloadsShowTheAnnouncementTheCatalogueAndTheReassembly) 
   Reassembly reassembly;
   const CatalogueEntry entry = intake.Catalogue().Entries().at(0);
   QuietProgress progress;
-  reassembly.Assemble(entry, intake.Store(), filesFolder, progress);
+  reassembly.Assemble(entry, FragmentsByFile(intake.Store()), filesFolder, progress);
   presenter.ShowDownloads(intake, reassembly);
   const std::string kMapOfZeroAndTwo = {kPresentFragmentMark, '.', kPresentFragmentMark, '|'};
 

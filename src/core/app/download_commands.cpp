@@ -3,15 +3,17 @@
 #include <vector>
 
 #include "app/command_progress.h"
+#include "downloads/fragments_by_file.h"
 #include "view/downloads_view.h"
 
 namespace morvik {
 
 namespace {
 
-void Assemble(const CatalogueEntry& entry, SessionState& state, WorkProgress& progress) {
-  const FileWritten written = state.reassembly.Assemble(entry, state.fragments.Store(),
-                                                        state.paths.FilesFolder(), progress);
+void Assemble(const CatalogueEntry& entry, const FragmentsByFile& fragments, SessionState& state,
+              WorkProgress& progress) {
+  const FileWritten written =
+      state.reassembly.Assemble(entry, fragments, state.paths.FilesFolder(), progress);
   if (written.error) {
     state.presenter.ShowStatus(CannotWriteText(written.path, written.error->description));
   }
@@ -24,7 +26,7 @@ void OpenCatalogueEntry(std::optional<std::size_t> index, SessionState& state, c
   if (!index || *index >= entries.size()) return;
   const CatalogueEntry entry = entries[*index];
   CommandProgress progress(state, seams.events);
-  Assemble(entry, state, progress);
+  Assemble(entry, FragmentsByFile(state.fragments.Store()), state, progress);
   if (const auto why = state.reassembly.CheckSize(entry, state.paths.FilesFolder())) {
     state.presenter.ShowStatus(KeepsItsNameText(state.reassembly.LastSizeCheck()->binName, *why));
   }
@@ -33,8 +35,9 @@ void OpenCatalogueEntry(std::optional<std::size_t> index, SessionState& state, c
 
 void AssembleAllFiles(SessionState& state, const Seams& seams) {
   const std::vector<CatalogueEntry> entries = state.fragments.Catalogue().Entries();
+  const FragmentsByFile fragments(state.fragments.Store());
   CommandProgress progress(state, seams.events);
-  for (const CatalogueEntry& entry : entries) Assemble(entry, state, progress);
+  for (const CatalogueEntry& entry : entries) Assemble(entry, fragments, state, progress);
   state.presenter.ShowDownloads(state.fragments, state.reassembly);
 }
 

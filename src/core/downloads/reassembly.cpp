@@ -28,14 +28,14 @@ std::string FileFragmentText(const FileFragment& fragment) {
   return text;
 }
 
-FileWritten Reassembly::Assemble(const CatalogueEntry& entry, const FragmentStore& store,
+FileWritten Reassembly::Assemble(const CatalogueEntry& entry, const FragmentsByFile& fragments,
                                  const std::string& filesFolder, WorkProgress& progress) {
   currentFileId_ = entry.id;
   currentFileSize_ = entry.totalSize;
   missingFragments_.Clear();
   fileFragments_.clear();
   filledFragments_.Clear();
-  Collect(store, progress);
+  Collect(fragments, progress);
 
   std::string bytes;
   for (const FileFragment& fragment : fileFragments_) {
@@ -49,12 +49,12 @@ FileWritten Reassembly::Assemble(const CatalogueEntry& entry, const FragmentStor
   return written;
 }
 
-void Reassembly::Collect(const FragmentStore& store, WorkProgress& progress) {
+void Reassembly::Collect(const FragmentsByFile& fragments, WorkProgress& progress) {
+  const FragmentStore& store = fragments.Store();
   progress.SetVisible(true);
   progress.SetMaximum(static_cast<std::int64_t>(store.Size()));
-  for (std::size_t i = 0; i < store.Size(); ++i) {
+  for (const std::size_t i : fragments.Of(*currentFileId_)) {
     const auto frame = store.Frame(i);
-    if (StoredFileId(frame) != currentFileId_) continue;
     std::string number = StoredFragmentNumber(frame);
     if (number == kHeaderFragmentNumber) continue;
     const auto payload = StoredPayload(frame);
