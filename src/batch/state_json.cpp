@@ -136,7 +136,9 @@ void ReassemblyState(JsonWriter& json, const Reassembly& reassembly) {
   json.EndArray();
   json.Key("MissingFragments");
   json.BeginArray();
-  for (const std::int64_t n : reassembly.Missing()) json.Text(std::to_string(n));
+  for (std::size_t i = 0; i < reassembly.Missing().Size(); ++i) {
+    json.Text(reassembly.Missing().EntryText(i));
+  }
   json.EndArray();
   json.Key("FilledFragments");
   json.BeginArray();

@@ -2,11 +2,12 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPalette>
 #include <QPlainTextEdit>
 
 #include "gui/qt_text.h"
+#include "gui/text_list_model.h"
 #include "gui/window_style.h"
 
 namespace morvik::gui {
@@ -37,6 +38,19 @@ constexpr std::array<BoxPlan, 5> kBoxes{{
     {6, "filename:", 0},
 }};
 
+const FileCatalogue* CatalogueOf(const DownloadsView* downloads) {
+  return downloads != nullptr ? downloads->fileCatalogue : nullptr;
+}
+
+// A list that makes only the rows it shows, all of one height.
+QListView* ListView(const QString& name, TextListModel* rows, QWidget* parent) {
+  auto* view = new QListView(parent);
+  view->setObjectName(name);
+  view->setUniformItemSizes(true);
+  view->setModel(rows);
+  return view;
+}
+
 }  // namespace
 
 QString ShownFragmentMap(const std::string& map) {
@@ -56,11 +70,14 @@ FilesTab::FilesTab(QWidget* parent) : QWidget(parent) {
   }
 
   const QFont monospace = MonospaceFont();
-  catalogue_ = new QListWidget(this);
-  catalogue_->setObjectName(QStringLiteral("List2"));
+  catalogueRows_ = new TextListModel(
+      {[this] { return CatalogueOf(downloads_) ? CatalogueOf(downloads_)->Entries().size() : 0; },
+       [this](std::size_t row) { return CatalogueLine(CatalogueOf(downloads_)->Entries()[row]); }},
+      this);
+  catalogue_ = ListView(QStringLiteral("List2"), catalogueRows_, this);
   catalogue_->setFont(monospace);
-  connect(catalogue_, &QListWidget::itemDoubleClicked, this,
-          [this](QListWidgetItem* item) { emit CatalogueEntryOpened(catalogue_->row(item)); });
+  connect(catalogue_, &QListView::doubleClicked, this,
+          [this](const QModelIndex& index) { emit CatalogueEntryOpened(index.row()); });
 
   fragmentMap_ = new QPlainTextEdit(this);
   fragmentMap_->setObjectName(QStringLiteral("text9"));
@@ -74,8 +91,11 @@ FilesTab::FilesTab(QWidget* parent) : QWidget(parent) {
   grey.setColor(QPalette::Text, kGreyText);
   fragmentMap_->setPalette(grey);
 
-  missing_ = new QListWidget(this);
-  missing_->setObjectName(QStringLiteral("List6"));
+  missingRows_ = new TextListModel(
+      {[this] { return downloads_ != nullptr ? downloads_->missingFragments.Size() : 0; },
+       [this](std::size_t row) { return downloads_->missingFragments.EntryText(row); }},
+      this);
+  missing_ = ListView(QStringLiteral("List6"), missingRows_, this);
 
   sizeCheck_ = new QLabel(this);
   sizeCheck_->setObjectName(QStringLiteral("Label4"));
@@ -118,22 +138,12 @@ void FilesTab::Render(const DownloadsView& downloads) {
     }
   }
 
-  if (shownCatalogue_.Changed(downloads.catalogueChanges)) {
-    catalogue_->clear();
-    if (downloads.fileCatalogue != nullptr) {
-      for (const CatalogueEntry& entry : downloads.fileCatalogue->Entries()) {
-        catalogue_->addItem(FromCore(CatalogueLine(entry)));
-      }
-    }
-  }
+  downloads_ = &downloads;
+  if (shownCatalogue_.Changed(downloads.catalogueChanges)) catalogueRows_->Reset();
 
   if (shownMap_.Changed(downloads.fragmentMap))
     fragmentMap_->setPlainText(ShownFragmentMap(downloads.fragmentMap));
-  if (shownMissing_.Changed(downloads.missingFragments)) {
-    missing_->clear();
-    for (const std::int64_t number : downloads.missingFragments)
-      missing_->addItem(QString::number(number));
-  }
+  if (shownMissing_.Changed(downloads.missingFragments)) missingRows_->Reset();
   if (shownSizeCheck_.Changed(downloads.sizeCheckLabel))
     sizeCheck_->setText(FromCore(downloads.sizeCheckLabel));
   if (shownSegmentCount_.Changed(downloads.segmentCountLabel))

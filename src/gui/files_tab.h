@@ -13,10 +13,12 @@
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QListView;
 class QPlainTextEdit;
 
 namespace morvik::gui {
+
+class TextListModel;
 
 // FragmentMap as shown: a present fragment as a full block (U+2588).
 QString ShownFragmentMap(const std::string& map);
@@ -29,7 +31,7 @@ class FilesTab : public QWidget {
 
   void Render(const DownloadsView& downloads);
 
-  QListWidget* Catalogue() const { return catalogue_; }
+  QListView* Catalogue() const { return catalogue_; }
   QPlainTextEdit* FragmentMap() const { return fragmentMap_; }
 
  signals:
@@ -42,11 +44,15 @@ class FilesTab : public QWidget {
  private:
   std::array<QLabel*, 5> captions_{};
   std::array<QLineEdit*, 5> boxes_{};  // ImageIdBox ... FileNameBox
-  QListWidget* catalogue_ = nullptr;   // FileCatalogue
+  QListView* catalogue_ = nullptr;     // FileCatalogue
   QPlainTextEdit* fragmentMap_ = nullptr;
-  QListWidget* missing_ = nullptr;  // MissingFragments
+  QListView* missing_ = nullptr;    // MissingFragments
   QLabel* sizeCheck_ = nullptr;     // SizeCheckLabel
   QLabel* segmentCount_ = nullptr;  // SegmentCountLabel
+  // The lists' rows, asked for only when shown, from the downloads rendered last.
+  TextListModel* catalogueRows_ = nullptr;
+  TextListModel* missingRows_ = nullptr;
+  const DownloadsView* downloads_ = nullptr;
 
   std::array<ShownValue<std::string>, 5> shownBoxes_;
   ShownValue<std::uint64_t> shownCatalogue_;

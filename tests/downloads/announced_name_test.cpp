@@ -58,6 +58,23 @@ INSTANTIATE_TEST_SUITE_P(
                       SafeNameCase{std::string(256, 'a'), std::nullopt},
                       SafeNameCase{std::string(250, 'a') + ". . . . . . ", std::string(250, 'a')}));
 
+// The names of the reassembly's own files, in any case: a download that took one would be
+// replaced when its file ID is reassembled again.
+INSTANTIATE_TEST_SUITE_P(OwnFileNames, SafeFileNameTest,
+                         ::testing::Values(SafeNameCase{"0002.bin", std::nullopt},
+                                           SafeNameCase{"0001_filled.bin", std::nullopt},
+                                           SafeNameCase{"0a1F.BiN", std::nullopt},
+                                           SafeNameCase{"FFFF_FILLED.bin", std::nullopt},
+                                           SafeNameCase{"beef.bin. ", std::nullopt},
+                                           SafeNameCase{"0002.bin.txt", "0002.bin.txt"},
+                                           SafeNameCase{"00020.bin", "00020.bin"},
+                                           SafeNameCase{"002.bin", "002.bin"},
+                                           SafeNameCase{"0G02.bin", "0G02.bin"},
+                                           SafeNameCase{"x0002.bin", "x0002.bin"},
+                                           SafeNameCase{"0002filled.bin", "0002filled.bin"},
+                                           SafeNameCase{"0002_filled.bmp", "0002_filled.bmp"},
+                                           SafeNameCase{"0002 .bin", "0002 .bin"}));
+
 class RenameTest : public ::testing::Test {
  protected:
   void SetUp() override { WriteFile(folder + "0A1F.bin", "reassembled"); }

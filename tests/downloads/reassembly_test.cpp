@@ -24,7 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Entries = std::vector<std::string>;
-using Numbers = std::vector<std::int64_t>;
 
 constexpr std::uint16_t kFileId = 0x0A1F;
 
@@ -67,9 +66,10 @@ Bytes FragmentOf(const Bytes& content, std::size_t number) {
                content.begin() + static_cast<std::ptrdiff_t>(end));
 }
 
-Numbers Range(std::int64_t from, std::int64_t to) {
-  Numbers numbers;
-  for (std::int64_t n = from; n <= to; ++n) numbers.push_back(n);
+// The MissingFragments entries of the numbers first to last, each below 1000.
+Entries Range(std::int64_t first, std::int64_t last) {
+  Entries numbers;
+  for (std::int64_t n = first; n <= last; ++n) numbers.push_back(std::to_string(n));
   return numbers;
 }
 
@@ -107,7 +107,7 @@ class ReassemblyTest : public ::testing::Test {
 
   // What a double-click does before the size check.
   FileWritten Assemble(std::int64_t size, std::uint16_t id = kFileId) {
-    return reassembly.Assemble(Entry(size, id), store, folder, progress);
+    return reassembly.Assemble(Entry(size, id), FragmentsByFile(store), folder, progress);
   }
 
   // The images/files tab as the window shows the reassembly.
@@ -156,7 +156,7 @@ TEST_F(ReassemblyTest, CollectsTheFilesFragmentsInTextOrderAndDropsExactDuplicat
   EXPECT_EQ(reassembly.LastCheck()->checkNumbers, 3);
   EXPECT_EQ(reassembly.LastCheck()->present, std::vector<bool>(3, true));
   EXPECT_EQ(reassembly.LastCheck()->missingCount, 0u);
-  EXPECT_TRUE(reassembly.Missing().empty());
+  EXPECT_TRUE(reassembly.Missing().Empty());
   EXPECT_EQ(View().currentFileId, "0A1F");
   EXPECT_EQ(View().fragmentCountStore, "3");
   EXPECT_EQ(View().fragmentMap, Blocks(3) + "|");
@@ -170,7 +170,7 @@ TEST_F(ReassemblyTest, SameNumberWithTwoPayloadsGivesTwoEntriesBothWrittenToTheB
   Store(FragmentFrame(kFileId, 0, earlier));
 
   const CatalogueEntry entry = Entry(384, kFileId, "x.bin");
-  reassembly.Assemble(entry, store, folder, progress);
+  reassembly.Assemble(entry, FragmentsByFile(store), folder, progress);
   EXPECT_EQ(reassembly.CheckSize(entry, folder), std::nullopt);
 
   EXPECT_EQ(FileFragmentTexts(reassembly),
@@ -196,7 +196,7 @@ TEST_F(ReassemblyTest, SizeCheckOfTheRightSizeGivesTheFileItsAnnouncedName) {
   const Bytes content = Content(400);
   Store(DownloadFrames(kFileId, "img/pic.jpg", content));
   const CatalogueEntry entry = Entry(400, kFileId, "pic.jpg");
-  reassembly.Assemble(entry, store, folder, progress);
+  reassembly.Assemble(entry, FragmentsByFile(store), folder, progress);
 
   EXPECT_EQ(reassembly.CheckSize(entry, folder), std::nullopt);
 
@@ -213,7 +213,7 @@ TEST_F(ReassemblyTest, SizeCheckSaysWhyTheFileKeepsItsName) {
   fs::create_directories(folder);
   WriteFile(folder + "pic.jpg", "an earlier picture");
   const CatalogueEntry taken = Entry(300, kFileId, "pic.jpg");
-  reassembly.Assemble(taken, store, folder, progress);
+  reassembly.Assemble(taken, FragmentsByFile(store), folder, progress);
   const auto why = reassembly.CheckSize(taken, folder);
   ASSERT_TRUE(why.has_value());
   EXPECT_FALSE(why->empty());
@@ -221,7 +221,7 @@ TEST_F(ReassemblyTest, SizeCheckSaysWhyTheFileKeepsItsName) {
   EXPECT_TRUE(fs::exists(folder + "0A1F.bin"));
 
   const CatalogueEntry unsafe = Entry(300, kFileId, "..");
-  reassembly.Assemble(unsafe, store, folder, progress);
+  reassembly.Assemble(unsafe, FragmentsByFile(store), folder, progress);
   EXPECT_EQ(reassembly.CheckSize(unsafe, folder), SafeFileName("..").whyNot);
   EXPECT_EQ(View().sizeCheckLabel, "Filesize OK :-)");
 }
@@ -250,7 +250,7 @@ TEST_F(ReassemblyTest, FragmentNumberTextIsReadAsDecimalDigits) {
   EXPECT_EQ(FileFragmentTexts(reassembly),
             (Entries{FragmentEntry("00A", hexA), FragmentEntry("010", ten)}));
   EXPECT_EQ(View().fragmentMap, Blocks(1) + std::string(9, '.') + Blocks(1) + "|");
-  EXPECT_EQ(reassembly.Missing(), Range(1, 9));
+  EXPECT_EQ(MissingFragmentTexts(reassembly.Missing()), Range(1, 9));
   const Entries filled = FilledFragmentTexts(reassembly);
   ASSERT_EQ(filled.size(), 11u);
   EXPECT_EQ(filled[0], FragmentEntry("00A", hexA));
@@ -284,7 +284,7 @@ TEST_F(ReassemblyTest, FrameEndingInsideTheNumberFieldIsAFragmentOfItsDigits) {
   // Both short ones read as fragment 0, and the first line of number 0 is the empty number's.
   EXPECT_EQ(FilledFragmentTexts(reassembly),
             (Entries{" | ", FragmentEntry("001", p1), Placeholder("002")}));
-  EXPECT_EQ(reassembly.Missing(), Numbers{2});
+  EXPECT_EQ(MissingFragmentTexts(reassembly.Missing()), Entries{"2"});
   EXPECT_EQ(View().fragmentMap, Blocks(2) + ".|");
   EXPECT_EQ(View().segmentCountLabel, "4 segments ok 1 segments missing ");
   EXPECT_EQ(Bin(), Text(p0) + Text(p1));
@@ -308,7 +308,8 @@ TEST_P(CheckRangeTest, ChecksTheFragmentsTheFileReallyHas) {
   const std::size_t count = GetParam().checkNumbers;
   EXPECT_EQ(reassembly.LastCheck()->checkNumbers, static_cast<std::int64_t>(count));
   EXPECT_EQ(View().fragmentMap, std::string(count, '.') + "|");
-  EXPECT_EQ(reassembly.Missing(), Range(0, static_cast<std::int64_t>(count) - 1));
+  EXPECT_EQ(MissingFragmentTexts(reassembly.Missing()),
+            Range(0, static_cast<std::int64_t>(count) - 1));
   EXPECT_EQ(reassembly.Filled().Size(), count);
   EXPECT_EQ(View().segmentCountLabel,
             "0 segments ok " + std::to_string(count) + " segments missing ");
@@ -323,7 +324,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, CheckRangeTest,
                                            CheckRangeCase{1920, 10}, CheckRangeCase{1921, 11}),
                          [](const auto& info) { return "Size" + std::to_string(info.param.size); });
 
-TEST_F(ReassemblyTest, LargestAnnouncedSizeKeepsTheUnnumberedCheckNumbersAsOneRange) {
+TEST_F(ReassemblyTest, LargestAnnouncedSizeKeepsTheUnnumberedCheckNumbersAsOneEntry) {
   Store(FragmentFrame(kFileId, 999, Bytes(192, 0xAB)));
 
   Assemble(4294967295u);
@@ -332,14 +333,17 @@ TEST_F(ReassemblyTest, LargestAnnouncedSizeKeepsTheUnnumberedCheckNumbersAsOneRa
   ASSERT_TRUE(reassembly.LastCheck().has_value());
   EXPECT_EQ(reassembly.LastCheck()->checkNumbers, checkNumbers);
   EXPECT_EQ(reassembly.LastCheck()->present.size(), 1000u);
-  EXPECT_EQ(reassembly.Missing().size(), static_cast<std::size_t>(checkNumbers) - 1);
-  EXPECT_EQ(reassembly.Missing()[998], 998);
-  EXPECT_EQ(reassembly.Missing()[999], 1000);
-  EXPECT_EQ(reassembly.Missing().back(), checkNumbers - 1);
-  EXPECT_EQ(reassembly.Filled().Size(), static_cast<std::size_t>(checkNumbers));
+  EXPECT_EQ(reassembly.LastCheck()->missingCount, static_cast<std::size_t>(checkNumbers) - 1);
+  const MissingFragments& missing = reassembly.Missing();
+  EXPECT_EQ(missing.Count(), static_cast<std::size_t>(checkNumbers) - 1);
+  ASSERT_EQ(missing.Size(), 1000u);
+  EXPECT_EQ(missing.EntryText(998), "998");
+  EXPECT_EQ(missing.EntryText(999), "1000-22369621");
+  ASSERT_EQ(reassembly.Filled().Size(), 1001u);
   EXPECT_EQ(reassembly.Filled().EntryText(999), FragmentEntry("999", Bytes(192, 0xAB)));
-  EXPECT_EQ(View().segmentCountLabel,
-            "1 segments ok " + std::to_string(checkNumbers - 1) + " segments missing ");
+  EXPECT_EQ(reassembly.Filled().EntryText(1000), "1000-22369621");
+  EXPECT_EQ(View().fragmentMap, std::string(999, '.') + Blocks(1) + "+|");
+  EXPECT_EQ(View().segmentCountLabel, "1 segments ok 22369621 segments missing ");
   // One pump per numbered check number, one for all the others.
   EXPECT_EQ(progress.pumped.size(), 1001u);
   EXPECT_EQ(progress.pumped.back().value, checkNumbers - 1);
@@ -352,7 +356,7 @@ TEST_F(ReassemblyTest, TenFragmentsOfA1920ByteFileLeaveNothingMissing) {
   Assemble(1920);
 
   EXPECT_EQ(View().fragmentMap, Blocks(10) + "|");
-  EXPECT_TRUE(reassembly.Missing().empty());
+  EXPECT_TRUE(reassembly.Missing().Empty());
   EXPECT_EQ(View().segmentCountLabel, "10 segments ok 0 segments missing ");
   EXPECT_EQ(FilledFragmentTexts(reassembly), FileFragmentTexts(reassembly));
   EXPECT_EQ(Bin(), Text(content));
@@ -368,7 +372,7 @@ TEST_F(ReassemblyTest, MapShowsEachCheckNumberAndFragmentsBeyondTheFileStillCoun
 
   EXPECT_EQ(reassembly.LastCheck()->present, (std::vector<bool>{true, false, true, true, false}));
   EXPECT_EQ(View().fragmentMap, Blocks(1) + "." + Blocks(2) + ".|");
-  EXPECT_EQ(reassembly.Missing(), (Numbers{1, 4}));
+  EXPECT_EQ(MissingFragmentTexts(reassembly.Missing()), (Entries{"1", "4"}));
   EXPECT_EQ(View().fragmentCountStore, "4");
   EXPECT_EQ(View().segmentCountLabel, "4 segments ok 2 segments missing ");
   EXPECT_EQ(Bin(), Text(FragmentOf(content, 0)) + Text(FragmentOf(content, 2)) +
@@ -392,10 +396,12 @@ TEST_F(ReassemblyTest, FilledFragmentsHoldTheFirstEntryOfEachNumberOrAPlaceholde
   EXPECT_EQ(*filled.Found(5), (FileFragment{"005", low}));
   EXPECT_EQ(filled.EntryText(42), Placeholder("042"));
   EXPECT_EQ(filled.EntryText(999), FragmentEntry("999", last));
-  EXPECT_EQ(filled.EntryText(1000), Placeholder("1000"));
+  EXPECT_EQ(filled.EntryText(1000), "1000-1000");
   EXPECT_EQ(filled.Found(1000), nullptr);
-  EXPECT_EQ(reassembly.Missing().size(), 999u);
-  EXPECT_EQ(reassembly.Missing().back(), 1000);
+  EXPECT_EQ(reassembly.Missing().Count(), 999u);
+  ASSERT_EQ(reassembly.Missing().Size(), 999u);
+  EXPECT_EQ(reassembly.Missing().EntryText(997), "998");
+  EXPECT_EQ(reassembly.Missing().EntryText(998), "1000-1000");
   EXPECT_EQ(View().fragmentMap.size(), 1002u);
   EXPECT_EQ(View().segmentCountLabel, "3 segments ok 999 segments missing ");
 }
@@ -459,7 +465,7 @@ TEST_F(ReassemblyTest, UnwritableFolderIsReportedAndTheCheckStillRuns) {
   ASSERT_TRUE(written.error.has_value());
   EXPECT_EQ(written.error->number, ENOTDIR);
   EXPECT_EQ(View().fragmentMap, Blocks(1) + "." + Blocks(1) + "|");
-  EXPECT_EQ(reassembly.Missing(), Numbers{1});
+  EXPECT_EQ(MissingFragmentTexts(reassembly.Missing()), Entries{"1"});
   EXPECT_EQ(View().segmentCountLabel, "2 segments ok 1 segments missing ");
 
   const auto filled = reassembly.WriteFilledFile(folder);
@@ -510,17 +516,17 @@ TEST_F(ReassemblyTest, ForgettingEmptiesOneListAndKeepsTheCheckResults) {
 
   reassembly.ForgetFileFragments();
   EXPECT_TRUE(reassembly.FileFragments().empty());
-  EXPECT_EQ(reassembly.Missing(), Numbers{1});
+  EXPECT_EQ(MissingFragmentTexts(reassembly.Missing()), Entries{"1"});
 
   reassembly.ForgetMissingFragments();
-  EXPECT_TRUE(reassembly.Missing().empty());
+  EXPECT_TRUE(reassembly.Missing().Empty());
   EXPECT_EQ(FilledFragmentTexts(reassembly), filledBefore);
   EXPECT_EQ(reassembly.CurrentFileId(), FileId{kFileId});
   EXPECT_EQ(reassembly.CurrentFileSize(), 700);
   EXPECT_EQ(View().fragmentMap, before.fragmentMap);
   EXPECT_EQ(View().fragmentCountStore, before.fragmentCountStore);
   EXPECT_EQ(View().segmentCountLabel, before.segmentCountLabel);
-  EXPECT_TRUE(View().missingFragments.empty());
+  EXPECT_TRUE(View().missingFragments.Empty());
 }
 
 // ---- Reassembly through the session ------------------------------------------------------------
@@ -593,8 +599,8 @@ TEST_F(SessionReassemblyTest, IncompleteDownloadKeepsItsIdNameAndFillsTheGaps) {
   EXPECT_EQ(ReadFile(FilesFolder() + "0A1F_filled.bin"),
             Text(content).substr(0, 576) + std::string(124, '\0'));
   EXPECT_FALSE(fs::exists(FilesFolder() + "pic.jpg"));
-  EXPECT_EQ(Result().Missing(), Numbers{3});
-  EXPECT_EQ(Shown().missingFragments, Numbers{3});
+  EXPECT_EQ(MissingFragmentTexts(Result().Missing()), Entries{"3"});
+  EXPECT_EQ(MissingFragmentTexts(Shown().missingFragments), Entries{"3"});
   EXPECT_EQ(Shown().fragmentMap, Blocks(3) + ".|");
   EXPECT_EQ(Shown().segmentCountLabel, "3 segments ok 1 segments missing ");
 }
@@ -672,6 +678,39 @@ TEST_F(SessionReassemblyTest, ExistingFileOfTheAnnouncedNameIsNeverReplaced) {
   EXPECT_EQ(State().presenter.Window().downloads.fileNameBox, "img/pic.jpg");
 }
 
+// A download announced under the name of one of the reassembly's own files would be replaced when
+// that file is written again.
+class OwnFileNameTest : public SessionReassemblyTest,
+                        public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(OwnFileNameTest, DownloadKeepsItsIdNameAndOutlivesTheOtherFilesReassembly) {
+  const Bytes first = Content(400), second(300, 0x5A);
+  KissRecording recording = Download(0x0001, "a.jpg", first, {1});
+  for (const Bytes& frame : DownloadFrames(0x0002, "img/" + GetParam(), second))
+    recording.Frame(frame);
+  Load(recording);
+
+  session->OpenCatalogueEntry(1);  // 0002: complete, of the right size
+  EXPECT_EQ(State().presenter.Window().statusLine.rfind("0002.bin keeps its name: ", 0), 0u)
+      << State().presenter.Window().statusLine;
+  session->OpenCatalogueEntry(0);  // 0001: incomplete, so its .bin and filled file stay
+  session->WriteFilledFile();
+
+  EXPECT_EQ(ReadFile(FilesFolder() + "0002.bin"), Text(second));
+  EXPECT_EQ(ReadFile(FilesFolder() + "0001.bin"),
+            Text(FragmentOf(first, 0)) + Text(FragmentOf(first, 2)));
+  EXPECT_EQ(HomeContents(), (std::set<std::string>{"files", "files.txt", "files/0001.bin",
+                                                   "files/0001_filled.bin", "files/0002.bin"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, OwnFileNameTest,
+                         ::testing::Values("0001.bin", "0001_filled.bin", "0001_FILLED.BIN"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           for (char& c : name) c = c == '.' ? '_' : c;
+                           return name;
+                         });
+
 TEST_F(SessionReassemblyTest, LinkOfTheAnnouncedNameIsNotWrittenThrough) {
   Load(Download(kFileId, "pic.jpg", Content(300)));
   const std::string outside = inputs.File("outside.jpg");
@@ -707,11 +746,12 @@ TEST_F(SessionReassemblyTest, DoubleClickWithoutAnEntryChangesNothing) {
   EXPECT_EQ(Result().CurrentFileId(), before.CurrentFileId());
   EXPECT_EQ(Result().CurrentFileSize(), before.CurrentFileSize());
   EXPECT_EQ(Result().FileFragments(), before.FileFragments());
-  EXPECT_EQ(Result().Missing(), before.Missing());
+  EXPECT_EQ(MissingFragmentTexts(Result().Missing()), MissingFragmentTexts(before.Missing()));
   EXPECT_EQ(FilledFragmentTexts(Result()), FilledFragmentTexts(before));
   EXPECT_EQ(Shown().currentFileId, shownBefore.currentFileId);
   EXPECT_EQ(Shown().fragmentMap, shownBefore.fragmentMap);
-  EXPECT_EQ(Shown().missingFragments, shownBefore.missingFragments);
+  EXPECT_EQ(MissingFragmentTexts(Shown().missingFragments),
+            MissingFragmentTexts(shownBefore.missingFragments));
   EXPECT_EQ(Shown().fragmentCountStore, shownBefore.fragmentCountStore);
   EXPECT_EQ(Shown().segmentCountLabel, shownBefore.segmentCountLabel);
   EXPECT_EQ(Shown().sizeCheckLabel, shownBefore.sizeCheckLabel);
@@ -780,8 +820,8 @@ TEST_F(SessionReassemblyTest, AssembleAllFilesLeavesTheLastFilesResultsAndRename
   EXPECT_EQ(Result().CurrentFileId(), FileId{0x0B00});
   EXPECT_EQ(Shown().currentFileId, "0B00");
   EXPECT_EQ(Result().CurrentFileSize(), 500);
-  EXPECT_EQ(Result().Missing(), Numbers{1});
-  EXPECT_EQ(Shown().missingFragments, Numbers{1});
+  EXPECT_EQ(MissingFragmentTexts(Result().Missing()), Entries{"1"});
+  EXPECT_EQ(MissingFragmentTexts(Shown().missingFragments), Entries{"1"});
   EXPECT_EQ(Shown().fragmentCountStore, "2");
   EXPECT_EQ(Shown().fragmentMap, Blocks(1) + "." + Blocks(1) + "|");
   EXPECT_EQ(Shown().segmentCountLabel, "2 segments ok 1 segments missing ");
@@ -795,20 +835,52 @@ TEST_F(SessionReassemblyTest, AssembleAllFilesLeavesTheLastFilesResultsAndRename
             (Entries{"0A1F | a.jpg | 700", "0B00 | b.jpg | 500"}));
 }
 
+TEST_F(SessionReassemblyTest, AssembleAllFilesGathersEveryFilesFragmentsFromOneStore) {
+  // Three incomplete files at both ends of the ID range, their frames interleaved, one twice.
+  const std::vector<std::uint16_t> ids = {0xFFFF, 0x0000, 0x0A1F};
+  const std::vector<Bytes> contents = {Content(500), Bytes(450, 0x11), Bytes(550, 0x22)};
+  std::vector<std::vector<Bytes>> frames;
+  for (std::size_t f = 0; f < ids.size(); ++f)
+    frames.push_back(DownloadFrames(ids[f], "f.bin", contents[f], {1}));
+  KissRecording recording;
+  for (std::size_t i = 0; i < 4; ++i) {
+    for (const auto& file : frames) {
+      if (i < file.size()) recording.Frame(file[i]);
+    }
+  }
+  recording.Frame(frames[1][1]);
+  Load(recording);
+
+  session->AssembleAllFiles();
+
+  const std::vector<std::string> bins = {"FFFF.bin", "0000.bin", "0A1F.bin"};
+  for (std::size_t f = 0; f < ids.size(); ++f) {
+    EXPECT_EQ(ReadFile(FilesFolder() + bins[f]),
+              Text(FragmentOf(contents[f], 0)) + Text(FragmentOf(contents[f], 2)))
+        << bins[f];
+  }
+  EXPECT_EQ(Shown().currentFileId, "FFFF");
+  EXPECT_EQ(FileFragmentTexts(Result()),
+            (Entries{FragmentEntry("000", FragmentOf(contents[0], 0)),
+                     FragmentEntry("002", FragmentOf(contents[0], 2))}));
+  EXPECT_EQ(MissingFragmentTexts(Result().Missing()), Entries{"1"});
+  EXPECT_EQ(Shown().fragmentMap, Blocks(1) + "." + Blocks(1) + "|");
+}
+
 TEST_F(SessionReassemblyTest, KissLoadEmptiesFileAndMissingFragmentsButKeepsTheCheckResults) {
   Load(Download(kFileId, "pic.jpg", Content(700), {1}));
   session->OpenCatalogueEntry(0);
   const Reassembly before = Result();
   const DownloadsView shownBefore = Shown();
   ASSERT_FALSE(before.FileFragments().empty());
-  ASSERT_FALSE(before.Missing().empty());
-  ASSERT_FALSE(shownBefore.missingFragments.empty());
+  ASSERT_FALSE(before.Missing().Empty());
+  ASSERT_FALSE(shownBefore.missingFragments.Empty());
 
   Load(KissRecording().Frame(BeaconFrame("Morvik-1 beacon")), "beacon.kss");
 
   EXPECT_TRUE(Result().FileFragments().empty());
-  EXPECT_TRUE(Result().Missing().empty());
-  EXPECT_TRUE(Shown().missingFragments.empty());
+  EXPECT_TRUE(Result().Missing().Empty());
+  EXPECT_TRUE(Shown().missingFragments.Empty());
   EXPECT_EQ(FilledFragmentTexts(Result()), FilledFragmentTexts(before));
   EXPECT_EQ(Shown().fragmentMap, shownBefore.fragmentMap);
   EXPECT_EQ(Shown().fragmentCountStore, shownBefore.fragmentCountStore);

@@ -1,7 +1,7 @@
 // The main window renders the session's window model and turns events into its commands.
 #include <QCheckBox>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -19,6 +19,7 @@
 #include "gui/line_view.h"
 #include "gui/qt_text.h"
 #include "input/continuum_reader.h"
+#include "support/frame_builder.h"
 #include "text/program_info.h"
 #include "window_fixture.h"
 
@@ -29,6 +30,11 @@ const QColor kIdle(240, 240, 240);
 const QColor kChosen(255, 255, 192);
 const QColor kWhite(255, 255, 255);
 const QColor kGrey(128, 128, 128);
+
+// Row i of a list as the list shows it.
+QString Row(const QListView* list, int i) {
+  return list->model()->index(i, 0).data().toString();
+}
 
 struct MenuItem {
   const char* control;
@@ -150,9 +156,9 @@ TEST_F(WindowTest, OpenKissFileLoadsThePassAndShowsItsFirstRecord) {
   EXPECT_EQ(Find<LineView>("Text7")->LineCount(), 2 + 300);
   EXPECT_EQ(Find<LineView>("Text3")->LineCount(), model.beaconLog->LineCount());
   EXPECT_GT(Find<LineView>("Text3")->LineCount(), 0);
-  auto* catalogue = Find<QListWidget>("List2");
-  ASSERT_EQ(catalogue->count(), 2);
-  EXPECT_EQ(catalogue->item(0)->text(), "0A1F | pass_0314.bmp | 7734");
+  auto* catalogue = Find<QListView>("List2");
+  ASSERT_EQ(catalogue->model()->rowCount(), 2);
+  EXPECT_EQ(Row(catalogue, 0), "0A1F | pass_0314.bmp | 7734");
   EXPECT_FALSE(Find<QWidget>("ProgressBar1")->isVisible());
 }
 
@@ -283,16 +289,16 @@ TEST_F(WindowTest, AnEventDuringACommandDoesNotStartASecondOne) {
 
 TEST_F(WindowTest, TheImagesFilesTabShowsTheReassemblyOfADoubleClickedEntry) {
   OpenKiss({Example("pass.kss")});
-  auto* catalogue = Find<QListWidget>("List2");
-  ASSERT_EQ(catalogue->count(), 2);
-  emit catalogue->itemDoubleClicked(catalogue->item(0));
+  auto* catalogue = Find<QListView>("List2");
+  ASSERT_EQ(catalogue->model()->rowCount(), 2);
+  emit catalogue->doubleClicked(catalogue->model()->index(0, 0));
 
   // The picture of the sample pass lacks fragments 5 and 17.
   const DownloadsView& downloads = Model().downloads;
-  auto* missing = Find<QListWidget>("List6");
-  ASSERT_EQ(missing->count(), 2);
-  EXPECT_EQ(missing->item(0)->text(), "5");
-  EXPECT_EQ(missing->item(1)->text(), "17");
+  auto* missing = Find<QListView>("List6");
+  ASSERT_EQ(missing->model()->rowCount(), 2);
+  EXPECT_EQ(Row(missing, 0), "5");
+  EXPECT_EQ(Row(missing, 1), "17");
   const QString map = Find<QPlainTextEdit>("text9")->toPlainText();
   EXPECT_EQ(map, ShownFragmentMap(downloads.fragmentMap));
   EXPECT_EQ(map.count(QChar(0x2588)), 39);
@@ -300,6 +306,25 @@ TEST_F(WindowTest, TheImagesFilesTabShowsTheReassemblyOfADoubleClickedEntry) {
   EXPECT_EQ(Find<QLabel>("Label3")->text(), FromCore(downloads.segmentCountLabel));
   EXPECT_EQ(Find<QLabel>("Label4")->text(), FromCore(downloads.sizeCheckLabel));
   EXPECT_EQ(Find<QLineEdit>("Text8(0)")->text(), FromCore(downloads.imageIdBox));
+}
+
+TEST_F(WindowTest, AFourGigabyteAnnouncementShowsOneEntryForTheCheckNumbersThatCannotArrive) {
+  const std::string path = home.File("announce.kss");
+  morvik::testing::KissRecording()
+      .Frame(morvik::testing::HeaderFragment(0x0A1F, 192, 4294967295u, {}, "big.bin"))
+      .Frame(morvik::testing::FragmentFrame(0x0A1F, 999, morvik::testing::Bytes(192, 0xAB)))
+      .WriteTo(path);
+  OpenKiss({path});
+  auto* catalogue = Find<QListView>("List2");
+  emit catalogue->doubleClicked(catalogue->model()->index(0, 0));
+
+  auto* missing = Find<QListView>("List6");
+  ASSERT_EQ(missing->model()->rowCount(), 1000);
+  EXPECT_EQ(Row(missing, 998), "998");
+  EXPECT_EQ(Row(missing, 999), "1000-22369621");
+  const QString map = Find<QPlainTextEdit>("text9")->toPlainText();
+  EXPECT_EQ(map, QString(999, QLatin1Char('.')) + QChar(0x2588) + QStringLiteral("+|"));
+  EXPECT_EQ(Find<QLabel>("Label3")->text(), "1 segments ok 22369621 segments missing ");
 }
 
 TEST_F(WindowTest, FilesGivenToTheWindowAreLoadedByTheirKindWithoutAskingTheUser) {

@@ -100,7 +100,7 @@ struct Moment {
   std::vector<std::string> fileCatalogue;
   std::vector<std::string> fragmentStore;
   std::vector<std::string> fileFragments;
-  std::vector<std::int64_t> missingFragments;
+  MissingFragments missingFragments;
 };
 
 class PumpedSession : public CapturingSession<Moment> {
@@ -667,7 +667,7 @@ TEST_F(SatnogsReaderTest, ResetEmptiesCatalogueAndRecordsButKeepsFragments) {
   const Moment loaded(state);
   ASSERT_FALSE(loaded.fileCatalogue.empty());
   ASSERT_FALSE(loaded.fileFragments.empty());
-  ASSERT_FALSE(loaded.missingFragments.empty());
+  ASSERT_FALSE(loaded.missingFragments.Empty());
   ASSERT_EQ(loaded.fragmentStore.size(), download.size());
   const auto signalSamples = state.signalSamples.Entries();
   const std::size_t filled = state.reassembly.Filled().Size();
@@ -682,7 +682,7 @@ TEST_F(SatnogsReaderTest, ResetEmptiesCatalogueAndRecordsButKeepsFragments) {
   ASSERT_FALSE(pumped.pump.captures.empty());
   const Moment& reset = pumped.pump.captures[0];
   EXPECT_TRUE(reset.fileCatalogue.empty());
-  EXPECT_TRUE(reset.missingFragments.empty());
+  EXPECT_TRUE(reset.missingFragments.Empty());
   EXPECT_EQ(reset.fragmentStore, loaded.fragmentStore);
   EXPECT_EQ(reset.fileFragments, loaded.fileFragments);
   EXPECT_EQ(reset.recordCount, 0);

@@ -31,6 +31,12 @@ inline std::vector<std::string> FileFragmentTexts(const Reassembly& reassembly) 
   return texts;
 }
 
+inline std::vector<std::string> MissingFragmentTexts(const MissingFragments& missing) {
+  std::vector<std::string> texts;
+  for (std::size_t i = 0; i < missing.Size(); ++i) texts.push_back(missing.EntryText(i));
+  return texts;
+}
+
 inline std::vector<std::string> FilledFragmentTexts(const Reassembly& reassembly) {
   std::vector<std::string> texts;
   for (std::size_t i = 0; i < reassembly.Filled().Size(); ++i) {

@@ -128,7 +128,7 @@ TEST_F(PresenterTest, DownloadsBeforeAnythingWasAnnouncedOrReassembledAreEmpty) 
   EXPECT_EQ(Downloads().currentFileId, "");
   EXPECT_EQ(Downloads().fragmentCountStore, "");
   EXPECT_EQ(Downloads().fragmentMap, "");
-  EXPECT_TRUE(Downloads().missingFragments.empty());
+  EXPECT_TRUE(Downloads().missingFragments.Empty());
   EXPECT_EQ(Downloads().segmentCountLabel, "");
   EXPECT_EQ(Downloads().sizeCheckLabel, "");
 }
@@ -142,7 +142,7 @@ TEST_F(PresenterTest, DownloadsShowTheAnnouncementTheCatalogueAndTheReassembly) 
   Reassembly reassembly;
   const CatalogueEntry entry = intake.Catalogue().Entries().at(0);
   QuietProgress progress;
-  reassembly.Assemble(entry, intake.Store(), filesFolder, progress);
+  reassembly.Assemble(entry, FragmentsByFile(intake.Store()), filesFolder, progress);
   presenter.ShowDownloads(intake, reassembly);
   const std::string kMapOfZeroAndTwo = {kPresentFragmentMark, '.', kPresentFragmentMark, '|'};
 
@@ -151,7 +151,7 @@ TEST_F(PresenterTest, DownloadsShowTheAnnouncementTheCatalogueAndTheReassembly) 
   EXPECT_EQ(Downloads().currentFileId, "0A1F");
   EXPECT_EQ(Downloads().fragmentCountStore, "2");
   EXPECT_EQ(Downloads().fragmentMap, kMapOfZeroAndTwo);
-  EXPECT_EQ(Downloads().missingFragments, std::vector<std::int64_t>{1});
+  EXPECT_EQ(MissingFragmentTexts(Downloads().missingFragments), std::vector<std::string>{"1"});
   EXPECT_EQ(Downloads().segmentCountLabel, "2 segments ok 1 segments missing ");
   EXPECT_EQ(Downloads().sizeCheckLabel, "");  // no size check yet
 
@@ -164,7 +164,7 @@ TEST_F(PresenterTest, DownloadsShowTheAnnouncementTheCatalogueAndTheReassembly) 
   reassembly.ForgetMissingFragments();
   presenter.ShowDownloads(intake, reassembly);
   EXPECT_TRUE(Listed().empty());
-  EXPECT_TRUE(Downloads().missingFragments.empty());
+  EXPECT_TRUE(Downloads().missingFragments.Empty());
   EXPECT_EQ(Downloads().imageIdBox, "0A1F");
   EXPECT_EQ(Downloads().fragmentMap, kMapOfZeroAndTwo);
   EXPECT_EQ(Downloads().sizeCheckLabel, "Filesize WRONG :-(  -> 308 bytes <-> 500 bytes");

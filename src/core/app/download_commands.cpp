@@ -3,15 +3,17 @@
 #include <vector>
 
 #include "app/command_progress.h"
+#include "downloads/fragments_by_file.h"
 #include "view/downloads_view.h"
 
 namespace morvik {
 
 namespace {
 
-FilesWritten Assemble(const CatalogueEntry& entry, SessionState& state, WorkProgress& progress) {
-  const FileWritten written = state.reassembly.Assemble(entry, state.fragments.Store(),
-                                                        state.paths.FilesFolder(), progress);
+FilesWritten Assemble(const CatalogueEntry& entry, const FragmentsByFile& fragments,
+                      SessionState& state, WorkProgress& progress) {
+  const FileWritten written =
+      state.reassembly.Assemble(entry, fragments, state.paths.FilesFolder(), progress);
   if (!written.error) return FilesWritten::kAll;
   state.presenter.ShowStatus(CannotWriteText(written.path, written.error->description));
   return FilesWritten::kNotAll;
@@ -25,7 +27,8 @@ FilesWritten OpenCatalogueEntry(std::optional<std::size_t> index, SessionState& 
   if (!index || *index >= entries.size()) return FilesWritten::kAll;
   const CatalogueEntry entry = entries[*index];
   CommandProgress progress(state, seams.events);
-  const FilesWritten written = Assemble(entry, state, progress);
+  const FilesWritten written =
+      Assemble(entry, FragmentsByFile(state.fragments.Store()), state, progress);
   if (const auto why = state.reassembly.CheckSize(entry, state.paths.FilesFolder())) {
     state.presenter.ShowStatus(KeepsItsNameText(state.reassembly.LastSizeCheck()->binName, *why));
   }
@@ -35,10 +38,13 @@ FilesWritten OpenCatalogueEntry(std::optional<std::size_t> index, SessionState& 
 
 FilesWritten AssembleAllFiles(SessionState& state, const Seams& seams) {
   const std::vector<CatalogueEntry> entries = state.fragments.Catalogue().Entries();
+  const FragmentsByFile fragments(state.fragments.Store());
   CommandProgress progress(state, seams.events);
   FilesWritten written = FilesWritten::kAll;
   for (const CatalogueEntry& entry : entries) {
-    if (Assemble(entry, state, progress) == FilesWritten::kNotAll) written = FilesWritten::kNotAll;
+    if (Assemble(entry, fragments, state, progress) == FilesWritten::kNotAll) {
+      written = FilesWritten::kNotAll;
+    }
   }
   state.presenter.ShowDownloads(state.fragments, state.reassembly);
   return written;

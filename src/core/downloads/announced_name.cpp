@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "text/ascii_case.h"
+#include "text/hex_text.h"
 
 namespace morvik {
 
@@ -24,6 +25,17 @@ bool IsDeviceName(std::string_view name) {
   return false;
 }
 
+// The names the reassembly gives its own files: the file ID's four hex digits and ".bin" or
+// "_filled.bin". A download that took one would be replaced by a later reassembly of that ID.
+bool IsReassemblyFileName(std::string_view name) {
+  if (name.size() < 4) return false;
+  for (const char c : name.substr(0, 4)) {
+    if (!IsHexDigit(c)) return false;
+  }
+  const std::string_view ending = name.substr(4);
+  return EqualsIgnoringCase(ending, ".bin") || EqualsIgnoringCase(ending, "_filled.bin");
+}
+
 }  // namespace
 
 SafeName SafeFileName(std::string_view announced) {
@@ -39,6 +51,9 @@ SafeName SafeFileName(std::string_view announced) {
             "the announced name \"" + std::string(announced) + "\" is not a file name"};
   if (IsDeviceName(name))
     return {std::nullopt, "the announced name \"" + name + "\" is a device name"};
+  if (IsReassemblyFileName(name))
+    return {std::nullopt,
+            "the announced name \"" + name + "\" is the name of a file the reassembly writes"};
   if (name.size() > kLongestName)
     return {std::nullopt, "the announced name is longer than 255 characters"};
   return {name, {}};

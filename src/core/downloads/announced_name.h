@@ -15,7 +15,8 @@ struct SafeName {
 
 // Characters that common file systems refuse (< > : " \ | ? * and control characters) become "_",
 // trailing blanks and dots are dropped; empty names, "." and "..", device names such as CON or
-// LPT1, and names longer than 255 bytes leave no safe name.
+// LPT1, the names of the reassembly's own files (0A1F.bin, 0A1F_filled.bin, in any case) and
+// names longer than 255 bytes leave no safe name.
 SafeName SafeFileName(std::string_view announced);
 
 // Renames folder + from to folder + the safe form of announced, never replacing a file; the

@@ -1,12 +1,12 @@
-// The lists the reassembly check fills, one entry per check number. Fragment numbers have three
-// decimal digits, so check numbers from 1000 on can never be found: however many of them an
-// announced size asks for (up to 22 million), they are kept as one range, not one by one.
+// The lists the reassembly check fills, in check-number order. Fragment numbers have three decimal
+// digits, so check numbers from 1000 on can never be found: however many of them an announced size
+// asks for (up to 22 million), each list ends with one entry for all of them, "1000-<last check
+// number>", and nothing is kept or listed per such number.
 #pragma once
 
-#include <algorithm>
+#include <cstddef>
 #include <cstdint>
-#include <iterator>
-#include <ostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,99 +16,64 @@ namespace morvik {
 
 inline constexpr std::int64_t kFirstUnnumberedFragment = 1000;
 
+// "1000-<last>": the entry of the check numbers kFirstUnnumberedFragment to last.
+std::string UnnumberedEntryText(std::int64_t last);
+
 // The check numbers found missing, in ascending order.
 class MissingFragments {
  public:
-  class Iterator {
-   public:
-    using iterator_category = std::forward_iterator_tag;
-    using value_type = std::int64_t;
-    using difference_type = std::ptrdiff_t;
-    using pointer = void;
-    using reference = std::int64_t;
+  void Clear() {
+    numbered_.clear();
+    lastUnnumbered_.reset();
+  }
+  // A number below kFirstUnnumberedFragment, above those appended before.
+  void Append(std::int64_t number) { numbered_.push_back(number); }
+  // Every check number from kFirstUnnumberedFragment to last.
+  void AppendUnnumbered(std::int64_t last) { lastUnnumbered_ = last; }
 
-    Iterator() = default;
-    Iterator(const MissingFragments* list, std::size_t i) : list_(list), i_(i) {}
-    std::int64_t operator*() const { return (*list_)[i_]; }
-    Iterator& operator++() {
-      ++i_;
-      return *this;
-    }
-    Iterator operator++(int) {
-      Iterator before = *this;
-      ++i_;
-      return before;
-    }
-    friend bool operator==(const Iterator& a, const Iterator& b) { return a.i_ == b.i_; }
+  bool Empty() const { return numbered_.empty() && !lastUnnumbered_; }
+  // How many check numbers are missing, each unnumbered one counted.
+  std::size_t Count() const {
+    return numbered_.size() +
+           (lastUnnumbered_
+                ? static_cast<std::size_t>(*lastUnnumbered_ - kFirstUnnumberedFragment + 1)
+                : 0);
+  }
+  // The entries as listed: each number below kFirstUnnumberedFragment, then one for the others.
+  std::size_t Size() const { return numbered_.size() + (lastUnnumbered_ ? 1 : 0); }
+  // Entry i as listed: "17", or "1000-22369621" for the last.
+  std::string EntryText(std::size_t i) const;
 
-   private:
-    const MissingFragments* list_ = nullptr;
-    std::size_t i_ = 0;
-  };
-
-  void clear() {
-    listed_.clear();
-    rangeFirst_ = rangeEnd_ = 0;
-  }
-  bool empty() const { return size() == 0; }
-  std::size_t size() const {
-    return listed_.size() + static_cast<std::size_t>(rangeEnd_ - rangeFirst_);
-  }
-  std::int64_t operator[](std::size_t i) const {
-    return i < listed_.size() ? listed_[i]
-                              : rangeFirst_ + static_cast<std::int64_t>(i - listed_.size());
-  }
-  std::int64_t back() const { return (*this)[size() - 1]; }
-  Iterator begin() const { return {this, 0}; }
-  Iterator end() const { return {this, size()}; }
-
-  // Numbers arrive in ascending order; a range [first, end) comes after every listed number.
-  void push_back(std::int64_t number) { listed_.push_back(number); }
-  void AppendRange(std::int64_t first, std::int64_t end) {
-    if (end <= first) return;
-    rangeFirst_ = first;
-    rangeEnd_ = end;
-  }
-
-  operator std::vector<std::int64_t>() const { return {begin(), end()}; }
-  friend bool operator==(const MissingFragments& a, const MissingFragments& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
-  }
-  friend bool operator==(const MissingFragments& a, const std::vector<std::int64_t>& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
-  }
-  friend std::ostream& operator<<(std::ostream& out, const MissingFragments& list) {
-    out << '{';
-    for (std::size_t i = 0; i < list.size() && i < 64; ++i) out << (i ? ", " : "") << list[i];
-    if (list.size() > 64) out << ", ... (" << list.size() << " numbers)";
-    return out << '}';
-  }
+  friend bool operator==(const MissingFragments&, const MissingFragments&) = default;
 
  private:
-  std::vector<std::int64_t> listed_;
-  std::int64_t rangeFirst_ = 0;
-  std::int64_t rangeEnd_ = 0;
+  std::vector<std::int64_t> numbered_;
+  std::optional<std::int64_t> lastUnnumbered_;
 };
 
-// One entry per check number: the fragment found for it, or a placeholder of 192 zero bytes.
+// One entry per check number below kFirstUnnumberedFragment: the fragment found for it, or a
+// placeholder of 192 zero bytes; then one entry for every check number from there on.
 class FilledFragments {
  public:
   void Clear() {
     found_.clear();
     slots_.clear();
-    trailingPlaceholders_ = 0;
+    lastUnnumbered_.reset();
   }
   void AppendFound(const FileFragment& fragment) {
     slots_.push_back(static_cast<std::int32_t>(found_.size()));
     found_.push_back(fragment);
   }
   void AppendPlaceholder() { slots_.push_back(-1); }
-  // Placeholders for the check numbers after every other entry.
-  void AppendPlaceholders(std::int64_t count) { trailingPlaceholders_ += count; }
+  // Placeholders for every check number from kFirstUnnumberedFragment to last.
+  void AppendUnnumbered(std::int64_t last) { lastUnnumbered_ = last; }
 
-  std::size_t Size() const {
-    return slots_.size() + static_cast<std::size_t>(trailingPlaceholders_);
-  }
+  // The entries as listed.
+  std::size_t Size() const { return slots_.size() + (lastUnnumbered_ ? 1 : 0); }
+  // Entry i as listed: "012 | 48656C...", the placeholder "012 | 000...0", or "1000-22369621"
+  // for the last.
+  std::string EntryText(std::size_t i) const;
+
   // The fragment of check number i, or nullptr for a placeholder.
   const FileFragment* Found(std::size_t i) const {
     const std::int32_t slot = i < slots_.size() ? slots_[i] : -1;
@@ -121,13 +86,11 @@ class FilledFragments {
     }
     return 0;
   }
-  // Entry i (check number i) as listed: "012 | 48656C..." or the placeholder "012 | 000...0".
-  std::string EntryText(std::size_t i) const;
 
  private:
   std::vector<FileFragment> found_;
   std::vector<std::int32_t> slots_;  // index into found_, or -1 for a placeholder
-  std::int64_t trailingPlaceholders_ = 0;
+  std::optional<std::int64_t> lastUnnumbered_;
 };
 
 }  // namespace morvik

@@ -19,14 +19,6 @@ void EnsureFolder(const std::string& folder) {
   std::filesystem::create_directories(folder, ignored);
 }
 
-std::string Placeholder(std::int64_t checkNumber) {
-  std::string number = IntegerText(checkNumber);
-  if (number.size() < 3) number.insert(0, 3 - number.size(), '0');
-  number += kCatalogueSeparator;
-  number.append(static_cast<std::size_t>(2 * kFragmentBytes), '0');
-  return number;
-}
-
 }  // namespace
 
 std::string FileFragmentText(const FileFragment& fragment) {
@@ -36,19 +28,14 @@ std::string FileFragmentText(const FileFragment& fragment) {
   return text;
 }
 
-std::string FilledFragments::EntryText(std::size_t i) const {
-  const FileFragment* found = Found(i);
-  return found != nullptr ? FileFragmentText(*found) : Placeholder(static_cast<std::int64_t>(i));
-}
-
-FileWritten Reassembly::Assemble(const CatalogueEntry& entry, const FragmentStore& store,
+FileWritten Reassembly::Assemble(const CatalogueEntry& entry, const FragmentsByFile& fragments,
                                  const std::string& filesFolder, WorkProgress& progress) {
   currentFileId_ = entry.id;
   currentFileSize_ = entry.totalSize;
-  missingFragments_.clear();
+  missingFragments_.Clear();
   fileFragments_.clear();
   filledFragments_.Clear();
-  Collect(store, progress);
+  Collect(fragments, progress);
 
   std::string bytes;
   for (const FileFragment& fragment : fileFragments_) {
@@ -62,12 +49,12 @@ FileWritten Reassembly::Assemble(const CatalogueEntry& entry, const FragmentStor
   return written;
 }
 
-void Reassembly::Collect(const FragmentStore& store, WorkProgress& progress) {
+void Reassembly::Collect(const FragmentsByFile& fragments, WorkProgress& progress) {
+  const FragmentStore& store = fragments.Store();
   progress.SetVisible(true);
   progress.SetMaximum(static_cast<std::int64_t>(store.Size()));
-  for (std::size_t i = 0; i < store.Size(); ++i) {
+  for (const std::size_t i : fragments.Of(*currentFileId_)) {
     const auto frame = store.Frame(i);
-    if (StoredFileId(frame) != currentFileId_) continue;
     std::string number = StoredFragmentNumber(frame);
     if (number == kHeaderFragmentNumber) continue;
     const auto payload = StoredPayload(frame);
@@ -105,18 +92,18 @@ void Reassembly::Check(WorkProgress& progress) {
     if (found >= 0) {
       filledFragments_.AppendFound(fileFragments_[static_cast<std::size_t>(found)]);
     } else {
-      missingFragments_.push_back(n);
+      missingFragments_.Append(n);
       filledFragments_.AppendPlaceholder();
     }
   }
   if (check.checkNumbers > numbered) {
     // No fragment number reaches these: all of them are missing.
-    missingFragments_.AppendRange(numbered, check.checkNumbers);
-    filledFragments_.AppendPlaceholders(check.checkNumbers - numbered);
+    missingFragments_.AppendUnnumbered(check.checkNumbers - 1);
+    filledFragments_.AppendUnnumbered(check.checkNumbers - 1);
     progress.SetValue(check.checkNumbers - 1);
     progress.LetPendingEventsRun();
   }
-  check.missingCount = missingFragments_.size();
+  check.missingCount = missingFragments_.Count();
   progress.SetVisible(false);
   lastCheck_ = std::move(check);
 }

@@ -13,7 +13,7 @@
 #include "downloads/check_lists.h"
 #include "downloads/file_catalogue.h"
 #include "downloads/file_fragment.h"
-#include "downloads/fragment_store.h"
+#include "downloads/fragments_by_file.h"
 #include "io/io_error.h"
 #include "seams/work_progress.h"
 
@@ -50,7 +50,7 @@ class Reassembly {
  public:
   // Rebuilds the file of a catalogue entry: collects its fragments, writes ID.bin, checks which
   // fragments are present and fills the missing and the filled list.
-  FileWritten Assemble(const CatalogueEntry& entry, const FragmentStore& store,
+  FileWritten Assemble(const CatalogueEntry& entry, const FragmentsByFile& fragments,
                        const std::string& filesFolder, WorkProgress& progress);
 
   // After Assemble: compares the .bin file's length with the announced size and, when they agree,
@@ -66,7 +66,7 @@ class Reassembly {
 
   // What the load commands reset, one at a time.
   void ForgetFileFragments() { fileFragments_.clear(); }
-  void ForgetMissingFragments() { missingFragments_.clear(); }
+  void ForgetMissingFragments() { missingFragments_.Clear(); }
 
   const std::optional<FileId>& CurrentFileId() const { return currentFileId_; }
   std::int64_t CurrentFileSize() const { return currentFileSize_; }
@@ -77,7 +77,7 @@ class Reassembly {
   const std::optional<SizeCheck>& LastSizeCheck() const { return lastSizeCheck_; }
 
  private:
-  void Collect(const FragmentStore& store, WorkProgress& progress);
+  void Collect(const FragmentsByFile& fragments, WorkProgress& progress);
   void Check(WorkProgress& progress);
 
   std::optional<FileId> currentFileId_;

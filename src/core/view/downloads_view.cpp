@@ -33,9 +33,10 @@ void ShowReassembly(const Reassembly& reassembly, DownloadsView& view) {
 
 std::string FragmentMapText(const FragmentCheck& check) {
   std::string map;
-  map.reserve(static_cast<std::size_t>(check.checkNumbers) + 1);
+  map.reserve(check.present.size() + 2);
   for (const bool present : check.present) map += present ? kPresentFragmentMark : '.';
-  map.append(static_cast<std::size_t>(check.checkNumbers) - check.present.size(), '.');
+  if (check.checkNumbers > static_cast<std::int64_t>(check.present.size()))
+    map += kUnnumberedFragmentsMark;
   map += '|';
   return map;
 }

@@ -16,7 +16,8 @@ namespace morvik {
 void ShowAnnouncement(const FragmentIntake& intake, DownloadsView& view);
 void ShowReassembly(const Reassembly& reassembly, DownloadsView& view);
 
-// kPresentFragmentMark or "." per check number, then "|".
+// kPresentFragmentMark or "." per check number below kFirstUnnumberedFragment,
+// kUnnumberedFragmentsMark when the check goes further, then "|".
 std::string FragmentMapText(const FragmentCheck& check);
 // "10 segments ok 1 segments missing "
 std::string SegmentCountText(std::size_t fragmentCount, std::size_t missing);

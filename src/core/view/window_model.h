@@ -101,13 +101,18 @@ struct DownloadsView {
   std::uint64_t catalogueChanges = 0;
   std::string currentFileId;
   std::string fragmentCountStore;
-  std::string fragmentMap;  // kPresentFragmentMark or "." per check number, then "|"
+  // kPresentFragmentMark or "." per check number below kFirstUnnumberedFragment,
+  // kUnnumberedFragmentsMark for all the others, then "|"
+  std::string fragmentMap;
   MissingFragments missingFragments;
   std::string segmentCountLabel;
   std::string sizeCheckLabel;
 };
 
 inline constexpr char kPresentFragmentMark = '\xDB';  // the full block of code page 437
+// Stands in the map for every check number from kFirstUnnumberedFragment on, none of which can
+// arrive.
+inline constexpr char kUnnumberedFragmentsMark = '+';
 
 struct WindowModel {
   ChannelRows channels;
