@@ -67,11 +67,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   batch::BatchRun run(session, dialogs, messages, out, err);
   for (std::size_t i = 0; i + 1 < actionBytes; i += 2) {
     const batch::Action action = ActionOf(data[i], data[i + 1], path);
-    // The state of a file announced with gigabytes holds millions of placeholder texts: right,
-    // but too slow to write on every run of the fuzzer.
-    if (action.name == "state" && session.State().reassembly.Filled().Size() > 100000) {
-      continue;
-    }
     run.Run(action);
   }
   return 0;

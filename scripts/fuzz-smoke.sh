@@ -18,14 +18,15 @@ seeds=$root/build/fuzz/seeds
 mkdir -p "$findings" "$seeds"
 "$root"/build/fuzz/fuzz/make-fuzz-corpus "$seeds"
 
-# target:corpus:seconds per input:MB of memory:bytes per input at most
+# target:corpus:seconds per input:MB of memory:bytes per input at most. An input takes at most a
+# second here, a few on a busy machine; an input that made the work quadratic would take minutes.
 bounds=(
-  kiss_reader:kiss:5:1024:65536
-  satnogs_reader:satnogs:5:1024:65536
-  continuum_reader:continuum:5:1024:1200000
-  settings:settings:5:512:4096
-  fragments:fragments:5:1024:65536
-  batch_actions:batch:10:2048:65536
+  kiss_reader:kiss:20:1024:65536
+  satnogs_reader:satnogs:20:1024:65536
+  continuum_reader:continuum:20:1024:1200000
+  settings:settings:20:512:4096
+  fragments:fragments:20:1024:65536
+  batch_actions:batch:20:2048:65536
 )
 for entry in "${bounds[@]}"; do
   IFS=: read -r target kind timeout memory maxlen <<<"$entry"
