@@ -12,19 +12,19 @@
 namespace {
 
 using morvik::batch::Action;
-using morvik::batch::ActionSpec;
+using morvik::batch::ActionEntry;
 using Kind = morvik::batch::ArgumentForm::Kind;
 
 // Every action of the table can come, with arguments of its form: mostly valid ones, some at
 // and beyond the ends of their range.
 Action ActionOf(std::uint8_t code, std::uint8_t argument, const std::string& path) {
-  std::vector<const ActionSpec*> actions;
+  std::vector<const ActionEntry*> actions;
   for (const auto& row : morvik::batch::ActionTable()) {
-    for (const ActionSpec& spec : row.actions) actions.push_back(&spec);
+    for (const ActionEntry& entry : row.actions) actions.push_back(&entry);
   }
-  const ActionSpec& spec = *actions[code % actions.size()];
-  Action action{std::string(spec.name), {}};
-  const auto& form = spec.arguments;
+  const ActionEntry& entry = *actions[code % actions.size()];
+  Action action{std::string(entry.name), {}};
+  const auto& form = entry.arguments;
   switch (form.kind) {
     case Kind::kNone:
       break;

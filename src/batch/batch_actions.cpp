@@ -75,7 +75,7 @@ std::string Alternatives(const std::vector<std::string_view>& words) {
 
 std::string RowUsage(const ActionRow& row, std::string_view quote) {
   std::string text;
-  for (const ActionSpec& action : row.actions) {
+  for (const ActionEntry& action : row.actions) {
     if (!text.empty()) text += ", ";
     text += quote;
     text += action.Usage();
@@ -116,7 +116,7 @@ void AppendWrapped(std::string_view text, std::string& usage) {
 
 }  // namespace
 
-std::string ActionSpec::Usage() const {
+std::string ActionEntry::Usage() const {
   std::string text(name);
   if (!arguments.placeholder.empty()) {
     text += ' ';
@@ -163,9 +163,9 @@ const std::vector<ActionRow>& ActionTable() {
   return table;
 }
 
-const ActionSpec* FindAction(std::string_view name) {
+const ActionEntry* FindAction(std::string_view name) {
   for (const ActionRow& row : ActionTable()) {
-    for (const ActionSpec& action : row.actions) {
+    for (const ActionEntry& action : row.actions) {
       if (action.name == name) return &action;
     }
   }

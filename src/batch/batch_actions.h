@@ -36,7 +36,7 @@ struct ArgumentForm {
 
 using ActionHandler = bool (BatchRun::*)(const Arguments&);
 
-struct ActionSpec {
+struct ActionEntry {
   std::string_view name;
   ArgumentForm arguments;
   // False when the action met an error that no message box shows.
@@ -48,14 +48,14 @@ struct ActionSpec {
 
 // One line of the usage and of the README: one action, or a few that share a description.
 struct ActionRow {
-  std::vector<ActionSpec> actions;
+  std::vector<ActionEntry> actions;
   // Markdown: names the user types are in backquotes, which the usage leaves out.
   std::string_view description;
 };
 
 const std::vector<ActionRow>& ActionTable();
 
-const ActionSpec* FindAction(std::string_view name);
+const ActionEntry* FindAction(std::string_view name);
 
 // Why the arguments do not fit the form, as in "takes one channel number 0 to 44".
 std::optional<std::string> ArgumentProblem(const ArgumentForm& form, const Arguments& arguments);

@@ -46,8 +46,8 @@ std::optional<std::size_t> BatchRun::CatalogueIndex(const std::string& fileId) c
 
 bool BatchRun::Run(const Action& action) {
   // The command line lets no unknown action through; one that comes otherwise does nothing.
-  const ActionSpec* spec = FindAction(action.name);
-  return spec == nullptr || (this->*spec->handler)(action.arguments);
+  const ActionEntry* entry = FindAction(action.name);
+  return entry == nullptr || (this->*entry->handler)(action.arguments);
 }
 
 bool BatchRun::OpenKiss(const Arguments& files) {

@@ -52,7 +52,7 @@ std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<s
     while (i < args.size() && args[i] != ";") action.arguments.push_back(args[i++]);
     if (i < args.size()) ++i;  // the ";"
     if (action.name == ";") continue;
-    const ActionSpec* known = FindAction(action.name);
+    const ActionEntry* known = FindAction(action.name);
     if (known == nullptr) return CommandLineError{"unknown action " + action.name};
     if (auto problem = ArgumentProblem(known->arguments, action.arguments)) {
       return CommandLineError{action.name + " " + *problem};

@@ -185,7 +185,7 @@ Arguments Line(const std::string& name, const Arguments& arguments) {
 TEST(BatchActionsTest, EveryActionOfTheTableHasACase) {
   std::set<std::string> inTable;
   for (const ActionRow& row : ActionTable()) {
-    for (const ActionSpec& action : row.actions) {
+    for (const ActionEntry& action : row.actions) {
       EXPECT_TRUE(inTable.insert(std::string(action.name)).second) << "twice: " << action.name;
     }
   }
@@ -264,7 +264,7 @@ TEST(BatchActionsTest, UsageListsEveryRowWithItsDescriptionInOrderWithinTheWidth
   std::size_t after = 0;
   for (const ActionRow& row : ActionTable()) {
     std::string expected;
-    for (const ActionSpec& action : row.actions) {
+    for (const ActionEntry& action : row.actions) {
       expected += (expected.empty() ? "" : ", ") + action.Usage();
     }
     std::string description(row.description);

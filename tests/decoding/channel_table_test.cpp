@@ -122,7 +122,7 @@ TEST(ChannelTableTest, MatchesTheChannelList) {
   ASSERT_EQ(kRecordValueCount, 44);
   for (const ExpectedChannel& e : Expected()) {
     SCOPED_TRACE("channel " + std::to_string(e.channel));
-    const ChannelSpec& row = kChannelTable[static_cast<std::size_t>(e.channel)];
+    const ChannelDefinition& row = kChannelTable[static_cast<std::size_t>(e.channel)];
     EXPECT_EQ(row.name, e.name);
     EXPECT_EQ(row.unit, e.unit);
     EXPECT_EQ(row.group, e.group);
@@ -133,7 +133,7 @@ TEST(ChannelTableTest, MatchesTheChannelList) {
 }
 
 TEST(ChannelTableTest, EveryNameIsNineteenCharacters) {
-  for (const ChannelSpec& row : kChannelTable) {
+  for (const ChannelDefinition& row : kChannelTable) {
     EXPECT_EQ(row.name.size(), 19u) << '"' << row.name << '"';
     EXPECT_EQ(row.name.size(), kChannelNameWidth);
     EXPECT_NE(row.name.front(), ' ');
@@ -143,7 +143,7 @@ TEST(ChannelTableTest, EveryNameIsNineteenCharacters) {
 TEST(ChannelTableTest, FieldsLieInTheFrameAndNoByteIsReadTwice) {
   std::set<int> read;
   for (int c = 0; c < 40; ++c) {
-    const ChannelSpec& row = kChannelTable[static_cast<std::size_t>(c)];
+    const ChannelDefinition& row = kChannelTable[static_cast<std::size_t>(c)];
     const int width = FieldWidth(row.source);
     ASSERT_GT(width, 0) << "channel " << c;
     for (int i = row.index; i < row.index + width; ++i) {
@@ -186,7 +186,7 @@ std::vector<std::int64_t> RawSamples(ChannelSource source) {
 TEST(ChannelTableTest, EveryFrameChannelScalesItsRawValueAsWritten) {
   for (const ExpectedChannel& e : Expected()) {
     if (e.value == nullptr) continue;
-    const ChannelSpec& row = kChannelTable[static_cast<std::size_t>(e.channel)];
+    const ChannelDefinition& row = kChannelTable[static_cast<std::size_t>(e.channel)];
     for (const std::int64_t raw : RawSamples(e.source)) {
       const FieldBytes fields = FieldsOf(TelemetryFrame().Raw(e.channel, raw).Ax25());
       // Exact equality: the value is computed in the written order, in double precision.

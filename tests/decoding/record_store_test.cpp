@@ -159,31 +159,31 @@ TEST(RecordStoreFramesTest, KeepEveryFrameFromItsFirstAddressByteToItsLastByte) 
 
 // A channel's value as the decoder computed it when every record kept its 44 values: the field
 // read from the frame buffer at its index, then scaled.
-double ValueFromBuffer(const ChannelSpec& spec, const FrameBuffer& buffer) {
+double ValueFromBuffer(const ChannelDefinition& definition, const FrameBuffer& buffer) {
   double raw = 0.0;
-  switch (spec.source) {
+  switch (definition.source) {
     case ChannelSource::kByte:
-      raw = buffer[spec.index];
+      raw = buffer[definition.index];
       break;
     case ChannelSource::kU16:
-      raw = GetU16(buffer, spec.index);
+      raw = GetU16(buffer, definition.index);
       break;
     case ChannelSource::kS16:
-      raw = GetS16(buffer, spec.index);
+      raw = GetS16(buffer, definition.index);
       break;
     case ChannelSource::kU24:
-      raw = GetU24(buffer, spec.index);
+      raw = GetU24(buffer, definition.index);
       break;
     case ChannelSource::kU32:
-      raw = GetU32(buffer, spec.index);
+      raw = GetU32(buffer, definition.index);
       break;
     case ChannelSource::kS32:
-      raw = GetS32(buffer, spec.index);
+      raw = GetS32(buffer, definition.index);
       break;
     default:
       ADD_FAILURE() << "no frame field";
   }
-  return raw * spec.scaling.multiply / spec.scaling.divide + spec.scaling.add;
+  return raw * definition.scaling.multiply / definition.scaling.divide + definition.scaling.add;
 }
 
 TEST(RecordStoreValuesTest, EqualTheValuesReadFromTheFrameBuffer) {

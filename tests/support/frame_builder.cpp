@@ -70,7 +70,7 @@ Bytes TelemetryFrame::Ax25() const {
   Bytes frame = Info({0xFF, 0xFF, 0xF0});
   frame.resize(130 - 1, 0);  // the last field ends at FrameBuffer index 130
   for (int c = 0; c < 40; ++c) {
-    const ChannelSpec& channel = kChannelTable[static_cast<std::size_t>(c)];
+    const ChannelDefinition& channel = kChannelTable[static_cast<std::size_t>(c)];
     PutBigEndian(frame, channel.index,
                  static_cast<std::uint64_t>(raw_[static_cast<std::size_t>(c)]),
                  FieldWidth(channel.source));

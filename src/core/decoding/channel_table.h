@@ -35,7 +35,7 @@ struct ChannelScaling {
   double add = 0.0;
 };
 
-struct ChannelSpec {
+struct ChannelDefinition {
   std::string_view name;  // padded with blanks to 19 characters
   std::string_view unit;
   std::string_view group;
@@ -73,9 +73,9 @@ inline constexpr std::string_view kQth = "Satellite at QTH";
 
 }  // namespace channel_detail
 
-inline constexpr std::array<ChannelSpec, kChannelCount> kChannelTable = [] {
+inline constexpr std::array<ChannelDefinition, kChannelCount> kChannelTable = [] {
   using namespace channel_detail;
-  return std::array<ChannelSpec, kChannelCount>{{
+  return std::array<ChannelDefinition, kChannelCount>{{
       {"uptime             ", "s", kPlatform, S::kU32, 23, kRaw, W::kUptime},
       {"realtime clock     ", "s", kPlatform, S::kU32, 27, kRaw, W::kDate},
       {"reset count        ", "", kPlatform, S::kU24, 31, kRaw, W::kInteger},

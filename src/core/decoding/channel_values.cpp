@@ -33,14 +33,15 @@ double RawField(const std::uint8_t* p) {
 
 template <int kChannel>
 double ChannelValueOf(FieldSpan fields) {
-  constexpr ChannelSpec spec = kChannelTable[kChannel];
-  const double raw = RawField<spec.source>(fields.data() + (spec.index - kFirstFieldIndex));
-  return raw * spec.scaling.multiply / spec.scaling.divide + spec.scaling.add;
+  constexpr ChannelDefinition definition = kChannelTable[kChannel];
+  const double raw =
+      RawField<definition.source>(fields.data() + (definition.index - kFirstFieldIndex));
+  return raw * definition.scaling.multiply / definition.scaling.divide + definition.scaling.add;
 }
 
 }  // namespace
 
-double FieldChannelValue(const ChannelSpec& channel, FieldSpan fields) {
+double FieldChannelValue(const ChannelDefinition& channel, FieldSpan fields) {
   const std::uint8_t* p = fields.data() + (channel.index - kFirstFieldIndex);
   double raw = 0.0;
   switch (channel.source) {

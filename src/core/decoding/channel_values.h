@@ -15,7 +15,7 @@ namespace morvik {
 using FieldSpan = std::span<const std::uint8_t, kFieldBytes>;
 
 // The value of a channel read from a frame field (channels 0 to kFrameFieldChannelCount - 1).
-double FieldChannelValue(const ChannelSpec& channel, FieldSpan fields);
+double FieldChannelValue(const ChannelDefinition& channel, FieldSpan fields);
 
 // Every channel read from a frame field, values[c] for channel c: the table unrolled at compile
 // time, the fast path of the record store.

@@ -49,11 +49,11 @@ TelemetryRecord RecordStore::Record(std::int64_t n) const {
   double* values = record.values.data();
   DecodeFieldChannels(slot->Fields(), values);
   for (int c = kFrameFieldChannelCount; c < kRecordValueCount; ++c) {
-    const ChannelSpec& spec = kChannelTable[c];
-    if (spec.source == ChannelSource::kFieldMagnitude) {
-      values[c] =
-          FieldMagnitude(values[spec.index], values[spec.index + 1], values[spec.index + 2]);
-    } else if (spec.source == ChannelSource::kHeading) {
+    const ChannelDefinition& definition = kChannelTable[c];
+    if (definition.source == ChannelSource::kFieldMagnitude) {
+      values[c] = FieldMagnitude(values[definition.index], values[definition.index + 1],
+                                 values[definition.index + 2]);
+    } else if (definition.source == ChannelSource::kHeading) {
       values[c] = slot->heading;
     }
   }
@@ -63,18 +63,18 @@ TelemetryRecord RecordStore::Record(std::int64_t n) const {
 double RecordStore::Value(std::int64_t n, int channel) const {
   const Slot* slot = Written(n);
   if (slot == nullptr) return 0.0;
-  const ChannelSpec& spec = kChannelTable[channel];
-  switch (spec.source) {
+  const ChannelDefinition& definition = kChannelTable[channel];
+  switch (definition.source) {
     case ChannelSource::kFieldMagnitude:
-      return FieldMagnitude(FieldChannelValue(kChannelTable[spec.index], slot->Fields()),
-                            FieldChannelValue(kChannelTable[spec.index + 1], slot->Fields()),
-                            FieldChannelValue(kChannelTable[spec.index + 2], slot->Fields()));
+      return FieldMagnitude(FieldChannelValue(kChannelTable[definition.index], slot->Fields()),
+                            FieldChannelValue(kChannelTable[definition.index + 1], slot->Fields()),
+                            FieldChannelValue(kChannelTable[definition.index + 2], slot->Fields()));
     case ChannelSource::kHeading:
       return slot->heading;
     case ChannelSource::kNone:
       return 0.0;
     default:
-      return FieldChannelValue(spec, slot->Fields());
+      return FieldChannelValue(definition, slot->Fields());
   }
 }
 

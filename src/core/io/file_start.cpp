@@ -10,7 +10,10 @@
 namespace morvik {
 
 bool RegularFileStartsWith(const std::string& path, std::string_view start) {
-  // O_NONBLOCK: the open of a FIFO or a device returns at once, and fstat then tells it apart.
+  // A device is not even opened (opening some, a serial port, has effects of its own); O_NONBLOCK:
+  // should the name change meanwhile, the open of a FIFO still returns at once, and fstat tells.
+  struct stat named {};
+  if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return false;
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat info {};
