@@ -1,5 +1,7 @@
 // A long recording in the window on the offscreen platform: the time from "Open Kiss File" to the
-// first drawn chart, then of slider moves and channel clicks, each until the window is painted.
+// first drawn chart, then of slider moves and channel clicks, each until the window is painted;
+// then a live pass of 10 frames a second arriving over a link while the recording is shown: the
+// slider moves again, and the share of a core the window spends following the link.
 //
 // usage: QT_QPA_PLATFORM=offscreen window-scale RECORDING.kss
 #include <QAbstractButton>
@@ -7,10 +9,18 @@
 #include <QElapsedTimer>
 #include <QScrollBar>
 #include <QSlider>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <semaphore>
+#include <thread>
 
 #include "app/session_state.h"
 #include "gui/decoder_app.h"
+#include "support/frame_builder.h"
+#include "support/scripted_server.h"
 #include "support/test_session.h"
 
 namespace {
@@ -42,6 +52,24 @@ int main(int argc, char** argv) {
   window.show();
   QCoreApplication::processEvents();
 
+  // The TNC is connected first: connecting starts like a load, and the recording is loaded after.
+  constexpr int kLiveFrames = 100;
+  constexpr auto kFrameInterval = std::chrono::milliseconds(100);
+  std::binary_semaphore passBegins(0);
+  std::atomic<bool> ending = false;
+  const morvik::testing::Bytes frame =
+      morvik::testing::KissRecording()
+          .Frame(morvik::testing::TelemetryFrame().Raw(6, 7).Ax25())
+          .Data();
+  morvik::testing::ScriptedServer tnc({[&](const morvik::testing::ServerConnection& connection) {
+    passBegins.acquire();
+    for (int i = 0; i < kLiveFrames && !ending; ++i) {
+      connection.Send(frame);
+      std::this_thread::sleep_for(kFrameInterval);
+    }
+  }});
+  window.ConnectLink("kiss-tcp://127.0.0.1:" + std::to_string(tnc.Port()));
+
   const double load = Painted(window, [&] { window.LoadFiles({QString::fromLocal8Bit(argv[1])}); });
   const auto records = app.GetSession().State().decoder.Records().RecordCount();
   std::printf("records: %lld\n", static_cast<long long>(records));
@@ -61,5 +89,32 @@ int main(int argc, char** argv) {
     std::printf("channel %d clicked: %.1f ms\n", channel,
                 Painted(window, [&] { option->click(); }));
   }
+
+  passBegins.release();
+  const std::clock_t cpuBefore = std::clock();
+  QElapsedTimer live;
+  live.start();
+  double slowestMove = 0;
+  int moves = 0;
+  while (app.GetSession().Window().link.framesTaken < kLiveFrames && live.elapsed() < 30'000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (slider != nullptr && live.elapsed() / 500 > moves) {
+      ++moves;
+      const int position = static_cast<int>(slider->maximum() * (moves % 2 == 0 ? 0.3 : 0.7));
+      const double took = Painted(window, [&] { slider->setValue(position); });
+      slowestMove = std::max(slowestMove, took);
+      // Back to the end, so that the view follows the newest record again.
+      Painted(window, [&] { slider->setValue(slider->maximum()); });
+    }
+  }
+  const double cpuSeconds = static_cast<double>(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
+  const double seconds = static_cast<double>(live.elapsed()) / 1000;
+  std::printf(
+      "live pass of %lld frames at 10 a second: %.1f s, slowest of %d slider moves "
+      "%.1f ms, window %.0f%% of a core\n",
+      static_cast<long long>(app.GetSession().Window().link.framesTaken), seconds, moves,
+      slowestMove, 100 * cpuSeconds / seconds);
+  ending = true;
   return 0;
 }

@@ -46,6 +46,17 @@ Action ActionOf(std::uint8_t code, std::uint8_t argument, const std::string& pat
       action.arguments.emplace_back(kIds[argument % 4]);
       break;
     }
+    case Kind::kLinkUrl: {
+      // Links that fail at once, so that no input waits on the network.
+      static const char* const kLinks[] = {"kiss-tcp://127.0.0.1:1", "agw://127.0.0.1:1",
+                                           "kiss-serial:/nonexistent/ttyFuzz"};
+      action.arguments.emplace_back(kLinks[argument % 3]);
+      break;
+    }
+    case Kind::kCountAndTime:
+      // No time to wait: the wait ends at once, with its box when frames are missing.
+      action.arguments = {std::to_string(argument % 3), "0"};
+      break;
   }
   return action;
 }

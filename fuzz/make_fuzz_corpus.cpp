@@ -31,7 +31,8 @@ Bytes SampleTelemetry(int seed) {
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
   const std::filesystem::path root = argv[1];
-  for (const char* kind : {"kiss", "satnogs", "continuum", "settings", "fragments", "batch"}) {
+  for (const char* kind :
+       {"kiss", "satnogs", "continuum", "settings", "fragments", "batch", "link"}) {
     std::filesystem::create_directories(root / kind);
   }
   auto write = [&root](const char* kind, const std::string& name, const std::string& content) {
@@ -47,6 +48,21 @@ int main(int argc, char** argv) {
   write("kiss", "pass.kss", AsText(pass.Data()));
   write("kiss", "telemetry.kss",
         AsText(KissRecording().Timestamp("2026-01-01 00:00:00").Frame(SampleTelemetry(2)).Data()));
+
+  // A link's stream: a first byte choosing KISS (even) or AGWPE (odd) and the length of the
+  // pieces it arrives in, then the bytes.
+  write("link", "kiss.bin", std::string("\x10", 1) + "cmd:" + AsText(pass.Data()));
+  std::string agw("\x07", 1);
+  for (const Bytes& frame : download) {
+    std::string header(36, '\0');
+    header[4] = 'K';
+    header[28] = static_cast<char>(frame.size() + 1);
+    agw += header + std::string(1, '\0') + AsText(frame);
+  }
+  std::string other(36, '\0');
+  other[4] = 'R';
+  other[28] = 3;
+  write("link", "agw.bin", agw + other + "2.0");
 
   std::string satnogs;
   satnogs += SatnogsLine("2026-03-14 10:21:09", SampleTelemetry(3));

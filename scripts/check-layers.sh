@@ -19,8 +19,9 @@ declare -A allowed=(
   [settings]="text io memory seams"
   [view]="decoding downloads signal settings text io memory seams"
   [input]="decoding signal text io memory seams"
+  [link]="input decoding signal text io memory seams"
   [export]="view decoding downloads signal settings text io memory seams"
-  [app]="input export view decoding downloads signal settings text io memory seams"
+  [app]="link input export view decoding downloads signal settings text io memory seams"
 )
 # Headers of the core the window must not include: it renders the window model and calls Session.
 forbidden_in_gui="app/session_state.h app/load_commands.h app/download_commands.h app/export_commands.h"

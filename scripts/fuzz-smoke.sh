@@ -27,6 +27,7 @@ bounds=(
   settings:settings:20:512:4096
   fragments:fragments:20:1024:65536
   batch_actions:batch:20:2048:65536
+  link_stream:link:20:1024:65536
 )
 for entry in "${bounds[@]}"; do
   IFS=: read -r target kind timeout memory maxlen <<<"$entry"

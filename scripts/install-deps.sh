@@ -9,6 +9,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   clang-format clang libclang-rt-14-dev
   qt6-base-dev libqcustomplot-dev xvfb xauth
+  libasio-dev direwolf
+  jq
 )
 if [ "${1:-}" = "--bench" ]; then
   packages+=(python3 python3-construct)

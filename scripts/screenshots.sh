@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
 # Pictures of the window for the README: each of the five tabs, and the About box, after loading
-# the sample pass, taken on a virtual X display (Xvfb :99, 1366x900) into docs/screenshots/.
-# usage: scripts/screenshots.sh [BUILD_DIR]     (default build/release, with morvik-decoder built)
+# the sample pass, and the window during a live pass (the sample pass played by tools/kiss-replay
+# as a TNC on TCP), taken on a virtual X display (Xvfb :99, 1366x900) into docs/screenshots/.
+# usage: scripts/screenshots.sh [BUILD_DIR]     (default build/release, with morvik-decoder and
+#                                                kiss-replay built)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=${1:-build/release}
 decoder=$build/src/gui/morvik-decoder
-if [ ! -x "$decoder" ]; then
-  echo "no $decoder: build it first (cmake --build --preset release --target morvik-decoder)" >&2
-  exit 1
-fi
+replay=$build/tools/kiss-replay
+for program in "$decoder" "$replay"; do
+  if [ ! -x "$program" ]; then
+    echo "no $program: build it first (cmake --build --preset release --target morvik-decoder kiss-replay)" >&2
+    exit 1
+  fi
+done
 if [ -e /tmp/.X99-lock ]; then
   echo "display :99 is in use (/tmp/.X99-lock); stop what runs there first" >&2
   exit 1
@@ -19,7 +24,9 @@ fi
 home=$(mktemp -d)
 Xvfb :99 -screen 0 1366x900x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
+tnc=
 cleanup() {
+  [ -n "$tnc" ] && kill "$tnc" 2>/dev/null || true
   kill "$xvfb" 2>/dev/null || true
   wait "$xvfb" 2>/dev/null || true
   rm -rf "$home"
@@ -33,4 +40,12 @@ done
 # The program folder is a fresh one, so the pictures do not depend on earlier runs.
 DISPLAY=:99 "$decoder" --home "$home" --screenshots docs/screenshots \
   examples/pass.kss examples/pass_continuum.csv
+
+# The live pass: 50 frames a second, so that the picture is taken after a few seconds.
+port=$((20000 + RANDOM % 20000))
+"$replay" examples/pass.kss "$port" 50 &
+tnc=$!
+sleep 0.5
+DISPLAY=:99 "$decoder" --home "$home/live" --connect "kiss-tcp://127.0.0.1:$port" \
+  --screenshots docs/screenshots
 echo "docs/screenshots/: $(cd docs/screenshots && ls *.png | tr '\n' ' ')"

@@ -5,12 +5,16 @@
 
 #include "batch/batch_run.h"
 #include "downloads/file_id.h"
+#include "link/link_url.h"
 
 namespace morvik::batch {
 
 namespace {
 
 using Kind = ArgumentForm::Kind;
+
+// A wait of a year at most: a bound that no script needs to pass.
+constexpr long long kMostSeconds = 366LL * 24 * 3600;
 
 ArgumentForm Form(Kind kind, std::string_view placeholder) {
   ArgumentForm form;
@@ -45,6 +49,18 @@ ArgumentForm WholeNumberIn(long long low, long long high, std::string_view what)
   ArgumentForm form = WholeNumber(what);
   form.low = low;
   form.high = high;
+  return form;
+}
+
+ArgumentForm LinkUrlForm() {
+  return Form(Kind::kLinkUrl, "URL");
+}
+
+ArgumentForm CountAndTime(std::string_view placeholder, std::string_view what) {
+  ArgumentForm form = Form(Kind::kCountAndTime, placeholder);
+  form.what = what;
+  form.low = 0;
+  form.high = kMostSeconds;
   return form;
 }
 
@@ -159,6 +175,14 @@ const std::vector<ActionRow>& ActionTable() {
        "writes FileFragments to test_morvik_sw.txt in the current directory."},
       {{{"state", OptionalFile(), &BatchRun::WriteState}},
        "writes the window state as JSON to FILE, or to standard output."},
+      {{{"connect", LinkUrlForm(), &BatchRun::Connect}},
+       "File, \"Connect to TNC...\": the live link `kiss-tcp://HOST:PORT`, `agw://HOST:PORT` or "
+       "`kiss-serial:DEVICE?baud=N`."},
+      {{{"wait-frames", CountAndTime("N [SECONDS]", "number of frames N"), &BatchRun::WaitFrames}},
+       "(batch only) lets the live link run until N more frames have been taken (timestamp "
+       "frames not counted), at most SECONDS (default 30); when time runs out, an error box "
+       "titled \"Link\" says how many arrived."},
+      {{{"disconnect", NoArguments(), &BatchRun::Disconnect}}, "File, \"Disconnect\"."},
   };
   return table;
 }
@@ -201,6 +225,21 @@ std::optional<std::string> ArgumentProblem(const ArgumentForm& form, const Argum
     case Kind::kFileId:
       if (one && ParseFileId(arguments[0])) return std::nullopt;
       return "takes one file ID of four hex digits";
+    case Kind::kLinkUrl:
+      if (!one) return "takes one URL: kiss-tcp://HOST:PORT, agw://HOST:PORT or kiss-serial:DEVICE";
+      {
+        const auto parsed = ParseLinkUrl(arguments[0]);
+        if (const auto* problem = std::get_if<std::string>(&parsed))
+          return "takes one URL: " + *problem;
+      }
+      return std::nullopt;
+    case Kind::kCountAndTime:
+      if ((one || arguments.size() == 2) && IsInteger(arguments[0], form.low, form.high) &&
+          (one || IsInteger(arguments[1], form.low, form.high))) {
+        return std::nullopt;
+      }
+      return "takes one " + std::string(form.what) + " and at most one number of SECONDS, each " +
+             std::to_string(form.low) + " to " + std::to_string(form.high);
   }
   return std::nullopt;
 }

@@ -23,6 +23,8 @@ struct ArgumentForm {
     kInteger,       // one whole number within [low, high]
     kWord,          // one of words
     kFileId,        // one file ID of four hex digits
+    kLinkUrl,       // one URL of a live link
+    kCountAndTime,  // a whole number within [low, high] and at most one more, a number of seconds
   };
   Kind kind = Kind::kNone;
   // How the usage names the arguments, e.g. "[FILE...]" or "N"; empty for none.

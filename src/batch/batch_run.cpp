@@ -120,6 +120,23 @@ bool BatchRun::WriteFragmentDump(const Arguments&) {
   return session_.WriteFragmentDump() == FilesWritten::kAll;
 }
 
+bool BatchRun::Connect(const Arguments& url) {
+  return session_.ConnectLink(url.at(0)) == FilesWritten::kAll;
+}
+
+bool BatchRun::WaitFrames(const Arguments& countAndSeconds) {
+  constexpr long long kDefaultSeconds = 30;
+  const long long seconds =
+      countAndSeconds.size() > 1 ? std::stoll(countAndSeconds[1]) : kDefaultSeconds;
+  session_.WaitForLinkFrames(std::stoll(countAndSeconds.at(0)), std::chrono::seconds(seconds));
+  return true;
+}
+
+bool BatchRun::Disconnect(const Arguments&) {
+  session_.DisconnectLink();
+  return true;
+}
+
 bool BatchRun::WriteState(const Arguments& arguments) {
   if (arguments.empty()) {
     WriteStateJson(session_.State(), messages_.Shown(), out_);

@@ -39,6 +39,9 @@ class BatchRun {
   bool WriteFilled(const Arguments& none);
   bool WriteFragmentDump(const Arguments& none);
   bool WriteState(const Arguments& file);
+  bool Connect(const Arguments& url);
+  bool WaitFrames(const Arguments& countAndSeconds);
+  bool Disconnect(const Arguments& none);
 
   // The FileCatalogue entry of a file ID, as the user finds it in the list.
   std::optional<std::size_t> CatalogueIndex(const std::string& fileId) const;

@@ -95,6 +95,35 @@ void FragmentMap(JsonWriter& json, const std::string& map) {
   json.Utf8Text(utf8);
 }
 
+std::string_view LinkStatusWord(LinkPhase phase) {
+  switch (phase) {
+    case LinkPhase::kConnected:
+      return "connected";
+    case LinkPhase::kConnecting:
+      return "connecting";
+    case LinkPhase::kRetrying:
+      return "retrying";
+    case LinkPhase::kDisconnected:
+      break;
+  }
+  return "disconnected";
+}
+
+void Link(JsonWriter& json, const LinkView& link) {
+  json.BeginObject();
+  json.Key("Url");
+  json.Text(link.url);
+  json.Key("Status");
+  json.Text(LinkStatusWord(link.phase));
+  json.Key("FramesTaken");
+  json.Integer(link.framesTaken);
+  json.Key("Reconnects");
+  json.Integer(link.reconnects);
+  json.Key("CaptureFile");
+  json.Text(link.captureFile);
+  json.EndObject();
+}
+
 void Messages(JsonWriter& json, const std::vector<ShownMessage>& messages) {
   json.BeginArray();
   for (const ShownMessage& message : messages) {
@@ -286,6 +315,8 @@ void WriteStateJson(const SessionState& state, const std::vector<ShownMessage>& 
   json.Bool(state.settings.snapshotButtonVisible);
   json.Key("Messages");
   Messages(json, messages);
+  json.Key("Link");
+  Link(json, window.link);
   json.EndObject();
   out << '\n';
 }

@@ -67,6 +67,10 @@ void ChartView::ReserveRightMargin(int pixels) {
 }
 
 void ChartView::Show(const ChartModel& model) {
+  if (anyShown_ && Extends(model)) {
+    Append(model);
+    return;
+  }
   if (anyShown_ && SameChart(model, shown_)) return;
   shown_ = model;
   anyShown_ = true;
@@ -90,11 +94,11 @@ void ChartView::Rebuild() {
 
   penPixels_ = PenPixels(shown_.penWidth);
   const QPen pen(kSeriesColour, penPixels_);
-  double low = std::numeric_limits<double>::infinity();
-  double high = -low;
-  auto take = [&](double value) {
-    low = std::min(low, value);
-    high = std::max(high, value);
+  low_ = std::numeric_limits<double>::infinity();
+  high_ = -low_;
+  auto take = [this](double value) {
+    low_ = std::min(low_, value);
+    high_ = std::max(high_, value);
   };
 
   bars_->data()->clear();
@@ -137,17 +141,7 @@ void ChartView::Rebuild() {
   bars_->setVisible(drawing_ == Drawing::kBars);
   graph_->setVisible(drawing_ == Drawing::kColumnBars || drawing_ == Drawing::kLine);
 
-  if (low > high) {  // no value at all
-    low = 0;
-    high = 1;
-  }
-  if (barChart) {  // bars stand on the zero line
-    low = std::min(low, 0.0);
-    high = std::max(high, 0.0);
-  }
-  const double margin = high > low ? (high - low) * 0.05 : std::max(1.0, std::abs(high) * 0.05);
-  yAxis->setRange(low - (barChart && low == 0 ? 0 : margin),
-                  high + (barChart && high == 0 ? 0 : margin));
+  SetValueRange();
   xAxis->setRange(0.5, static_cast<double>(std::max<std::size_t>(rowCount, 1)) + 0.5);
   SetTicks(static_cast<int>(rowCount), plotWidth);
 
@@ -162,6 +156,60 @@ void ChartView::Rebuild() {
     active->addToLegend();
   }
   legend->setVisible(withLegend);
+  replot(rpQueuedRefresh);
+}
+
+void ChartView::SetValueRange() {
+  const bool barChart = shown_.type == ChartType::kBar;
+  double low = low_;
+  double high = high_;
+  if (low > high) {  // no value at all
+    low = 0;
+    high = 1;
+  }
+  if (barChart) {  // bars stand on the zero line
+    low = std::min(low, 0.0);
+    high = std::max(high, 0.0);
+  }
+  const double margin = high > low ? (high - low) * 0.05 : std::max(1.0, std::abs(high) * 0.05);
+  yAxis->setRange(low - (barChart && low == 0 ? 0 : margin),
+                  high + (barChart && high == 0 ? 0 : margin));
+}
+
+bool ChartView::Extends(const ChartModel& model) const {
+  // Bars of single rows are few and cheap to draw again, and may turn into columns.
+  return model.drawing != 0 && model.drawing == shown_.drawing &&
+         model.rows.size() > shown_.rows.size() && model.type == shown_.type &&
+         model.penWidth == shown_.penWidth && model.legend == shown_.legend &&
+         (drawing_ == Drawing::kColumnBars || drawing_ == Drawing::kLine);
+}
+
+void ChartView::Append(const ChartModel& model) {
+  const bool barChart = shown_.type == ChartType::kBar;
+  const double gap = std::numeric_limits<double>::quiet_NaN();
+  QVector<double> keys;
+  QVector<double> values;
+  for (std::size_t r = shown_.rows.size(); r < model.rows.size(); ++r) {
+    const std::optional<double>& row = model.rows[r];
+    if (!row && barChart) continue;
+    keys.append(static_cast<double>(r + 1));
+    values.append(row ? *row : gap);
+    if (row) {
+      low_ = std::min(low_, *row);
+      high_ = std::max(high_, *row);
+    }
+  }
+  graph_->addData(keys, values, true);
+  const auto shownRows = static_cast<std::ptrdiff_t>(shown_.rows.size());
+  shown_.rows.insert(shown_.rows.end(), model.rows.begin() + shownRows, model.rows.end());
+  shown_.labels.insert(
+      shown_.labels.end(),
+      model.labels.begin() + std::min<std::ptrdiff_t>(shownRows, std::ssize(model.labels)),
+      model.labels.end());
+  shown_.labelSpacing = model.labelSpacing;
+  SetValueRange();
+  xAxis->setRange(0.5, static_cast<double>(shown_.rows.size()) + 0.5);
+  SetTicks(static_cast<int>(shown_.rows.size()), std::max(1, axisRect()->width()));
   replot(rpQueuedRefresh);
 }
 

@@ -23,7 +23,8 @@ class ChartView : public QCustomPlot {
 
   explicit ChartView(QWidget* parent = nullptr);
 
-  // Shows the model; nothing is redrawn when it equals the model shown.
+  // Shows the model; nothing is redrawn when it equals the model shown, and rows appended to the
+  // drawing shown are added to it.
   void Show(const ChartModel& model);
 
   // Keeps a strip of the given width free at the right of the plot (for a control over it).
@@ -46,6 +47,10 @@ class ChartView : public QCustomPlot {
 
  private:
   void Rebuild();
+  // The model is the drawing shown with rows appended, and they can be added to the graph.
+  bool Extends(const ChartModel& model) const;
+  void Append(const ChartModel& model);
+  void SetValueRange();
   void SetTicks(int rowCount, int plotWidth);
 
   ChartModel shown_;
@@ -53,6 +58,8 @@ class ChartView : public QCustomPlot {
   Drawing drawing_ = Drawing::kEmpty;
   int penPixels_ = 1;
   int builtForWidth_ = -1;
+  double low_ = 0;  // the lowest and highest value shown
+  double high_ = 0;
   QCPBars* bars_ = nullptr;
   QCPGraph* graph_ = nullptr;
   QSharedPointer<QCPAxisTickerText> ticker_;

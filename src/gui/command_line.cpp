@@ -17,16 +17,20 @@ GuiCommandLine ParseGuiCommandLine(const QStringList& args) {
       optionsEnded = true;
     } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
       line.help = true;
-    } else if (arg == QLatin1String("--home") || arg == QLatin1String("--screenshots")) {
+    } else if (arg == QLatin1String("--home") || arg == QLatin1String("--screenshots") ||
+               arg == QLatin1String("--connect")) {
       if (i + 1 >= args.size()) {
-        line.error = arg + QStringLiteral(" needs a folder");
+        line.error = arg + (arg == QLatin1String("--connect") ? QStringLiteral(" needs a URL")
+                                                              : QStringLiteral(" needs a folder"));
         return line;
       }
-      const QString folder = args[++i];
+      const QString value = args[++i];
       if (arg == QLatin1String("--home"))
-        line.home = ToCorePath(folder);
+        line.home = ToCorePath(value);
+      else if (arg == QLatin1String("--connect"))
+        line.connect = ToCore(value);
       else
-        line.screenshotFolder = folder;
+        line.screenshotFolder = value;
     } else {
       line.error = QStringLiteral("unknown option ") + arg;
       return line;

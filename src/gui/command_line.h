@@ -1,5 +1,6 @@
-// The command line of morvik-decoder: [--home DIR] [FILE...]. A hidden option --screenshots DIR
-// saves a picture of each tab after loading the files, then ends the program.
+// The command line of morvik-decoder: [--home DIR] [--connect URL] [FILE...]. A hidden option
+// --screenshots DIR saves a picture of each tab after loading the files, or with --connect a
+// picture of the window during the live pass, then ends the program.
 #pragma once
 
 #include <QString>
@@ -10,14 +11,17 @@
 namespace morvik::gui {
 
 inline constexpr const char* kGuiUsage =
-    "usage: morvik-decoder [--home DIR] [FILE...]\n"
-    "  --home DIR  the program folder (conf.ini, files.txt, bad_lines.txt, files/)\n"
-    "  FILE        KISS captures, SatNOGS CSV exports or Continuum files, told apart by their\n"
-    "              content and loaded as the File menu would\n";
+    "usage: morvik-decoder [--home DIR] [--connect URL] [FILE...]\n"
+    "  --home DIR     the program folder (conf.ini, files.txt, bad_lines.txt, files/)\n"
+    "  --connect URL  connects to a TNC after loading the files, as \"Connect to TNC...\" does:\n"
+    "                 kiss-tcp://HOST:PORT, agw://HOST:PORT or kiss-serial:DEVICE?baud=N\n"
+    "  FILE           KISS captures, SatNOGS CSV exports or Continuum files, told apart by\n"
+    "                 their content and loaded as the File menu would\n";
 
 struct GuiCommandLine {
   std::optional<std::string> home;
   std::optional<QString> screenshotFolder;
+  std::optional<std::string> connect;  // the URL of a live link
   QStringList files;
   bool help = false;
   QString error;  // not empty: the line cannot be understood

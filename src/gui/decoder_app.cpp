@@ -2,9 +2,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QPixmap>
 #include <QTabWidget>
+#include <QThread>
 #include <array>
 
 namespace morvik::gui {
@@ -49,6 +51,21 @@ bool DecoderApp::SaveAboutScreenshot(const QString& file) {
   window_->ShowAbout();
   QCoreApplication::processEvents();
   return window_->About()->grab().save(file, "PNG");
+}
+
+bool DecoderApp::SaveLiveScreenshot(const std::string& url, const QString& file) {
+  constexpr std::int64_t kLiveScreenshotFrames = 200;
+  constexpr qint64 kLiveScreenshotWait = 60'000;
+  window_->ConnectLink(url);
+  QElapsedTimer waited;
+  waited.start();
+  while (session_->Window().link.framesTaken < kLiveScreenshotFrames &&
+         waited.elapsed() < kLiveScreenshotWait) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QThread::msleep(10);
+  }
+  QCoreApplication::processEvents();
+  return window_->grab().save(file, "PNG");
 }
 
 char SystemDecimalSeparator() {

@@ -29,6 +29,9 @@ class DecoderApp {
   bool SaveTabScreenshots(const QString& folder);
   // A picture of the About box.
   bool SaveAboutScreenshot(const QString& file);
+  // A picture of the window during a live pass: connects to url and takes it once the pass has
+  // brought kLiveScreenshotFrames frames, or after kLiveScreenshotWait.
+  bool SaveLiveScreenshot(const std::string& url, const QString& file);
 
  private:
   // Brings the window up to date before a message box covers it.

@@ -49,7 +49,13 @@ int main(int argc, char** argv) {
   DecoderApp decoder(ProgramPaths{*folder}, SystemDecimalSeparator(), messages, dialogs);
   decoder.Window().show();
 
-  if (line.screenshotFolder) {
+  if (line.screenshotFolder && line.connect) {
+    QTimer::singleShot(0, &decoder.Window(), [&decoder, &line] {
+      const bool saved = decoder.SaveLiveScreenshot(
+          *line.connect, QDir(*line.screenshotFolder).filePath(QStringLiteral("live-pass.png")));
+      QCoreApplication::exit(saved ? 0 : 1);
+    });
+  } else if (line.screenshotFolder) {
     QTimer::singleShot(0, &decoder.Window(), [&decoder, &line] {
       decoder.Window().LoadFiles(line.files);
       decoder.Window().OpenCatalogueEntry(0);  // the images/files tab with a file opened
@@ -58,9 +64,11 @@ int main(int argc, char** argv) {
                              QDir(*line.screenshotFolder).filePath(QStringLiteral("about.png")));
       QCoreApplication::exit(saved ? 0 : 1);
     });
-  } else if (!line.files.isEmpty()) {
-    QTimer::singleShot(0, &decoder.Window(),
-                       [&decoder, &line] { decoder.Window().LoadFiles(line.files); });
+  } else if (!line.files.isEmpty() || line.connect) {
+    QTimer::singleShot(0, &decoder.Window(), [&decoder, &line] {
+      decoder.Window().LoadFiles(line.files);
+      if (line.connect) decoder.Window().ConnectLink(*line.connect);
+    });
   }
   return app.exec();
 }

@@ -25,6 +25,7 @@
 #include "gui/about_box.h"
 #include "gui/beacon_tab.h"
 #include "gui/chart_view.h"
+#include "gui/connect_dialog.h"
 #include "gui/dump_tab.h"
 #include "gui/file_loading.h"
 #include "gui/files_tab.h"
@@ -57,6 +58,11 @@ constexpr QRect kStatusRect(46, kBottomTextTop, 489, kBottomTextHeight);
 constexpr QRect kCounterRect(540, kBottomTextTop, 97, kBottomTextHeight);
 constexpr QRect kSliderRect(650, kBottomTextTop, 89, kBottomTextHeight);
 constexpr QRect kProgressRect(kLeft, 827, kWidth, 17);
+// The link's status line takes the progress bar's row while no load shows progress.
+constexpr QRect kLinkStatusRect = kProgressRect;
+// How often the window takes the frames a live link brought: the record view, charts, logs and
+// the images/files tab follow at most this often, never per frame.
+constexpr int kLinkFollowMilliseconds = 100;
 constexpr int kBarBoxWidth = 34;           // ChannelBarBox in the chart's lower right corner
 constexpr int kWindowFrameAllowance = 20;  // title bar and borders the window manager adds
 
@@ -97,6 +103,12 @@ MainWindow::MainWindow(Session& session, AnsweringFileDialogs& dialogs, Throttle
   BuildMenus();
   BuildClientArea();
   capture_ = std::make_unique<WidgetCapture>(*client_, *snapshotButton_);
+  linkTimer_ = new QTimer(this);
+  linkTimer_->setInterval(kLinkFollowMilliseconds);
+  connect(linkTimer_, &QTimer::timeout, this, [this] {
+    // Frames that arrive during a command wait for the next turn after it.
+    if (!busy_) Run([this] { session_.TakeLinkFrames(); });
+  });
   pump_.SetBeforePumping([this] { Render(); });
   PlaceOnScreen();
   Render();
@@ -125,6 +137,12 @@ void MainWindow::BuildMenus() {
           [this] { Run([this] { session_.LoadSatnogsFiles(); }); });
   addItem(file, "MnuOpenCont", "Open Continuum file", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_O),
           [this] { Run([this] { session_.ReadContinuumFile(); }); });
+  file->addSeparator();
+  addItem(file, "MnuConnect", "Connect to TNC...", QKeySequence(Qt::CTRL | Qt::Key_K),
+          [this] { ConnectToTnc(); });
+  disconnectAction_ = addItem(file, "MnuDisconnect", "Disconnect", QKeySequence(),
+                              [this] { Run([this] { session_.DisconnectLink(); }); });
+  disconnectAction_->setEnabled(false);
   file->addSeparator();
   addItem(file, "MenuFileExit", "Exit", QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { Exit(); });
 
@@ -246,6 +264,14 @@ void MainWindow::BuildBottomRow() {
   connect(recordSlider_, &QScrollBar::valueChanged, this,
           [this](int position) { Run([this, position] { session_.MoveRecordSlider(position); }); });
 
+  linkStatus_ = new QLabel(client_);
+  linkStatus_->setObjectName(QStringLiteral("LinkStatusLine"));
+  linkStatus_->setGeometry(kLinkStatusRect);
+  QPalette linkPalette = linkStatus_->palette();
+  linkPalette.setColor(QPalette::WindowText, kGreyText);
+  linkStatus_->setPalette(linkPalette);
+  linkStatus_->setVisible(false);
+
   loadProgress_ = new QProgressBar(client_);
   loadProgress_->setObjectName(QStringLiteral("ProgressBar1"));
   loadProgress_->setGeometry(kProgressRect);
@@ -343,6 +369,38 @@ void MainWindow::RenderBottomRow(const WindowModel& window) {
   const int progressValue = std::clamp(ClampToInt(progress.value / scale), 0, progressMaximum);
   if (loadProgress_->value() != progressValue) loadProgress_->setValue(progressValue);
   if (loadProgress_->isHidden() == progress.visible) loadProgress_->setVisible(progress.visible);
+  RenderLink(window.link, progress.visible);
+}
+
+void MainWindow::RenderLink(const LinkView& link, bool progressShown) {
+  if (shownLinkStatus_.Changed(link.statusLine)) {
+    const QString text = FromCore(link.statusLine);
+    // A line too long for the row ends in an ellipsis and shows whole as its tooltip.
+    linkStatus_->setText(
+        linkStatus_->fontMetrics().elidedText(text, Qt::ElideMiddle, kLinkStatusRect.width()));
+    linkStatus_->setToolTip(text);
+  }
+  const bool shown = !link.statusLine.empty() && !progressShown;
+  if (linkStatus_->isHidden() == shown) linkStatus_->setVisible(shown);
+  const bool running = link.phase != LinkPhase::kDisconnected;
+  disconnectAction_->setEnabled(running);
+  if (running != linkTimer_->isActive()) {
+    if (running)
+      linkTimer_->start();
+    else
+      linkTimer_->stop();
+  }
+}
+
+void MainWindow::ConnectToTnc() {
+  if (busy_) return;
+  ConnectDialog dialog(session_.Window().link.offeredUrl, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  ConnectLink(dialog.Url());
+}
+
+void MainWindow::ConnectLink(const std::string& url) {
+  Run([this, &url] { session_.ConnectLink(url); });
 }
 
 void MainWindow::LoadFiles(const QStringList& paths) {

@@ -23,6 +23,8 @@ class QScrollArea;
 class QScrollBar;
 class QTabWidget;
 class QLabel;
+class QAction;
+class QTimer;
 
 namespace morvik::gui {
 
@@ -54,6 +56,8 @@ class MainWindow : public QMainWindow {
 
   // Loads files by their kind through the File menu's commands, the dialogs answered with them.
   void LoadFiles(const QStringList& paths);
+  // "Connect to TNC..." with the link chosen.
+  void ConnectLink(const std::string& url);
   // A double click on FileCatalogue entry row.
   void OpenCatalogueEntry(int row);
 
@@ -80,6 +84,9 @@ class MainWindow : public QMainWindow {
   void PlaceOnScreen();
   void Exit();
   void RenderBottomRow(const WindowModel& window);
+  void RenderLink(const LinkView& link, bool progressShown);
+  // "Connect to TNC...": the dialog, then the command with the link chosen.
+  void ConnectToTnc();
 
   // Runs one command of the session, unless one runs already.
   template <typename Command>
@@ -108,7 +115,10 @@ class MainWindow : public QMainWindow {
   QLineEdit* recordCounter_ = nullptr;
   QScrollBar* recordSlider_ = nullptr;
   QProgressBar* loadProgress_ = nullptr;
-  AboutBox* about_ = nullptr;  // a child of the window, made on the first "Info"
+  QLabel* linkStatus_ = nullptr;  // the live link's status line
+  QAction* disconnectAction_ = nullptr;
+  QTimer* linkTimer_ = nullptr;  // takes the link's frames while a link runs
+  AboutBox* about_ = nullptr;    // a child of the window, made on the first "Info"
   std::unique_ptr<WidgetCapture> capture_;
   ChannelRowsView channelRows_;
 
@@ -116,6 +126,7 @@ class MainWindow : public QMainWindow {
   ShownValue<std::string> shownTimeSpan_;
   ShownValue<std::string> shownStatus_;
   ShownValue<std::string> shownCounter_;
+  ShownValue<std::string> shownLinkStatus_;
   bool busyCursorShown_ = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -81,7 +82,13 @@ struct ActionCase {
   std::string problem;
   // The same action done by hand on the session, as the window does it.
   std::function<void(SamplePass&)> byHand;
+  // What the session must have before the action can show anything, done before either.
+  std::function<void(SamplePass&)> before = [](SamplePass&) {};
 };
+
+// A serial TNC that is not there: the link keeps trying, and nothing it does shows until its
+// frames are taken.
+const char* const kAbsentTnc = "kiss-serial:/nonexistent/ttyMorvik";
 
 const std::vector<ActionCase>& Cases() {
   static const std::vector<ActionCase> cases = {
@@ -172,6 +179,24 @@ const std::vector<ActionCase>& Cases() {
          std::ofstream file("state.json", std::ios::binary);
          WriteStateJson(pass.session.State(), pass.messages.Shown(), file);
        }},
+      {"connect",
+       {kAbsentTnc},
+       Arguments{"tcp://host:8001"},
+       "takes one URL: a link is kiss-tcp://HOST:PORT, agw://HOST:PORT or "
+       "kiss-serial:DEVICE?baud=N",
+       [](SamplePass& pass) { pass.session.ConnectLink(kAbsentTnc); }},
+      // Without a link no frame can come: the wait ends at once with its box.
+      {"wait-frames",
+       {"1", "0"},
+       Arguments{"1", "half a minute"},
+       "takes one number of frames N and at most one number of SECONDS, each 0 to 31622400",
+       [](SamplePass& pass) { pass.session.WaitForLinkFrames(1, std::chrono::seconds(0)); }},
+      {"disconnect",
+       {},
+       Arguments{"now"},
+       "takes no arguments",
+       [](SamplePass& pass) { pass.session.DisconnectLink(); },
+       [](SamplePass& pass) { pass.session.ConnectLink(kAbsentTnc); }},
   };
   return cases;
 }
@@ -221,20 +246,29 @@ TEST(BatchActionsTest, EveryActionRunsItsOwnWindowCommand) {
   std::map<std::string, std::string> actionOf;
   for (const ActionCase& c : Cases()) {
     SCOPED_TRACE(c.name);
+    std::string prepared;
+    {
+      SamplePass pass;
+      c.before(pass);
+      prepared = pass.Outcome();
+    }
     std::string byBatch;
     {
       SamplePass pass;
+      c.before(pass);
       EXPECT_TRUE(pass.run.Run(Action{c.name, c.valid})) << pass.err.str();
       byBatch = pass.Outcome();
     }
     std::string byHand;
     {
       SamplePass pass;
+      c.before(pass);
       c.byHand(pass);
       byHand = pass.Outcome();
     }
     EXPECT_EQ(byBatch, byHand);
     EXPECT_NE(byHand, untouched) << "the case shows nothing on the sample pass";
+    EXPECT_NE(byHand, prepared) << "the action shows nothing after what it needs";
     const auto [same, isNew] = actionOf.emplace(byHand, c.name);
     EXPECT_TRUE(isNew) << "does the same as " << same->second;
   }

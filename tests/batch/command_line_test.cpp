@@ -93,7 +93,20 @@ INSTANTIATE_TEST_SUITE_P(
         Args{"click", "ChannelBarBox", "ChannelBarBox"}, Args{"slider"}, Args{"slider", "three"},
         Args{"slider", "1.5"}, Args{"state", "a.json", "b.json"}, Args{"--decimal-separator", "x"},
         Args{"--decimal-separator", ".,"}, Args{"--decimal-separator"}, Args{"--home"},
-        Args{"--bogus"}, Args{"open-kiss", "a.kss", ";", "channel", "45", ";", "state"}));
+        Args{"--bogus"}, Args{"open-kiss", "a.kss", ";", "channel", "45", ";", "state"},
+        Args{"connect"}, Args{"connect", "tcp://host:1"}, Args{"connect", "kiss-tcp://host"},
+        Args{"connect", "agw://h:1", "agw://h:2"}, Args{"wait-frames"}, Args{"wait-frames", "-1"},
+        Args{"wait-frames", "5", "x"}, Args{"wait-frames", "5", "10", "20"},
+        Args{"wait-frames", "5", "99999999999"}, Args{"disconnect", "now"}));
+
+TEST(CommandLineTest, LinkActionsTakeTheirArguments) {
+  for (const Args& args :
+       {Args{"connect", "kiss-tcp://127.0.0.1:8001"}, Args{"connect", "agw://[::1]:8000"},
+        Args{"connect", "kiss-serial:/dev/ttyUSB0?baud=1200"}, Args{"wait-frames", "100"},
+        Args{"wait-frames", "0", "5"}, Args{"disconnect"}}) {
+    EXPECT_EQ(Parsed(args).actions.size(), 1u) << args[0];
+  }
+}
 
 TEST(CommandLineTest, UsageNamesTheCommandLine) {
   const std::string usage = Usage();

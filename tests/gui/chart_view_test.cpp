@@ -108,5 +108,32 @@ TEST_F(ChartViewTest, TheLegendShowsWhenTheModelNamesOne) {
   EXPECT_EQ(Bars()->name(), "RF");
 }
 
+// Rows appended to the drawing shown are added to it: the chart is then the one a fresh view
+// draws of the whole model.
+TEST_F(ChartViewTest, RowsAppendedToADrawingShowAsTheWholeModelWould) {
+  for (const ChartType type : {ChartType::kBar, ChartType::kLine}) {
+    ChartModel model = Rows(type, 1, 2000);
+    model.drawing = 7;
+    view.Show(model);
+    ChartModel grown = Rows(type, 1, 2600);
+    grown.drawing = 7;
+    grown.rows[2100] = std::nullopt;
+    grown.labelSpacing = 65;
+    view.Show(grown);
+
+    ChartView fresh;
+    fresh.resize(715, 250);
+    fresh.show();
+    fresh.Show(grown);
+    EXPECT_EQ(view.RowCount(), 2600);
+    EXPECT_EQ(view.CurrentDrawing(), fresh.CurrentDrawing());
+    EXPECT_EQ(view.TickRows(), fresh.TickRows());
+    EXPECT_EQ(view.TickLabel(66), fresh.TickLabel(66));
+    EXPECT_EQ(Graph()->dataCount(), fresh.graph(0)->dataCount());
+    EXPECT_EQ(view.yAxis->range(), fresh.yAxis->range());
+    EXPECT_EQ(view.xAxis->range(), fresh.xAxis->range());
+  }
+}
+
 }  // namespace
 }  // namespace morvik::gui

@@ -59,6 +59,8 @@ TEST_F(WindowTest, OpensWithTheLayoutTextsAndColoursOfAFreshStart) {
       {"MenuFileOpen", "Open Kiss File", QKeySequence(Qt::CTRL | Qt::Key_O)},
       {"MnuOpenServerLog", "Open SatNOGS CSV", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)},
       {"MnuOpenCont", "Open Continuum file", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_O)},
+      {"MnuConnect", "Connect to TNC...", QKeySequence(Qt::CTRL | Qt::Key_K)},
+      {"MnuDisconnect", "Disconnect", QKeySequence()},
       {"MenuFileExit", "Exit", QKeySequence(Qt::CTRL | Qt::Key_Q)},
       {"WriteCSVFile", "Write CSV File", QKeySequence()},
       {"WriteTLMFile", "Write TLM File", QKeySequence()},

@@ -99,6 +99,21 @@ TEST_F(KissReaderTest, EachTimestampFrameAppliesToTheFramesAfterIt) {
   EXPECT_EQ(State().decoder.Records().Record(2).timestamp.Text(), "2026-03-14 10:21:02");
 }
 
+// Software decoders write the time as 8 bytes of milliseconds since 1970: read as that time.
+TEST_F(KissReaderTest, BinaryTimestampFramesGiveTheirTime) {
+  const Bytes milliseconds{0x00, 0x00, 0x01, 0x9C, 0xEB, 0xDD, 0x13, 0xDA};  // 10:21:00.250
+  const std::string path =
+      Write("binary.kss", KissRecording()
+                              .Frame(milliseconds, kTimestampCommand)
+                              .Frame(Telemetry(1))
+                              .Frame(BytesOf("2026-03-14 10:21:02"), kTimestampCommand)
+                              .Frame(Telemetry(2)));
+  session.LoadKiss({path});
+  ASSERT_EQ(State().decoder.Records().RecordCount(), 2);
+  EXPECT_EQ(State().decoder.Records().Record(1).timestamp.Text(), "2026-03-14 10:21:00");
+  EXPECT_EQ(State().decoder.Records().Record(2).timestamp.Text(), "2026-03-14 10:21:02");
+}
+
 TEST_F(KissReaderTest, TimestampFrameIsNeverDecoded) {
   // The bytes of a whole telemetry frame of the satellite, sent with the timestamp command.
   const Bytes frame = Telemetry(7);

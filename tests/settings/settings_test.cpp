@@ -29,7 +29,7 @@ struct SettingsCase {
 class ApplySettingsTextTest : public ::testing::TestWithParam<SettingsCase> {};
 
 TEST_P(ApplySettingsTextTest, SetsTheSnapshotFolderAndButton) {
-  Settings settings{kDefaultFolder, true};
+  Settings settings{kDefaultFolder, true, {}};
   ApplySettingsText(GetParam().text, settings);
   EXPECT_EQ(settings.snapshotFolder, GetParam().snapshotFolder);
   EXPECT_EQ(settings.snapshotButtonVisible, GetParam().buttonVisible);
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ApplySettingsTextHugeTest, HugeLinesAreReadWhole) {
   const std::string huge(8 << 20, 'x');
-  Settings settings{kDefaultFolder, true};
+  Settings settings{kDefaultFolder, true, {}};
   ApplySettingsText(huge + "\r\nIMAGE_PATH=/" + huge + "/\r\nSCREENSHOT=no\r\n", settings);
   EXPECT_EQ(settings.snapshotFolder, "/" + huge + "/");
   EXPECT_FALSE(settings.snapshotButtonVisible);

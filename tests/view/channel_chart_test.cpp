@@ -152,5 +152,28 @@ TEST(ChannelChartTest, BarBoxClickWithChannel44SelectedDrawsNothing) {
   EXPECT_EQ(session.State().presenter.Window().channelChart.penWidth, before.penWidth);
 }
 
+// A chart that follows new records is the chart drawn over all of them, also when a gap, a record
+// without time or the step of the labels changes on the way.
+TEST(ChannelChartTest, ExtendedChartIsTheChartDrawnOverAllRecords) {
+  RecordStore records;
+  ChartModel followed;
+  DrawChannelChart(22, records, true, followed);
+  const std::uint64_t drawing = followed.drawing;
+  for (int n = 1; n <= 130; ++n) {
+    Add(records, n % 7 == 0 ? "" : "2026-03-14 10:21:" + std::to_string(10 + n % 50), n);
+    if (n % 3 != 0) ExtendChannelChart(22, records, followed);
+  }
+  ExtendChannelChart(22, records, followed);
+  ChartModel drawn;
+  DrawChannelChart(22, records, true, drawn);
+  EXPECT_EQ(followed.rows, drawn.rows);
+  EXPECT_EQ(followed.labels, drawn.labels);
+  EXPECT_EQ(followed.labelSpacing, drawn.labelSpacing);
+  EXPECT_EQ(followed.type, drawn.type);
+  EXPECT_EQ(followed.drawing, drawing);
+  DrawChannelChart(22, records, true, followed);
+  EXPECT_NE(followed.drawing, drawing);
+}
+
 }  // namespace
 }  // namespace morvik::testing

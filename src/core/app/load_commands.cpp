@@ -63,7 +63,10 @@ std::vector<std::string> SortedIgnoringCase(std::vector<std::string> paths) {
 void LoadKissFiles(SessionState& state, const Seams& seams) {
   FileChoice choice = seams.dialogs.ChooseFiles({kKissDialogFilter, true});
   if (!Chosen(choice)) return;
+  LoadKissPaths(std::move(choice.paths), state, seams);
+}
 
+void LoadKissPaths(std::vector<std::string> paths, SessionState& state, const Seams& seams) {
   state.fragments.ClearCatalogue();
   state.fragments.ClearStore();
   state.reassembly.ForgetFileFragments();
@@ -75,7 +78,8 @@ void LoadKissFiles(SessionState& state, const Seams& seams) {
   FrameIntake frames(state.decoder, state.fragments);
   CommandProgress progress(state, seams.events);
   progress.Follow(frames);
-  for (const std::string& path : TakeChoice(choice, state)) {
+  state.inputs.inputFileList = SortedIgnoringCase(std::move(paths));
+  for (const std::string& path : std::vector<std::string>(state.inputs.inputFileList)) {
     state.inputs.currentInputFile = path;
     progress.LetPendingEventsRun();
     ReadKissFileAndShowIt(path, state, seams, frames, progress);

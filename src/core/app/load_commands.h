@@ -31,6 +31,8 @@ std::vector<std::string> SortedIgnoringCase(std::vector<std::string> paths);
 // "Open Kiss File". After each file files.txt is written again and the window shows channel 22
 // and the record at the slider.
 void LoadKissFiles(SessionState& state, const Seams& seams);
+// The same for files chosen otherwise (the capture file of a live link).
+void LoadKissPaths(std::vector<std::string> paths, SessionState& state, const Seams& seams);
 
 // "Open SatNOGS CSV": the records, beacons and rejected lines of every chosen file are kept. The
 // rejected lines are counted and shown even when bad_lines.txt cannot be written; the StatusLine

@@ -4,6 +4,7 @@
 
 #include "app/download_commands.h"
 #include "app/export_commands.h"
+#include "app/link_commands.h"
 #include "app/load_commands.h"
 #include "app/session_state.h"
 
@@ -21,6 +22,7 @@ const WindowModel& Session::Window() const {
 void Session::StartUp() {
   state_->settings = LoadSettings(state_->paths.programFolder, state_->paths.ConfIni());
   state_->presenter.ShowStartUp(state_->settings);
+  state_->presenter.OfferLink(state_->settings.link);
   std::error_code ignored;  // a folder that cannot be made now is made when a file is written
   std::filesystem::create_directories(state_->paths.FilesFolder(), ignored);
 }
@@ -35,6 +37,22 @@ FilesWritten Session::LoadSatnogsFiles() {
 
 void Session::ReadContinuumFile() {
   morvik::LoadContinuumFile(*state_, seams_);
+}
+
+FilesWritten Session::ConnectLink(std::string_view url) {
+  return morvik::ConnectLink(url, *state_, seams_);
+}
+
+void Session::DisconnectLink() {
+  morvik::DisconnectLink(*state_);
+}
+
+void Session::TakeLinkFrames() {
+  morvik::TakeLinkFrames(*state_);
+}
+
+bool Session::WaitForLinkFrames(std::int64_t count, std::chrono::milliseconds limit) {
+  return morvik::WaitForLinkFrames(count, limit, *state_, seams_);
 }
 
 void Session::MoveRecordSlider(std::int64_t position) {

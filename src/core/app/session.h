@@ -3,9 +3,11 @@
 // the window model.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "app/files_written.h"
 #include "app/program_folder.h"
@@ -31,6 +33,16 @@ class Session {
   void LoadKissFiles();
   FilesWritten LoadSatnogsFiles();  // bad_lines.txt
   void ReadContinuumFile();
+  // "Connect to TNC..." with the link the dialog gives as its URL, and "Disconnect".
+  FilesWritten ConnectLink(std::string_view url);
+  void DisconnectLink();
+
+  // The live link: takes the frames that arrived since the last call and shows them with the
+  // link's status; the window calls it a few times a second, never during a command.
+  void TakeLinkFrames();
+  // morvik-batch: lets the link run until count more frames were taken, at most limit; false, and
+  // an error box titled "Link", when time ran out.
+  bool WaitForLinkFrames(std::int64_t count, std::chrono::milliseconds limit);
 
   // Record view.
   void MoveRecordSlider(std::int64_t position);

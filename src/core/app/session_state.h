@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/live_link.h"
 #include "app/program_folder.h"
 #include "decoding/frame_decoder.h"
 #include "downloads/fragment_intake.h"
@@ -38,6 +39,7 @@ struct SessionState {
   Reassembly reassembly;
   SignalSamples signalSamples;
   InputFiles inputs;
+  LiveLink link;
   Presenter presenter;  // last: it shows what the modules above hold
 };
 

@@ -60,7 +60,7 @@ FrameKind FrameDecoder::Take(const ReceivedFrame& received) {
   }
   frame_.TakeKissFrame(received.bytes);
   if (frame_.Buffer()[1] == kTimestampCommand) {
-    frame_.SetTimestamp(frame_.Buffer().Chars(2, frame_.Length()).substr(0, kTimestampLength));
+    frame_.SetTimestamp(StampedTime(frame_.Buffer().Bytes(1, frame_.Length())).View());
     return FrameKind::kTimestamp;
   }
   if (!FromSatellite(frame_.Buffer())) return FrameKind::kNothing;

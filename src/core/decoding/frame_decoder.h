@@ -1,11 +1,12 @@
 // The decoding of received frames: the only place where a frame gets its meaning, and the owner
 // of what decoding keeps (the frame state, the records, the beacon log and the telemetry dump).
 //
-// A KISS frame with command byte 9 is a timestamp frame: its first 19 characters become the time of
-// the frames after it. Other KISS frames count only when their AX.25 source callsign contains the
-// satellite's. The first three bytes of the AX.25 information field (FrameBuffer 18 to 20) classify
-// a frame: 3A 45 4D (":EM") an ASCII beacon, FF FF E0 a file fragment, FF FF F0 a telemetry frame;
-// anything else is ignored. Fields are read at their fixed indices whatever the frame's length.
+// A KISS frame with command byte 9 is a timestamp frame (decoding/timestamp_frame.h): its time
+// becomes the time of the frames after it. Other KISS frames count only when their AX.25 source
+// callsign contains the satellite's. The first three bytes of the AX.25 information field
+// (FrameBuffer 18 to 20) classify a frame: 3A 45 4D (":EM") an ASCII beacon, FF FF E0 a file
+// fragment, FF FF F0 a telemetry frame; anything else is ignored. Fields are read at their fixed
+// indices whatever the frame's length.
 #pragma once
 
 #include <cstdint>
@@ -16,13 +17,12 @@
 #include "decoding/received_frame.h"
 #include "decoding/record_store.h"
 #include "decoding/telemetry_dump.h"
+#include "decoding/timestamp_frame.h"
 #include "text/text_log.h"
 
 namespace morvik {
 
 inline constexpr std::string_view kSatelliteCallsign = "QX9ZZ";
-inline constexpr std::uint8_t kTimestampCommand = 9;
-inline constexpr std::size_t kTimestampLength = 19;
 
 // What a frame became.
 enum class FrameKind {

@@ -84,6 +84,19 @@ void KissFramer::Feed(std::span<const std::uint8_t> bytes, KissFrameSink& sink) 
   }
 }
 
+void AppendKissFrame(std::span<const std::uint8_t> frame, std::vector<std::uint8_t>& out) {
+  out.push_back(kFend);
+  for (const std::uint8_t byte : frame) {
+    if (byte == kFend || byte == kFesc) {
+      out.push_back(kFesc);
+      out.push_back(byte == kFend ? kTfend : kTfesc);
+    } else {
+      out.push_back(byte);
+    }
+  }
+  out.push_back(kFend);
+}
+
 void KissFramer::Finish(KissFrameSink& sink) {
   if (seenFirstFend_) EndFrame(sink);
   seenFirstFend_ = false;

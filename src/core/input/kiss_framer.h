@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "decoding/frame_state.h"
 
@@ -50,5 +51,8 @@ class KissFramer {
   std::size_t length_ = 0;
   std::array<std::uint8_t, kFrameBufferSize> frame_{};
 };
+
+// The framing undone: FEND, the frame with every FEND and FESC escaped, FEND.
+void AppendKissFrame(std::span<const std::uint8_t> frame, std::vector<std::uint8_t>& out);
 
 }  // namespace morvik

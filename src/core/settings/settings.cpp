@@ -3,6 +3,7 @@
 #include <variant>
 
 #include "io/input_file.h"
+#include "io/output_file.h"
 #include "text/ascii_case.h"
 #include "text/lines.h"
 
@@ -14,6 +15,15 @@ std::string_view TrimBlanks(std::string_view text) {
   const std::size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+constexpr std::string_view kLinkKey = "LINK";
+
+bool IsLinkLine(std::string_view line) {
+  if (line.empty() || line.front() == '#') return false;
+  const std::size_t equals = line.find('=');
+  return equals != std::string_view::npos &&
+         EqualsIgnoringCase(TrimBlanks(line.substr(0, equals)), kLinkKey);
 }
 
 }  // namespace
@@ -29,6 +39,8 @@ void ApplySettingsText(std::string_view text, Settings& settings) {
       settings.snapshotFolder = std::string(value);
     } else if (EqualsIgnoringCase(key, "SCREENSHOT")) {
       settings.snapshotButtonVisible = EqualsIgnoringCase(value, "YES");
+    } else if (EqualsIgnoringCase(key, kLinkKey)) {
+      settings.link = std::string(value);
     }
   }
 }
@@ -44,6 +56,30 @@ Settings LoadSettings(const std::string& programFolder, const std::string& confI
     ApplySettingsText(content->View(), settings);
   }
   return settings;
+}
+
+std::optional<IoError> RememberLink(const std::string& confIniPath, std::string_view url) {
+  std::string text;
+  const auto old = ReadWholeFile(confIniPath);
+  std::string_view lineEnd = "\n";
+  if (const auto* content = std::get_if<FileContent>(&old)) {
+    const std::string_view view = content->View();
+    if (view.find("\r\n") != std::string_view::npos) lineEnd = "\r\n";
+    for (std::string_view line : SplitLines(view, LineEnds::kLineFeed)) {
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      if (IsLinkLine(line)) continue;
+      text += line;
+      text += lineEnd;
+    }
+  }
+  text += kLinkKey;
+  text += '=';
+  text += url;
+  text += lineEnd;
+  OutputFile file(confIniPath);
+  if (auto error = file.Open()) return error;
+  file.Write(text);
+  return file.Commit();
 }
 
 }  // namespace morvik

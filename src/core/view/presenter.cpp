@@ -52,6 +52,32 @@ void Presenter::ShowDecodedFrames(const DecodedFrames& frames, const FragmentInt
   if (frames.announcements) ShowAnnouncement(intake, window_.downloads);
 }
 
+void Presenter::ShowLiveFrames(const DecodedFrames& frames, const FragmentIntake& intake,
+                               const RecordStore& records) {
+  if (frames.firstRecordCount > 0) {
+    RecordSlider& slider = window_.recordSlider;
+    const bool following = slider.Position() >= slider.Maximum();
+    slider.SetMaximum(records.RecordCount());
+    slider.SetEnabled(true);
+    if (following) slider.MoveTo(records.RecordCount());
+    RecordSliderChanged(records, format_, window_);
+    // The chart holds the records before this batch when it followed the link so far: only the
+    // new rows are added, which keeps a year of records cheap to follow.
+    ChartModel& chart = window_.channelChart;
+    if (static_cast<std::int64_t>(chart.rows.size()) == frames.firstRecordCount - 1)
+      ExtendChannelChart(window_.selectedChannel, records, chart);
+    else
+      DrawChannelChart(window_.selectedChannel, records, window_.channelBarBox, chart);
+  }
+  if (frames.announcements) ShowAnnouncement(intake, window_.downloads);
+}
+
+void Presenter::ShowLink(LinkView link) {
+  link.offeredUrl = std::move(window_.link.offeredUrl);
+  link.statusLine = LinkStatusText(link);
+  window_.link = std::move(link);
+}
+
 void Presenter::ShowBadLines(std::int64_t rejected, std::int64_t total) {
   window_.badLinesLabel = BadLinesText(rejected, total);
 }
@@ -119,6 +145,34 @@ void Presenter::MoveSignalOffset(int offset, const SignalSamples& samples,
   if (held == window_.signalOffset) return;
   window_.signalOffset = held;
   DrawSignalChart(samples, records, window_);
+}
+
+std::string LinkStatusText(const LinkView& link) {
+  if (link.url.empty()) return {};
+  std::string text;
+  switch (link.phase) {
+    case LinkPhase::kConnected:
+      text = "connected to " + link.url;
+      break;
+    case LinkPhase::kConnecting:
+      text = "connecting to " + link.url;
+      break;
+    case LinkPhase::kRetrying:
+      text = "retrying " + link.url + " in " + std::to_string(link.retryInSeconds) + " s (" +
+             link.reason + ")";
+      break;
+    case LinkPhase::kDisconnected:
+      text = "disconnected from " + link.url;
+      break;
+  }
+  text += ", " + std::to_string(link.framesTaken) + (link.framesTaken == 1 ? " frame" : " frames");
+  if (!link.lastFrameTime.empty()) text += ", last at " + link.lastFrameTime;
+  if (link.cutFrames > 0) {
+    text += ", " + std::to_string(link.cutFrames) + " cut to " + std::to_string(kFrameBufferSize) +
+            " bytes";
+  }
+  if (!link.captureProblem.empty()) text += "; " + link.captureProblem;
+  return text;
 }
 
 std::string BadLinesText(std::int64_t rejected, std::int64_t total) {

@@ -52,6 +52,14 @@ class Presenter {
   void EndKissFile(const RecordStore& records);
   void EndSatnogsFile(const RecordStore& records);
 
+  // Frames taken from a live link: the record view follows the newest record unless the user has
+  // moved the slider away from the end; the chart of the chosen channel is drawn again.
+  void ShowLiveFrames(const DecodedFrames& frames, const FragmentIntake& intake,
+                      const RecordStore& records);
+  // The link's status line from the link's values.
+  void ShowLink(LinkView link);
+  void OfferLink(std::string url) { window_.link.offeredUrl = std::move(url); }
+
   // The images/files tab after a command that may have changed it.
   void ShowDownloads(const FragmentIntake& intake, const Reassembly& reassembly);
 
@@ -70,6 +78,9 @@ class Presenter {
   NumberFormat format_;
   WindowModel window_;
 };
+
+// "connected to kiss-tcp://localhost:8001, 12 frames, last at 2026-03-14 10:21:00"
+std::string LinkStatusText(const LinkView& link);
 
 // "bad lines: 1/8  (12%)"
 std::string BadLinesText(std::int64_t rejected, std::int64_t total);

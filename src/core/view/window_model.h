@@ -114,6 +114,26 @@ inline constexpr char kPresentFragmentMark = '\xDB';  // the full block of code 
 // arrive.
 inline constexpr char kUnnumberedFragmentsMark = '+';
 
+// The live link on the bottom row.
+enum class LinkPhase { kDisconnected, kConnecting, kConnected, kRetrying };
+
+struct LinkView {
+  std::string url;  // the link connected last; empty before the first
+  LinkPhase phase = LinkPhase::kDisconnected;
+  std::int64_t framesTaken = 0;  // of the connection, over all its reconnects
+  std::int64_t reconnects = 0;
+  std::string captureFile;
+  std::string lastFrameTime;
+  std::int64_t retryInSeconds = 0;  // kRetrying
+  std::string reason;               // kRetrying: why the last attempt failed or the link dropped
+  std::int64_t cutFrames = 0;       // frames longer than the frame buffer
+  std::string captureProblem;       // why frames are not kept in the capture file
+  // What the bottom row says; empty while no link was connected.
+  std::string statusLine;
+  // The link the "Connect to TNC..." dialog offers first (conf.ini's LINK).
+  std::string offeredUrl;
+};
+
 struct WindowModel {
   ChannelRows channels;
   int selectedChannel = 0;
@@ -134,6 +154,7 @@ struct WindowModel {
   const TelemetryDump* telemetryDump = nullptr;
 
   DownloadsView downloads;
+  LinkView link;
 
   ChartModel channelChart;
   ChartModel signalChart;

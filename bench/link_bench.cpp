@@ -1,0 +1,97 @@
+// The live link: frames per second from a TNC on TCP into the session, each kept in the capture
+// file on the disk before the next, and the cost of taking one frame into a session that holds a
+// year of records (the record view, the chart of the chosen channel and the bottom row follow it).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <fstream>
+#include <semaphore>
+
+#include "app/session.h"
+#include "app/session_state.h"
+#include "bench_recordings.h"
+#include "support/scripted_server.h"
+
+namespace morvik::bench {
+namespace {
+
+using namespace std::chrono_literals;
+
+testing::Bytes KissStream(const std::vector<testing::Bytes>& frames) {
+  testing::KissRecording stream;
+  for (const testing::Bytes& frame : frames) stream.Frame(frame);
+  return stream.Data();
+}
+
+std::string Url(const testing::ScriptedServer& server) {
+  return "kiss-tcp://127.0.0.1:" + std::to_string(server.Port());
+}
+
+void BM_FramesThroughTheLinkIntoTheSession(benchmark::State& state) {
+  const std::int64_t count = state.range(0);
+  const testing::Bytes stream = KissStream(MixedSatelliteFrames(count));
+  for (auto _ : state) {
+    QuietSeams quiet;
+    testing::TempDir home;
+    Session session(quiet.seams, ProgramPaths{home.Path()}, '.');
+    session.StartUp();
+    testing::ScriptedServer server(
+        {[&](const testing::ServerConnection& connection) { connection.Send(stream); }});
+    session.ConnectLink(Url(server));
+    if (!session.WaitForLinkFrames(count, 300s)) state.SkipWithError("the frames did not arrive");
+    session.DisconnectLink();
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+  state.counters["frames/s"] =
+      benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_FramesThroughTheLinkIntoTheSession)
+    ->Arg(20'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
+
+// One frame at a time, as a pass brings them, into a session holding a year of records.
+void BM_OneFrameIntoAYearOfRecords(benchmark::State& state) {
+  QuietSeams quiet;
+  testing::TempDir home;
+  const std::string year = home.File("year.kss");
+  {
+    const testing::Bytes recording = MixedKissRecording(state.range(0));
+    std::ofstream(year, std::ios::binary)
+        .write(reinterpret_cast<const char*>(recording.data()),
+               static_cast<std::streamsize>(recording.size()));
+  }
+  Session session(quiet.seams, ProgramPaths{home.Path()}, '.');
+  session.StartUp();
+  std::counting_semaphore<> asked(0);
+  std::atomic<bool> done = false;
+  const testing::Bytes frame = KissStream({testing::TelemetryFrame().Raw(6, 7).Ax25()});
+  testing::ScriptedServer server({[&](const testing::ServerConnection& connection) {
+    for (;;) {
+      asked.acquire();
+      if (done) return;
+      connection.Send(frame);
+    }
+  }});
+  session.ConnectLink(Url(server));
+  quiet.dialogs.Choose({year});
+  session.LoadKissFiles();
+  session.ClickChannelOption(9);
+  for (auto _ : state) {
+    asked.release();
+    session.WaitForLinkFrames(1, 10s);
+  }
+  state.counters["records"] = static_cast<double>(session.State().decoder.Records().RecordCount());
+  done = true;
+  asked.release();
+  session.DisconnectLink();
+}
+BENCHMARK(BM_OneFrameIntoAYearOfRecords)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(50);
+
+}  // namespace
+}  // namespace morvik::bench

@@ -1,0 +1,169 @@
+#include "app/link_commands.h"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <variant>
+
+#include "app/frame_intake.h"
+#include "app/load_commands.h"
+#include "decoding/timestamp_frame.h"
+#include "downloads/catalogue_file.h"
+#include "link/capture_file.h"
+#include "link/link_deframer.h"
+#include "link/link_url.h"
+
+namespace morvik {
+
+namespace {
+
+LinkPhase PhaseOf(LinkState state) {
+  switch (state) {
+    case LinkState::kConnecting:
+      return LinkPhase::kConnecting;
+    case LinkState::kConnected:
+      return LinkPhase::kConnected;
+    case LinkState::kRetrying:
+      return LinkPhase::kRetrying;
+    case LinkState::kDisconnected:
+      break;
+  }
+  return LinkPhase::kDisconnected;
+}
+
+void ShowLink(SessionState& state) {
+  const LiveLink& live = state.link;
+  LinkView view;
+  view.url = live.url;
+  view.phase = live.link ? PhaseOf(live.status.state) : LinkPhase::kDisconnected;
+  view.framesTaken = live.framesTaken;
+  view.reconnects = live.status.reconnects;
+  view.captureFile = live.captureFile;
+  view.lastFrameTime = live.lastFrameTime;
+  if (view.phase == LinkPhase::kRetrying) {
+    const auto left = live.status.retryAt - std::chrono::steady_clock::now();
+    // Whole seconds, rounded up: "in 1 s" until the attempt starts.
+    view.retryInSeconds =
+        std::max<std::int64_t>(0, std::chrono::ceil<std::chrono::seconds>(left).count());
+  }
+  view.reason = live.status.reason;
+  view.cutFrames = live.status.cutFrames;
+  view.captureProblem = live.status.captureProblem;
+  state.presenter.ShowLink(std::move(view));
+}
+
+void WriteFilesTxt(SessionState& state) {
+  const std::string filesTxt = state.paths.FilesTxt();
+  if (const auto error = WriteCatalogueFile(state.fragments.Catalogue(), filesTxt))
+    state.presenter.ShowStatus(CannotWriteText(filesTxt, error->description));
+}
+
+}  // namespace
+
+FilesWritten ConnectLink(std::string_view url, SessionState& state, const Seams& seams) {
+  auto parsed = ParseLinkUrl(url);
+  if (const auto* problem = std::get_if<std::string>(&parsed)) {
+    seams.messages.Show(kLinkTitle, std::string(url) + ": " + *problem, MessageIcon::kError);
+    return FilesWritten::kAll;
+  }
+  DisconnectLink(state);
+
+  FilesWritten written = FilesWritten::kAll;
+  LiveLink& live = state.link;
+  live = LiveLink{};
+  live.url = std::string(url);
+  live.captureFile = state.paths.InProgramFolder(CaptureFileName(SystemUtcSeconds()));
+  std::optional<CaptureFile> capture;
+  auto opened = CaptureFile::Open(live.captureFile);
+  if (auto* error = std::get_if<IoError>(&opened)) {
+    seams.messages.Show(kLinkTitle,
+                        CannotWriteText(live.captureFile, error->description) +
+                            "; the frames are shown but not kept",
+                        MessageIcon::kError);
+    written = FilesWritten::kNotAll;
+  } else {
+    capture = std::move(std::get<CaptureFile>(opened));
+  }
+
+  // The day so far, as a load of the capture file shows it.
+  std::error_code ignored;
+  if (std::filesystem::is_regular_file(live.captureFile, ignored)) {
+    LoadKissPaths({live.captureFile}, state, seams);
+  } else {
+    LoadKissPaths({}, state, seams);
+    state.inputs.inputFileList = {live.captureFile};
+    state.inputs.currentInputFile = live.captureFile;
+  }
+
+  state.settings.link = live.url;
+  state.presenter.OfferLink(live.url);
+  if (const auto error = RememberLink(state.paths.ConfIni(), live.url)) {
+    state.presenter.ShowStatus(CannotWriteText(state.paths.ConfIni(), error->description));
+    written = FilesWritten::kNotAll;
+  }
+
+  live.link =
+      std::make_unique<TncLink>(std::get<LinkUrl>(parsed), std::move(capture), SystemUtcSeconds);
+  // The link has just begun; what came of its first attempt shows when its frames are taken.
+  live.status.state = LinkState::kConnecting;
+  ShowLink(state);
+  return written;
+}
+
+void DisconnectLink(SessionState& state) {
+  if (!state.link.link) return;
+  TakeLinkFrames(state);
+  state.link.link.reset();
+  ShowLink(state);
+}
+
+std::int64_t TakeLinkFrames(SessionState& state) {
+  LiveLink& live = state.link;
+  if (!live.link) return 0;
+  LinkMailbox& mailbox = live.link->Mailbox();
+  live.status = mailbox.Status();
+  const std::vector<ArrivedFrame> frames = mailbox.TakeFrames();
+  if (!frames.empty()) {
+    FrameIntake intake(state.decoder, state.fragments);
+    std::array<std::uint8_t, 1 + TimestampText::kCapacity> stamp{};
+    stamp[0] = kTimestampCommand;
+    for (const ArrivedFrame& frame : frames) {
+      // Each frame comes with its time as a timestamp frame, as the capture file keeps it.
+      const std::string_view time = frame.time.View();
+      std::copy(time.begin(), time.end(), stamp.begin() + 1);
+      intake.TakeFrame({FrameOrigin::kKiss, std::span(stamp.data(), 1 + time.size()), {}, false});
+      intake.TakeFrame({FrameOrigin::kKiss, frame.bytes, {}, false});
+    }
+    live.framesTaken += static_cast<std::int64_t>(frames.size());
+    live.lastFrameTime = std::string(frames.back().time.View());
+    const DecodedFrames decoded = intake.TakeDecoded();
+    state.presenter.ShowLiveFrames(decoded, state.fragments, state.decoder.Records());
+    if (decoded.announcements) WriteFilesTxt(state);
+  }
+  ShowLink(state);
+  return static_cast<std::int64_t>(frames.size());
+}
+
+bool WaitForLinkFrames(std::int64_t count, std::chrono::milliseconds limit, SessionState& state,
+                       const Seams& seams) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  std::int64_t taken = 0;
+  for (;;) {
+    taken += TakeLinkFrames(state);
+    if (taken >= count || !state.link.link) break;
+    if (std::chrono::steady_clock::now() >= deadline) break;
+    state.link.link->Mailbox().WaitForFrames(
+        std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(100)));
+  }
+  if (taken >= count) return true;
+  const std::string text =
+      !state.link.link
+          ? std::string("not connected: no frames can arrive")
+          : std::to_string(taken) + " of " + std::to_string(count) + " frames arrived within " +
+                std::to_string(std::chrono::duration_cast<std::chrono::seconds>(limit).count()) +
+                " s";
+  seams.messages.Show(kLinkTitle, text, MessageIcon::kError);
+  return false;
+}
+
+}  // namespace morvik

@@ -1,0 +1,39 @@
+// The commands of the live link: "Connect to TNC..." and "Disconnect" of the File menu, the
+// taking of the frames that arrived, and morvik-batch's wait for frames.
+//
+// Connecting starts like a load: the stores are reset and the day's capture file is read, so that
+// the window shows the whole day after a restart; CurrentInputFile is the capture file, so the
+// exports are named after it. Frames are taken only between commands: those that arrive during a
+// command wait in the link's mailbox.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string_view>
+
+#include "app/files_written.h"
+#include "app/session_state.h"
+#include "seams/seams.h"
+
+namespace morvik {
+
+inline constexpr std::string_view kLinkTitle = "Link";
+
+// A URL that names no link is refused with an error box titled "Link". The URL is kept as
+// conf.ini's LINK; kNotAll when conf.ini or the capture file cannot be written (the link runs all
+// the same).
+FilesWritten ConnectLink(std::string_view url, SessionState& state, const Seams& seams);
+
+// Takes what arrived, then ends the link.
+void DisconnectLink(SessionState& state);
+
+// Takes every frame that arrived since the last call into the session and shows them and the
+// link's status; the number of frames taken (timestamp frames not counted).
+std::int64_t TakeLinkFrames(SessionState& state);
+
+// Lets the link run until count more frames have been taken, at most limit. When time runs out,
+// an error box titled "Link" says how many arrived; false then.
+bool WaitForLinkFrames(std::int64_t count, std::chrono::milliseconds limit, SessionState& state,
+                       const Seams& seams);
+
+}  // namespace morvik

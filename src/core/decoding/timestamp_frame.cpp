@@ -1,0 +1,34 @@
+#include "decoding/timestamp_frame.h"
+
+#include <string_view>
+
+#include "text/time_text.h"
+
+namespace morvik {
+
+namespace {
+
+std::optional<TimestampText> BinaryTime(std::span<const std::uint8_t> payload) {
+  if (payload.size() != kBinaryTimestampLength || payload[0] != 0) return std::nullopt;
+  std::uint64_t milliseconds = 0;
+  for (const std::uint8_t byte : payload) milliseconds = (milliseconds << 8) | byte;
+  const auto text = UnixTimeToDate(static_cast<double>(milliseconds / 1000));
+  if (!text) return std::nullopt;
+  return TimestampText(*text);
+}
+
+}  // namespace
+
+TimestampText StampedTime(std::span<const std::uint8_t> frame) {
+  const auto payload = frame.empty() ? frame : frame.subspan(1);
+  if (const auto time = BinaryTime(payload)) return *time;
+  const std::string_view text(reinterpret_cast<const char*>(payload.data()), payload.size());
+  return TimestampText(text.substr(0, kTimestampLength));
+}
+
+TimestampText UtcTimeText(std::int64_t secondsSinceEpoch) {
+  const auto text = UnixTimeToDate(static_cast<double>(secondsSinceEpoch));
+  return text ? TimestampText(*text) : TimestampText();
+}
+
+}  // namespace morvik

@@ -1,0 +1,234 @@
+#include "link/tnc_link.h"
+
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <array>
+#include <asio.hpp>
+#include <chrono>
+#include <cstdint>
+#include <thread>
+
+#include "link/agw_deframer.h"
+
+namespace morvik {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::chrono::steady_clock::duration kFirstRetryDelay = 1s;
+constexpr std::chrono::steady_clock::duration kLongestRetryDelay = 30s;
+constexpr std::chrono::steady_clock::duration kConnectTimeout = 20s;
+// While the session is behind, the link looks again this often before reading on.
+constexpr std::chrono::steady_clock::duration kFullMailboxPause = 20ms;
+// A peer that stops answering is found after about two minutes of silence on a dead connection.
+constexpr int kKeepaliveIdleSeconds = 60;
+constexpr int kKeepaliveIntervalSeconds = 10;
+constexpr int kKeepaliveProbes = 6;
+
+void KeepAlive(asio::ip::tcp::socket& socket) {
+  asio::error_code ignored;  // without keepalive the link still works
+  socket.set_option(asio::socket_base::keep_alive(true), ignored);
+  const int handle = socket.native_handle();
+  ::setsockopt(handle, IPPROTO_TCP, TCP_KEEPIDLE, &kKeepaliveIdleSeconds, sizeof(int));
+  ::setsockopt(handle, IPPROTO_TCP, TCP_KEEPINTVL, &kKeepaliveIntervalSeconds, sizeof(int));
+  ::setsockopt(handle, IPPROTO_TCP, TCP_KEEPCNT, &kKeepaliveProbes, sizeof(int));
+}
+
+}  // namespace
+
+class TncLink::Connection final : public ArrivedFrameSink {
+ public:
+  Connection(const LinkUrl& url, std::optional<CaptureFile> capture, UtcClock clock)
+      : url_(url),
+        capture_(std::move(capture)),
+        times_(*this, std::move(clock)),
+        deframer_(MakeLinkDeframer(url.kind, times_)) {
+    // Connecting from the start, before the thread has begun its first attempt.
+    status_.state = LinkState::kConnecting;
+    Publish();
+    thread_ = std::thread([this] {
+      Attempt();
+      io_.run();
+    });
+  }
+
+  ~Connection() override {
+    io_.stop();
+    thread_.join();
+  }
+
+  LinkMailbox& Mailbox() { return mailbox_; }
+
+  void TakeArrived(ArrivedFrame frame) override {
+    if (capture_ && status_.captureProblem.empty()) {
+      if (const auto error = capture_->Append(frame.time, frame.bytes))
+        status_.captureProblem = "the capture file cannot be written: " + error->description;
+    }
+    mailbox_.Post(std::move(frame));
+  }
+
+ private:
+  bool Serial() const { return url_.kind == LinkKind::kKissSerial; }
+
+  void Publish() { mailbox_.SetStatus(status_); }
+
+  void Attempt() {
+    const std::uint64_t attempt = ++generation_;
+    status_.state = LinkState::kConnecting;
+    Publish();
+    if (Serial()) {
+      OpenSerialPort();
+      return;
+    }
+    timedOut_ = false;
+    timer_.expires_after(kConnectTimeout);
+    timer_.async_wait([this, attempt](const asio::error_code& error) {
+      if (error || attempt != generation_) return;
+      timedOut_ = true;
+      resolver_.cancel();
+      asio::error_code ignored;
+      socket_.close(ignored);
+    });
+    resolver_.async_resolve(
+        url_.host, std::to_string(url_.port),
+        [this, attempt](const asio::error_code& error,
+                        const asio::ip::tcp::resolver::results_type& endpoints) {
+          if (attempt != generation_) return;
+          if (error) return Failed(AttemptProblem(error));
+          asio::async_connect(
+              socket_, endpoints,
+              [this, attempt](const asio::error_code& error, const asio::ip::tcp::endpoint&) {
+                if (attempt != generation_) return;
+                if (error) return Failed(AttemptProblem(error));
+                timer_.cancel();
+                KeepAlive(socket_);
+                Connected();
+              });
+        });
+  }
+
+  std::string AttemptProblem(const asio::error_code& error) const {
+    if (timedOut_) return "no answer within 20 s";
+    return error.message();
+  }
+
+  void OpenSerialPort() {
+    asio::error_code error;
+    serial_.open(url_.device, error);
+    using Port = asio::serial_port_base;
+    if (!error) serial_.set_option(Port::baud_rate(url_.baud), error);
+    if (!error) serial_.set_option(Port::character_size(8), error);
+    if (!error) serial_.set_option(Port::parity(Port::parity::none), error);
+    if (!error) serial_.set_option(Port::stop_bits(Port::stop_bits::one), error);
+    if (!error) serial_.set_option(Port::flow_control(Port::flow_control::none), error);
+    if (error) return Failed(url_.device + ": " + error.message());
+    Connected();
+  }
+
+  void Connected() {
+    if (connectedBefore_) ++status_.reconnects;
+    connectedBefore_ = true;
+    retryDelay_ = kFirstRetryDelay;
+    status_.state = LinkState::kConnected;
+    status_.reason.clear();
+    Publish();
+    deframer_->Restart();
+    if (url_.kind == LinkKind::kAgw) {
+      const std::uint64_t connection = generation_;
+      asio::async_write(socket_, asio::buffer(agwRequest_),
+                        [this, connection](const asio::error_code& error, std::size_t) {
+                          if (connection != generation_) return;
+                          if (error) Failed(error.message());
+                        });
+    }
+    Read();
+  }
+
+  void Read() {
+    const std::uint64_t connection = generation_;
+    auto received = [this, connection](const asio::error_code& error, std::size_t count) {
+      if (connection != generation_) return;
+      if (count > 0) {
+        deframer_->Feed(std::span(buffer_.data(), count));
+        status_.cutFrames = times_.CutFrames();
+        Publish();
+      }
+      if (error) {
+        return Failed(error == asio::error::eof ? "the TNC closed the connection"
+                                                : error.message());
+      }
+      ReadWhenThereIsRoom();
+    };
+    if (Serial())
+      serial_.async_read_some(asio::buffer(buffer_), received);
+    else
+      socket_.async_read_some(asio::buffer(buffer_), received);
+  }
+
+  void ReadWhenThereIsRoom() {
+    if (!mailbox_.Full()) return Read();
+    const std::uint64_t connection = generation_;
+    timer_.expires_after(kFullMailboxPause);
+    timer_.async_wait([this, connection](const asio::error_code& error) {
+      if (error || connection != generation_) return;
+      ReadWhenThereIsRoom();
+    });
+  }
+
+  // The connection failed or dropped: a frame it cut is discarded and the next attempt waits.
+  void Failed(std::string reason) {
+    const std::uint64_t failed = ++generation_;
+    asio::error_code ignored;
+    socket_.close(ignored);
+    serial_.close(ignored);
+    deframer_->Restart();
+    status_.state = LinkState::kRetrying;
+    status_.reason = std::move(reason);
+    status_.retryAt = std::chrono::steady_clock::now() + retryDelay_;
+    Publish();
+    timer_.expires_after(retryDelay_);
+    timer_.async_wait([this, failed](const asio::error_code& error) {
+      if (error || failed != generation_) return;
+      Attempt();
+    });
+    retryDelay_ = std::min(retryDelay_ * 2, kLongestRetryDelay);
+  }
+
+  LinkUrl url_;
+  std::optional<CaptureFile> capture_;
+  FrameTimes times_;
+  std::unique_ptr<LinkDeframer> deframer_;
+  LinkMailbox mailbox_;
+  LinkStatus status_;
+
+  asio::io_context io_;
+  asio::ip::tcp::resolver resolver_{io_};
+  asio::ip::tcp::socket socket_{io_};
+  asio::serial_port serial_{io_};
+  asio::steady_timer timer_{io_};
+  std::array<std::uint8_t, 1 << 16> buffer_{};
+  const std::array<std::uint8_t, kAgwHeaderLength> agwRequest_ = AgwRawFramesRequest();
+
+  // Handlers of an attempt or connection that has ended find a newer generation and do nothing.
+  std::uint64_t generation_ = 0;
+  bool timedOut_ = false;
+  bool connectedBefore_ = false;
+  std::chrono::steady_clock::duration retryDelay_ = kFirstRetryDelay;
+
+  std::thread thread_;
+};
+
+TncLink::TncLink(const LinkUrl& url, std::optional<CaptureFile> capture, UtcClock clock)
+    : connection_(std::make_unique<Connection>(url, std::move(capture), std::move(clock))) {}
+
+TncLink::~TncLink() = default;
+
+LinkMailbox& TncLink::Mailbox() {
+  return connection_->Mailbox();
+}
+
+}  // namespace morvik

@@ -1,0 +1,226 @@
+// The live link in a session: what it shows, what it keeps, and how it starts from the day's
+// capture file.
+#include "app/link_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "batch/batch_state.h"
+#include "link/capture_file.h"
+#include "link/link_deframer.h"
+#include "support/frame_builder.h"
+#include "support/scripted_server.h"
+#include "support/test_session.h"
+
+namespace morvik::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+Bytes Concat(std::initializer_list<Bytes> parts) {
+  Bytes all;
+  for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+Bytes Kiss(std::uint8_t command, const Bytes& payload) {
+  return KissRecording().Frame(payload, command).Data();
+}
+
+// A pass as a TNC serves it: telemetry, a beacon, a downloaded file, frames of another station,
+// text and binary stamps before some frames and none before others.
+Bytes PassStream() {
+  Bytes stream = BytesOf("cmd:");
+  const Bytes binaryStamp{0x00, 0x00, 0x01, 0x9C, 0xEB, 0xDD, 0x13, 0xDA};
+  for (int n = 1; n <= 6; ++n) {
+    if (n % 3 == 1)
+      stream = Concat({stream, Kiss(9, BytesOf("2026-03-14 10:2" + std::to_string(n)))});
+    if (n % 3 == 2) stream = Concat({stream, Kiss(9, binaryStamp)});
+    stream = Concat({stream, Kiss(0, TelemetryFrame().Raw(6, n).Raw(22, 100 * n).Ax25())});
+  }
+  stream = Concat({stream, Kiss(0, BeaconFrame("Mlive beacon\r")),
+                   Kiss(0, Concat({Ax25Header("CQ", "DL1ABC"), Bytes(30, 0x55)}))});
+  for (const Bytes& frame : DownloadFrames(0x0A1F, "live.txt", BytesOf(std::string(500, 'L'))))
+    stream = Concat({stream, Kiss(0, frame)});
+  return stream;
+}
+
+// Frames of the pass above, timestamp frames not counted.
+constexpr std::int64_t kPassFrames = 6 + 2 + 4;
+
+// The state of a session without what only the live session has: its link, and the record view
+// that follows the newest record where a load shows the first.
+nlohmann::ordered_json WithoutLiveView(nlohmann::ordered_json state) {
+  for (const char* key : {"Link", "Messages", "ValueBoxes", "RecordTimeLabel", "RecordCounter",
+                          "RecordSlider", "LoadProgress"}) {
+    state.erase(key);
+  }
+  return state;
+}
+
+class LinkCommandsTest : public ::testing::Test {
+ protected:
+  const SessionState& State() const { return session.State(); }
+  void WaitFor(std::int64_t frames) { EXPECT_TRUE(session->WaitForLinkFrames(frames, 20s)); }
+  std::string TodaysCapture() const {
+    return session.home.File(CaptureFileName(SystemUtcSeconds()));
+  }
+
+  TestSession session;
+};
+
+TEST_F(LinkCommandsTest, LiveSessionShowsWhatItsCaptureFileGives) {
+  ScriptedServer server(
+      {[](const ServerConnection& connection) { connection.Send(PassStream()); }});
+  ASSERT_EQ(session->ConnectLink("kiss-tcp://127.0.0.1:" + std::to_string(server.Port())),
+            FilesWritten::kAll);
+  WaitFor(kPassFrames);
+  session->DisconnectLink();
+
+  const WindowModel& window = session->Window();
+  EXPECT_EQ(window.link.framesTaken, kPassFrames);
+  EXPECT_EQ(window.link.phase, LinkPhase::kDisconnected);
+  EXPECT_EQ(window.link.captureFile, TodaysCapture());
+  EXPECT_EQ(State().inputs.currentInputFile, TodaysCapture());
+  ASSERT_EQ(State().decoder.Records().RecordCount(), 6);
+  EXPECT_EQ(State().decoder.Records().Timestamp(1), "2026-03-14 10:21");
+  EXPECT_EQ(State().decoder.Records().Timestamp(2), "2026-03-14 10:21:00");
+  EXPECT_EQ(State().decoder.Records().Timestamp(3).size(), 19u);  // the time of its arrival
+  EXPECT_EQ(State().fragments.Catalogue().Entries().size(), 1u);
+  EXPECT_NE(ReadFile(session.home.File("files.txt")).find("0A1F"), std::string::npos);
+
+  Session replay(session.seams, ProgramPaths{session.home.Path()}, '.');
+  replay.StartUp();
+  session.dialogs.Choose({TodaysCapture()});
+  replay.LoadKissFiles();
+  EXPECT_EQ(WithoutLiveView(StateJson(replay.State(), {})),
+            WithoutLiveView(StateJson(State(), {})));
+}
+
+TEST_F(LinkCommandsTest, ConnectingReadsTheDaysCaptureFirstAndAppendsToIt) {
+  {
+    CaptureFile earlier = std::get<CaptureFile>(CaptureFile::Open(TodaysCapture()));
+    ASSERT_FALSE(earlier.Append(TimestampText("2026-03-14 09:00:00"),
+                                Concat({{0x00}, TelemetryFrame().Raw(6, 41).Ax25()})));
+  }
+  ScriptedServer server({[](const ServerConnection& connection) {
+    connection.Send(Kiss(0, TelemetryFrame().Raw(6, 42).Ax25()));
+  }});
+  session->ConnectLink("kiss-tcp://127.0.0.1:" + std::to_string(server.Port()));
+  EXPECT_EQ(State().decoder.Records().RecordCount(), 1);
+  EXPECT_EQ(State().inputs.inputFileList, std::vector<std::string>{TodaysCapture()});
+  WaitFor(1);
+  session->DisconnectLink();
+  ASSERT_EQ(State().decoder.Records().RecordCount(), 2);
+  EXPECT_EQ(State().decoder.Records().Record(1).values[6], 41);
+  EXPECT_EQ(State().decoder.Records().Record(2).values[6], 42);
+
+  TestSession reopened;
+  reopened.LoadKiss({TodaysCapture()});
+  EXPECT_EQ(reopened.State().decoder.Records().RecordCount(), 2);
+}
+
+// The view follows the newest record while the slider stays at the end, and stays where the user
+// put it otherwise.
+TEST_F(LinkCommandsTest, RecordViewFollowsTheNewestRecordUntilTheUserMovesAway) {
+  std::mutex mutex;
+  std::condition_variable next;
+  int allowed = 1;
+  ScriptedServer server({[&](const ServerConnection& connection) {
+    for (int n = 1; n <= 3; ++n) {
+      std::unique_lock lock(mutex);
+      next.wait_for(lock, 20s, [&] { return allowed >= n; });
+      connection.Send(Kiss(0, TelemetryFrame().Raw(6, n).Ax25()));
+      connection.Send(Kiss(0, TelemetryFrame().Raw(6, 10 + n).Ax25()));
+    }
+  }});
+  const auto allow = [&](int n) {
+    const std::lock_guard lock(mutex);
+    allowed = n;
+    next.notify_all();
+  };
+  session->ConnectLink("kiss-tcp://127.0.0.1:" + std::to_string(server.Port()));
+  WaitFor(2);
+  EXPECT_EQ(session->Window().recordSlider.Position(), 2);
+  EXPECT_EQ(session->Window().recordCounter, "#2 / 2");
+  allow(2);
+  WaitFor(2);
+  EXPECT_EQ(session->Window().recordSlider.Position(), 4);
+  session->MoveRecordSlider(1);
+  allow(3);
+  WaitFor(2);
+  EXPECT_EQ(session->Window().recordSlider.Position(), 1);
+  EXPECT_EQ(session->Window().recordCounter, "#1 / 6");
+  EXPECT_EQ(session->Window().recordSlider.Maximum(), 6);
+}
+
+TEST_F(LinkCommandsTest, WaitThatRunsOutSaysHowManyArrived) {
+  ScriptedServer server({[](const ServerConnection& connection) {
+    connection.Send(Kiss(0, TelemetryFrame().Ax25()));
+  }});
+  session->ConnectLink("kiss-tcp://127.0.0.1:" + std::to_string(server.Port()));
+  EXPECT_FALSE(session->WaitForLinkFrames(5, 1500ms));
+  ASSERT_EQ(session.messages.shown.size(), 1u);
+  EXPECT_EQ(session.messages.shown[0].title, "Link");
+  EXPECT_EQ(session.messages.shown[0].text, "1 of 5 frames arrived within 1 s");
+  EXPECT_EQ(session.messages.shown[0].icon, MessageIcon::kError);
+}
+
+TEST_F(LinkCommandsTest, UrlThatNamesNoLinkChangesNothing) {
+  session.LoadKiss({MORVIK_EXAMPLES_DIR "/pass.kss"});
+  const std::int64_t records = State().decoder.Records().RecordCount();
+  session->ConnectLink("kiss-tcp://nowhere");
+  ASSERT_EQ(session.messages.shown.size(), 1u);
+  EXPECT_EQ(session.messages.shown[0].title, "Link");
+  EXPECT_EQ(session.messages.shown[0].text, "kiss-tcp://nowhere: the port is missing (HOST:PORT)");
+  EXPECT_EQ(State().decoder.Records().RecordCount(), records);
+  EXPECT_EQ(session->Window().link.phase, LinkPhase::kDisconnected);
+  EXPECT_TRUE(session->Window().link.url.empty());
+}
+
+TEST_F(LinkCommandsTest, ChosenLinkIsRememberedInConfIni) {
+  WriteFile(session.home.File("conf.ini"), "SCREENSHOT=NO\r\nLINK=agw://old:8000\r\n");
+  session->ConnectLink("kiss-tcp://127.0.0.1:" + std::to_string(UnusedPort()));
+  EXPECT_EQ(ReadFile(session.home.File("conf.ini")),
+            "SCREENSHOT=NO\r\nLINK=kiss-tcp://127.0.0.1:" +
+                std::to_string(std::get<LinkUrl>(ParseLinkUrl(session->Window().link.url)).port) +
+                "\r\n");
+  TestSession restarted;
+  WriteFile(restarted.home.File("conf.ini"), ReadFile(session.home.File("conf.ini")));
+  restarted->StartUp();
+  EXPECT_EQ(restarted->Window().link.offeredUrl, session->Window().link.url);
+}
+
+TEST_F(LinkCommandsTest, RetryingLinkSaysWhenAndWhy) {
+  session->ConnectLink("kiss-tcp://127.0.0.1:" + std::to_string(UnusedPort()));
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (session->Window().link.phase != LinkPhase::kRetrying &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(10ms);
+    session->TakeLinkFrames();
+  }
+  const std::string& line = session->Window().link.statusLine;
+  EXPECT_EQ(line.rfind("retrying kiss-tcp://127.0.0.1:", 0), 0u) << line;
+  EXPECT_NE(line.find(" in 1 s (Connection refused), 0 frames"), std::string::npos) << line;
+}
+
+// Without a capture file the link still shows what it hears, and says that it keeps nothing.
+TEST_F(LinkCommandsTest, CaptureFileThatCannotBeMadeLeavesTheLinkRunning) {
+  WriteFile(session.home.File("captures"), "a file where the folder would be");
+  ScriptedServer server({[](const ServerConnection& connection) {
+    connection.Send(Kiss(0, TelemetryFrame().Ax25()));
+  }});
+  EXPECT_EQ(session->ConnectLink("kiss-tcp://127.0.0.1:" + std::to_string(server.Port())),
+            FilesWritten::kNotAll);
+  ASSERT_EQ(session.messages.shown.size(), 1u);
+  EXPECT_EQ(session.messages.shown[0].title, "Link");
+  EXPECT_NE(session.messages.shown[0].text.find("the frames are shown but not kept"),
+            std::string::npos);
+  WaitFor(1);
+  EXPECT_EQ(State().decoder.Records().RecordCount(), 1);
+}
+
+}  // namespace
+}  // namespace morvik::testing

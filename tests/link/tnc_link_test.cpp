@@ -1,0 +1,219 @@
+// The live link against servers that misbehave as TNCs and networks do, and a serial TNC on a
+// pseudo-terminal.
+#include "link/tnc_link.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "support/frame_builder.h"
+#include "support/scripted_server.h"
+
+namespace morvik::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::int64_t kArrival = 1765659661;
+// Every wait of these tests is bounded; a link that works needs a small part of it.
+constexpr auto kPatience = 20s;
+
+Bytes Kiss(const Bytes& payload) {
+  return KissRecording().Frame(payload).Data();
+}
+
+Bytes Payload(std::uint8_t n) {
+  return {0x41, n, 0xC0, 0xDB, n};
+}
+
+Bytes Received(std::uint8_t n) {
+  Bytes frame{0x00};
+  const Bytes payload = Payload(n);
+  frame.insert(frame.end(), payload.begin(), payload.end());
+  return frame;
+}
+
+std::unique_ptr<TncLink> Connect(const std::string& url) {
+  return std::make_unique<TncLink>(std::get<LinkUrl>(ParseLinkUrl(url)), std::nullopt,
+                                   [] { return kArrival; });
+}
+
+std::string Local(std::string_view scheme, std::uint16_t port) {
+  return std::string(scheme) + "://127.0.0.1:" + std::to_string(port);
+}
+
+// The frames that arrive until count have come or the patience ends.
+std::vector<Bytes> FramesArriving(TncLink& link, std::size_t count) {
+  std::vector<Bytes> frames;
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (frames.size() < count && std::chrono::steady_clock::now() < deadline) {
+    link.Mailbox().WaitForFrames(deadline);
+    for (ArrivedFrame& frame : link.Mailbox().TakeFrames()) frames.push_back(frame.bytes);
+  }
+  return frames;
+}
+
+bool BecomesState(TncLink& link, LinkState state) {
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (link.Mailbox().Status().state == state) return true;
+    std::this_thread::sleep_for(10ms);
+  }
+  return false;
+}
+
+TEST(TncLink, TakesKissFramesInAnyPiecesAndSendsNothing) {
+  Bytes sentByLink;
+  {
+    Bytes stream = BytesOf("cmd:");
+    for (std::uint8_t n = 1; n <= 3; ++n) {
+      const Bytes frame = Kiss(Payload(n));
+      stream.insert(stream.end(), frame.begin(), frame.end());
+    }
+    ScriptedServer server({[&](const ServerConnection& connection) {
+      for (const std::uint8_t byte : stream) connection.Send({byte});
+      sentByLink = connection.Receive(300ms);
+    }});
+    const auto link = Connect(Local("kiss-tcp", server.Port()));
+    EXPECT_EQ(FramesArriving(*link, 3),
+              (std::vector<Bytes>{Received(1), Received(2), Received(3)}));
+    EXPECT_EQ(link->Mailbox().Status().state, LinkState::kConnected);
+  }
+  EXPECT_TRUE(sentByLink.empty()) << HexText(sentByLink);
+}
+
+// A frame cut by a drop is discarded; every other frame arrives once, after one reconnect.
+TEST(TncLink, DropInsideAFrameLosesOnlyThatFrame) {
+  const Bytes first = Kiss(Payload(1));
+  const Bytes cut = Kiss(Payload(2));
+  const Bytes again = Kiss(Payload(3));
+  ScriptedServer server({[&](const ServerConnection& connection) {
+                           Bytes stream = first;
+                           stream.insert(stream.end(), cut.begin(), cut.begin() + 4);
+                           connection.Send(stream);
+                           std::this_thread::sleep_for(100ms);
+                           connection.Drop();
+                         },
+                         [&](const ServerConnection& connection) {
+                           // The tail of the cut frame, as a TNC that lost track would send it.
+                           Bytes stream(cut.begin() + 4, cut.end());
+                           stream.insert(stream.end(), again.begin(), again.end());
+                           connection.Send(stream);
+                         }});
+  const auto link = Connect(Local("kiss-tcp", server.Port()));
+  EXPECT_EQ(FramesArriving(*link, 2), (std::vector<Bytes>{Received(1), Received(3)}));
+  EXPECT_EQ(server.Accepted(), 2);
+  EXPECT_EQ(link->Mailbox().Status().reconnects, 1);
+  EXPECT_EQ(link->Mailbox().Status().state, LinkState::kConnected);
+}
+
+TEST(TncLink, RefusedConnectionIsTriedAgain) {
+  const std::uint16_t port = UnusedPort();
+  const auto link = Connect(Local("kiss-tcp", port));
+  ASSERT_TRUE(BecomesState(*link, LinkState::kRetrying));
+  const LinkStatus status = link->Mailbox().Status();
+  EXPECT_FALSE(status.reason.empty());
+  EXPECT_LE(status.retryAt - std::chrono::steady_clock::now(), 1s);
+  ScriptedServer server(
+      {[&](const ServerConnection& connection) { connection.Send(Kiss(Payload(7))); }}, port);
+  EXPECT_EQ(FramesArriving(*link, 1), std::vector<Bytes>{Received(7)});
+  EXPECT_EQ(link->Mailbox().Status().reconnects, 0);
+}
+
+TEST(TncLink, WaitBetweenAttemptsDoubles) {
+  const auto link = Connect(Local("kiss-tcp", UnusedPort()));
+  std::vector<std::chrono::steady_clock::duration> waits;
+  auto lastRetryAt = std::chrono::steady_clock::time_point{};
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (waits.size() < 2 && std::chrono::steady_clock::now() < deadline) {
+    const LinkStatus status = link->Mailbox().Status();
+    if (status.state == LinkState::kRetrying && status.retryAt != lastRetryAt) {
+      waits.push_back(status.retryAt - std::chrono::steady_clock::now());
+      lastRetryAt = status.retryAt;
+    }
+    std::this_thread::sleep_for(5ms);
+  }
+  ASSERT_EQ(waits.size(), 2u);
+  EXPECT_GT(waits[0], 800ms);
+  EXPECT_LE(waits[0], 1s);
+  EXPECT_GT(waits[1], 1800ms);
+  EXPECT_LE(waits[1], 2s);
+}
+
+// Nothing arrives between passes: a silent TNC is never dropped, also when keepalive probes it.
+TEST(TncLink, SilentServerStaysConnectedForMinutes) {
+  ScriptedServer server({[&](const ServerConnection& connection) {
+    std::this_thread::sleep_for(130s);
+    connection.Send(Kiss(Payload(9)));
+  }});
+  const auto link = Connect(Local("kiss-tcp", server.Port()));
+  ASSERT_TRUE(BecomesState(*link, LinkState::kConnected));
+  link->Mailbox().WaitForFrames(std::chrono::steady_clock::now() + 150s);
+  EXPECT_EQ(link->Mailbox().TakeFrames().size(), 1u);
+  EXPECT_EQ(link->Mailbox().Status().state, LinkState::kConnected);
+  EXPECT_EQ(link->Mailbox().Status().reconnects, 0);
+  EXPECT_EQ(server.Accepted(), 1);
+}
+
+Bytes Agw(char kind, const Bytes& data) {
+  Bytes message(36, 0);
+  message[4] = static_cast<std::uint8_t>(kind);
+  message[28] = static_cast<std::uint8_t>(data.size());
+  message.insert(message.end(), data.begin(), data.end());
+  return message;
+}
+
+TEST(TncLink, AgwAsksForRawFramesOnceAndTakesThem) {
+  Bytes sentByLink;
+  {
+    ScriptedServer server({[&](const ServerConnection& connection) {
+      sentByLink = connection.Receive(500ms);
+      Bytes stream = Agw('R', BytesOf("2.0"));
+      const Bytes raw = Agw('K', Received(4));
+      stream.insert(stream.end(), raw.begin(), raw.end());
+      // The header split across writes.
+      connection.Send(Bytes(stream.begin(), stream.begin() + 50));
+      std::this_thread::sleep_for(50ms);
+      connection.Send(Bytes(stream.begin() + 50, stream.end()));
+    }});
+    const auto link = Connect(Local("agw", server.Port()));
+    EXPECT_EQ(FramesArriving(*link, 1), std::vector<Bytes>{Received(4)});
+  }
+  Bytes request(36, 0);
+  request[4] = 'k';
+  EXPECT_EQ(sentByLink, request);
+}
+
+TEST(TncLink, SerialTncOnAPseudoTerminal) {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  const std::string device = ::ptsname(master);
+  const auto link = Connect("kiss-serial:" + device + "?baud=4800");
+  ASSERT_TRUE(BecomesState(*link, LinkState::kConnected));
+  Bytes stream = Kiss(Payload(5));
+  const Bytes second = Kiss(Payload(6));
+  stream.insert(stream.end(), second.begin(), second.end());
+  ASSERT_EQ(::write(master, stream.data(), stream.size()), static_cast<ssize_t>(stream.size()));
+  EXPECT_EQ(FramesArriving(*link, 2), (std::vector<Bytes>{Received(5), Received(6)}));
+  // Nothing went the other way.
+  ::fcntl(master, F_SETFL, O_NONBLOCK);
+  std::uint8_t byte = 0;
+  EXPECT_LT(::read(master, &byte, 1), 1);
+  ::close(master);
+}
+
+TEST(TncLink, MissingSerialDeviceIsTriedAgainWithItsReason) {
+  const auto link = Connect("kiss-serial:/nonexistent/ttyUSB9");
+  ASSERT_TRUE(BecomesState(*link, LinkState::kRetrying));
+  EXPECT_NE(link->Mailbox().Status().reason.find("/nonexistent/ttyUSB9"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace morvik::testing
