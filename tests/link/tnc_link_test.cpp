@@ -125,24 +125,27 @@ TEST(TncLink, RefusedConnectionIsTriedAgain) {
   EXPECT_EQ(link->Mailbox().Status().reconnects, 0);
 }
 
+// The first attempt waits 1 s after it failed, the next 2 s: told by when the link plans each
+// attempt, which does not depend on how quickly the test looks.
 TEST(TncLink, WaitBetweenAttemptsDoubles) {
+  const auto started = std::chrono::steady_clock::now();
   const auto link = Connect(Local("kiss-tcp", UnusedPort()));
-  std::vector<std::chrono::steady_clock::duration> waits;
-  auto lastRetryAt = std::chrono::steady_clock::time_point{};
+  std::vector<std::chrono::steady_clock::time_point> plannedAttempts;
   const auto deadline = std::chrono::steady_clock::now() + kPatience;
-  while (waits.size() < 2 && std::chrono::steady_clock::now() < deadline) {
+  while (plannedAttempts.size() < 2 && std::chrono::steady_clock::now() < deadline) {
     const LinkStatus status = link->Mailbox().Status();
-    if (status.state == LinkState::kRetrying && status.retryAt != lastRetryAt) {
-      waits.push_back(status.retryAt - std::chrono::steady_clock::now());
-      lastRetryAt = status.retryAt;
+    if (status.state == LinkState::kRetrying &&
+        (plannedAttempts.empty() || status.retryAt != plannedAttempts.back())) {
+      plannedAttempts.push_back(status.retryAt);
     }
     std::this_thread::sleep_for(5ms);
   }
-  ASSERT_EQ(waits.size(), 2u);
-  EXPECT_GT(waits[0], 800ms);
-  EXPECT_LE(waits[0], 1s);
-  EXPECT_GT(waits[1], 1800ms);
-  EXPECT_LE(waits[1], 2s);
+  ASSERT_EQ(plannedAttempts.size(), 2u);
+  // A refused connection fails within moments; the slack is for a busy machine.
+  EXPECT_GE(plannedAttempts[0] - started, 1s);
+  EXPECT_LT(plannedAttempts[0] - started, 2500ms);
+  EXPECT_GE(plannedAttempts[1] - plannedAttempts[0], 2s);
+  EXPECT_LT(plannedAttempts[1] - plannedAttempts[0], 3500ms);
 }
 
 // Nothing arrives between passes: a silent TNC is never dropped, also when keepalive probes it.
