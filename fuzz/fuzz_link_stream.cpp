@@ -14,10 +14,8 @@ class DecodedFrames final : public morvik::ArrivedFrameSink {
  public:
   void TakeArrived(morvik::ArrivedFrame frame) override {
     if (frame.bytes.empty() || frame.bytes.size() > morvik::kFrameBufferSize) std::abort();
-    std::vector<std::uint8_t> stamp{morvik::kTimestampCommand};
-    const std::string_view time = frame.time.View();
-    stamp.insert(stamp.end(), time.begin(), time.end());
-    decoder.Take({morvik::FrameOrigin::kKiss, stamp, {}, false});
+    const morvik::TimestampFrame stamp(frame.time);
+    decoder.Take({morvik::FrameOrigin::kKiss, stamp.Bytes(), {}, false});
     decoder.Take({morvik::FrameOrigin::kKiss, frame.bytes, {}, false});
     frames.push_back(std::move(frame.bytes));
   }

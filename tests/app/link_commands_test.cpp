@@ -19,12 +19,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-Bytes Concat(std::initializer_list<Bytes> parts) {
-  Bytes all;
-  for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
-}
-
 Bytes Kiss(std::uint8_t command, const Bytes& payload) {
   return KissRecording().Frame(payload, command).Data();
 }

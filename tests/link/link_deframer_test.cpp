@@ -54,12 +54,6 @@ std::vector<TimedFrame> ByteByByte(LinkKind kind, const Bytes& stream) {
   return run.collected.frames;
 }
 
-Bytes Concat(std::initializer_list<Bytes> parts) {
-  Bytes all;
-  for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
-}
-
 Bytes Kiss(std::uint8_t command, const Bytes& payload) {
   return KissRecording().Frame(payload, command).Data();
 }
@@ -69,13 +63,12 @@ const Bytes kBinaryStamp{0x00, 0x00, 0x01, 0x9C, 0xEB, 0xDD, 0x13, 0xDA};
 constexpr const char* kBinaryStampText = "2026-03-14 10:21:00";
 
 Bytes Agw(char kind, const Bytes& data, std::uint8_t port = 0) {
-  Bytes message(kAgwHeaderLength, 0);
-  message[0] = port;
-  message[4] = static_cast<std::uint8_t>(kind);
+  Bytes header(kAgwHeaderLength, 0);
+  header[0] = port;
+  header[4] = static_cast<std::uint8_t>(kind);
   const auto length = static_cast<std::uint32_t>(data.size());
-  for (int i = 0; i < 4; ++i) message[28 + i] = static_cast<std::uint8_t>(length >> (8 * i));
-  message.insert(message.end(), data.begin(), data.end());
-  return message;
+  for (int i = 0; i < 4; ++i) header[28 + i] = static_cast<std::uint8_t>(length >> (8 * i));
+  return Concat({header, data});
 }
 
 struct DeframerCase {

@@ -131,6 +131,12 @@ std::vector<Bytes> DownloadFrames(std::uint16_t fileId, std::string_view name, c
   return frames;
 }
 
+Bytes Concat(std::initializer_list<Bytes> parts) {
+  Bytes all;
+  for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
 Bytes KissEscape(const Bytes& bytes) {
   Bytes out;
   for (const std::uint8_t byte : bytes) {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,9 @@ Bytes HeaderFragment(std::uint16_t fileId, std::uint16_t fragmentSize, std::uint
 // out.
 std::vector<Bytes> DownloadFrames(std::uint16_t fileId, std::string_view name, const Bytes& content,
                                   const std::vector<int>& missing = {});
+
+// The parts one after the other.
+Bytes Concat(std::initializer_list<Bytes> parts);
 
 // KISS escaping of a frame's bytes (command byte included).
 Bytes KissEscape(const Bytes& bytes);

@@ -1,7 +1,6 @@
 #include "app/link_commands.h"
 
 #include <algorithm>
-#include <array>
 #include <filesystem>
 #include <variant>
 
@@ -125,13 +124,10 @@ std::int64_t TakeLinkFrames(SessionState& state) {
   const std::vector<ArrivedFrame> frames = mailbox.TakeFrames();
   if (!frames.empty()) {
     FrameIntake intake(state.decoder, state.fragments);
-    std::array<std::uint8_t, 1 + TimestampText::kCapacity> stamp{};
-    stamp[0] = kTimestampCommand;
     for (const ArrivedFrame& frame : frames) {
       // Each frame comes with its time as a timestamp frame, as the capture file keeps it.
-      const std::string_view time = frame.time.View();
-      std::copy(time.begin(), time.end(), stamp.begin() + 1);
-      intake.TakeFrame({FrameOrigin::kKiss, std::span(stamp.data(), 1 + time.size()), {}, false});
+      const TimestampFrame stamp(frame.time);
+      intake.TakeFrame({FrameOrigin::kKiss, stamp.Bytes(), {}, false});
       intake.TakeFrame({FrameOrigin::kKiss, frame.bytes, {}, false});
     }
     live.framesTaken += static_cast<std::int64_t>(frames.size());

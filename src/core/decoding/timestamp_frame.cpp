@@ -1,5 +1,6 @@
 #include "decoding/timestamp_frame.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "text/time_text.h"
@@ -24,6 +25,13 @@ TimestampText StampedTime(std::span<const std::uint8_t> frame) {
   if (const auto time = BinaryTime(payload)) return *time;
   const std::string_view text(reinterpret_cast<const char*>(payload.data()), payload.size());
   return TimestampText(text.substr(0, kTimestampLength));
+}
+
+TimestampFrame::TimestampFrame(const TimestampText& time) {
+  bytes_[0] = kTimestampCommand;
+  const std::string_view text = time.View();
+  std::copy(text.begin(), text.end(), bytes_.begin() + 1);
+  size_ = 1 + text.size();
 }
 
 TimestampText UtcTimeText(std::int64_t secondsSinceEpoch) {

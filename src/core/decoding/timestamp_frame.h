@@ -7,6 +7,7 @@
 // is read as text.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -26,6 +27,17 @@ inline bool IsTimestampFrame(std::span<const std::uint8_t> frame) {
 
 // The time a timestamp frame gives (frame from its command byte on).
 TimestampText StampedTime(std::span<const std::uint8_t> frame);
+
+// The timestamp frame that gives a time: command 9 and the time's characters.
+class TimestampFrame {
+ public:
+  explicit TimestampFrame(const TimestampText& time);
+  std::span<const std::uint8_t> Bytes() const { return {bytes_.data(), size_}; }
+
+ private:
+  std::array<std::uint8_t, 1 + TimestampText::kCapacity> bytes_{};
+  std::size_t size_ = 0;
+};
 
 // The time of whole seconds since 1970-01-01 UTC as "YYYY-MM-DD HH:MM:SS" (years 100 to 9999).
 TimestampText UtcTimeText(std::int64_t secondsSinceEpoch);

@@ -88,11 +88,7 @@ CaptureFile::~CaptureFile() {
 std::optional<IoError> CaptureFile::Append(const TimestampText& time,
                                            std::span<const std::uint8_t> frame) {
   bytes_.clear();
-  std::array<std::uint8_t, 1 + TimestampText::kCapacity> stamp{};
-  stamp[0] = kTimestampCommand;
-  const std::string_view text = time.View();
-  std::copy(text.begin(), text.end(), stamp.begin() + 1);
-  AppendKissFrame(std::span(stamp.data(), 1 + text.size()), bytes_);
+  AppendKissFrame(TimestampFrame(time).Bytes(), bytes_);
   AppendKissFrame(frame, bytes_);
   std::size_t written = 0;
   while (written < bytes_.size()) {
