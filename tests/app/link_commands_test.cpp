@@ -48,7 +48,7 @@ constexpr std::int64_t kPassFrames = 6 + 2 + 4;
 // that follows the newest record where a load shows the first.
 nlohmann::ordered_json WithoutLiveView(nlohmann::ordered_json state) {
   for (const char* key : {"Link", "Messages", "ValueBoxes", "RecordTimeLabel", "RecordCounter",
-                          "RecordSlider", "LoadProgress"}) {
+                          "RecordSlider", "LoadProgress", "StatusLine"}) {
     state.erase(key);
   }
   return state;

@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLinesCase{"BadLinesIsAFolder", BadLinesIsAFolder, "Is a directory"}),
     [](const auto& info) { return std::string(info.param.label); });
 
-TEST(BadLinesTest, WrittenBadLinesLeaveTheStatusLineAsItIs) {
+TEST(BadLinesTest, WrittenBadLinesLeaveTheStatusLineOfTheLoad) {
   TestSession session;
   TempDir inputs;
   const std::string input = inputs.File("pass.csv");
@@ -74,7 +74,8 @@ TEST(BadLinesTest, WrittenBadLinesLeaveTheStatusLineAsItIs) {
 
   EXPECT_EQ(session->LoadSatnogsFiles(), FilesWritten::kAll);
 
-  EXPECT_EQ(session.State().presenter.Window().statusLine, "");
+  EXPECT_EQ(session.State().presenter.Window().statusLine,
+            "pass.csv loaded: 0 records, 0 beacon lines, 0 files announced");
   EXPECT_NE(ReadFile(session.home.File("bad_lines.txt")), "");
 }
 

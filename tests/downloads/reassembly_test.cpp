@@ -584,7 +584,8 @@ TEST_F(SessionReassemblyTest, CompleteDownloadPassesTheSizeCheckAndTakesItsAnnou
   EXPECT_EQ(Shown().segmentCountLabel, "4 segments ok 0 segments missing ");
   EXPECT_EQ(CatalogueLines(State().fragments.Catalogue()), Entries{"0A1F | pic.jpg | 700"});
   EXPECT_EQ(State().presenter.Window().downloads.fileNameBox, "img/pic.jpg");
-  EXPECT_EQ(State().presenter.Window().statusLine, "");
+  EXPECT_EQ(State().presenter.Window().statusLine,
+            "pass.kss loaded: 0 records, 0 beacon lines, 1 file announced");
 }
 
 TEST_F(SessionReassemblyTest, IncompleteDownloadKeepsItsIdNameAndFillsTheGaps) {
@@ -619,6 +620,7 @@ TEST_P(UntrustedNameTest, FileStaysInTheFilesFolderUnderASafeName) {
   const AnnouncedNameCase& c = GetParam();
   const Bytes content = Content(300);
   Load(Download(kFileId, c.announced, content));
+  const std::string statusOfTheLoad = State().presenter.Window().statusLine;
 
   session->OpenCatalogueEntry(0);
 
@@ -630,7 +632,7 @@ TEST_P(UntrustedNameTest, FileStaysInTheFilesFolderUnderASafeName) {
     EXPECT_EQ(State().presenter.Window().statusLine.rfind("0A1F.bin keeps its name: ", 0), 0u)
         << State().presenter.Window().statusLine;
   } else {
-    EXPECT_EQ(State().presenter.Window().statusLine, "");
+    EXPECT_EQ(State().presenter.Window().statusLine, statusOfTheLoad);
   }
   EXPECT_EQ(CatalogueLines(State().fragments.Catalogue()),
             Entries{"0A1F | " + c.baseName + " | 300"});

@@ -148,6 +148,7 @@ TEST_P(ExportTargetTest, ReplacesOnlyAnEarlierExportOfItsKind) {
   Case().atKeepingName.put(keepingName, Kind());
   const std::string nameBefore = Look(name);
   const std::string keepingNameBefore = Look(keepingName);
+  const std::string statusBefore = session.State().presenter.Window().statusLine;
 
   const FilesWritten written = ((*session).*Kind().command)();
 
@@ -156,7 +157,7 @@ TEST_P(ExportTargetTest, ReplacesOnlyAnEarlierExportOfItsKind) {
   switch (Case().writtenAt) {
     case WrittenAt::kItsName:
       writtenPath = name;
-      EXPECT_EQ(status, Kind().statusUnderItsName ? name + " has been written" : "");
+      EXPECT_EQ(status, Kind().statusUnderItsName ? name + " has been written" : statusBefore);
       EXPECT_EQ(Look(keepingName), keepingNameBefore);
       break;
     case WrittenAt::kKeepingName:

@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SnapshotCase{"Log", "/prog/", "/data/pass2.log", "/prog/pass2.bmp",
                                    "/prog/pass2.png"},
                       SnapshotCase{"ReplacesTextNotExtension", "/prog/", "/data/catalog.kss",
-                                   "/prog/catabmp.bmp", "/prog/catapng.png"},
+                                   "/prog/catabmp.bmp", "/prog/catabmp.png"},
                       SnapshotCase{"FolderWithoutFinalSlashIsAPrefix", "/pics", "/data/pass1.kss",
                                    "/picspass1.bmp", "/picspass1.png"},
                       SnapshotCase{"FolderKeepsItsCase", "/Pics/Mixed/", "/data/pass1.kss",
@@ -177,7 +177,7 @@ TEST_F(SnapshotTest, ImageNeverReplacesTheInput) {
     std::string input, image, png;
   };
   for (const Case& c : {Case{"shot.bmp", "shot_export.bmp", "shot_export.png"},
-                        Case{"shot.png", "shot_export.png", "shot_export.png"}}) {
+                        Case{"shot.png", "shot.bmp", "shot_export.png"}}) {
     SCOPED_TRACE(c.input);
     const std::string input = inputs.File(c.input);
     KissRecording().Frame(BeaconFrame("Morvik-1 beacon")).WriteTo(input);

@@ -602,7 +602,7 @@ TEST_P(KissReaderUnreadableTest, ReturnsOneProblemWithThePathAndTheErrorNumber) 
   const UnreadableCase& c = GetParam();
   const std::string path = c.PathIn(inputs);
   const ReaderRun run(path);
-  EXPECT_EQ(run.problems, (ReadProblems{{path, c.Error()}}));
+  EXPECT_EQ(run.problems, (ReadProblems{{path, c.Error(), false}}));
   EXPECT_TRUE(run.sink.frames.empty());
   EXPECT_TRUE(run.progress.framesAtPump.empty());
 }
@@ -730,10 +730,9 @@ TEST_F(KissReaderTest, ResetPhaseEmptiesTheStoresBeforeTheFirstFileIsRead) {
   EXPECT_EQ(after.presenter.Window().telemetryDump->Text(), DumpHeadingText());
   EXPECT_EQ(after.decoder.Records().RecordCount(), 0);
   EXPECT_EQ(after.presenter.Window().channels.valueBoxes, loaded.channels.valueBoxes);
-  // CurrentTimestamp is never cleared, so the beacon of the second load carries the time of the
-  // first.
+  // Each file starts without a time: the beacon of the second load does not carry the first's.
   EXPECT_EQ(after.presenter.Window().beaconLog->Text(),
-            "2026-03-14 10:21:00: MHello\r\n2026-03-14 10:21:00: MAgain\r\n");
+            "2026-03-14 10:21:00: MHello\r\n: MAgain\r\n");
 }
 
 TEST_F(KissReaderTest, DumpHoldsOneLinePerTelemetryFrameBelowTheHeading) {

@@ -628,7 +628,7 @@ TEST_P(SatnogsReaderUnreadableTest, ReturnsOneProblemAndLeavesTheTallyAsItWas) {
   const UnreadableCase& c = GetParam();
   const std::string path = c.PathIn(inputs);
   const ReaderRun run(path, SatnogsTally{1, 5, nullptr});
-  EXPECT_EQ(run.problems, (ReadProblems{{path, c.Error()}}));
+  EXPECT_EQ(run.problems, (ReadProblems{{path, c.Error(), false}}));
   EXPECT_TRUE(run.sink.frames.empty());
   EXPECT_EQ(run.tally.rejected, 1);
   EXPECT_EQ(run.tally.total, 5);

@@ -313,7 +313,7 @@ TEST_F(RecordViewTest, SelectChannelClearsTheOtherOptionsUpTo43) {
   EXPECT_TRUE(window.channels.channelOptions[44]);
 }
 
-TEST_F(RecordViewTest, SelectChannel44ChangesCaptionAndColoursButNotTheChart) {
+TEST_F(RecordViewTest, SelectChannel44ChangesCaptionAndColoursAndEmptiesTheChart) {
   Add(records, "2026-03-14 10:21:00", {{22, 60}});
   Add(records, "2026-03-14 10:21:02", {{22, 80}});
   SelectChannel(22, records, window);
@@ -331,8 +331,10 @@ TEST_F(RecordViewTest, SelectChannel44ChangesCaptionAndColoursButNotTheChart) {
   }
   EXPECT_EQ(window.channels.valueBoxColours[44], kWindowBackground);
   EXPECT_TRUE(window.channels.channelOptions[44]);
-  EXPECT_EQ(window.channelChart.rows, chart.rows);
-  EXPECT_EQ(window.channelChart.labels, chart.labels);
+  // No chart of another channel under its caption: the chart is empty.
+  EXPECT_FALSE(chart.rows.empty());
+  EXPECT_TRUE(window.channelChart.rows.empty());
+  EXPECT_TRUE(window.channelChart.labels.empty());
 }
 
 TEST_F(RecordViewTest, SelectChannelDrawsTheChosenChannel) {

@@ -33,6 +33,8 @@ FilesWritten OpenCatalogueEntry(std::optional<std::size_t> index, SessionState& 
     state.presenter.ShowStatus(KeepsItsNameText(state.reassembly.LastSizeCheck()->binName, *why));
   }
   state.presenter.ShowDownloads(state.fragments, state.reassembly);
+  // The boxes describe the file being examined, not the latest announcement.
+  state.presenter.ShowEntryAnnouncement(state.fragments, entry.id);
   return written;
 }
 

@@ -26,10 +26,30 @@ std::vector<std::string> TakeChoice(FileChoice& choice, SessionState& state) {
   return state.inputs.inputFileList;
 }
 
-void ReadKissFileAndShowIt(const std::string& path, SessionState& state, const Seams& seams,
+// "1 record", "2 records".
+std::string Counted(std::int64_t count, std::string_view one, std::string_view many) {
+  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
+// What a load that read files brought: "pass.kss loaded: ..." for one file, "3 files loaded: ..."
+// for several, with the counts after the load.
+std::string LoadedText(const std::vector<std::string>& read, const SessionState& state) {
+  const std::string& only = read.front();
+  std::string text = read.size() == 1 ? only.substr(only.rfind('/') + 1) + " loaded: "
+                                      : std::to_string(read.size()) + " files loaded: ";
+  text += Counted(state.decoder.Records().RecordCount(), "record", "records") + ", ";
+  text += Counted(state.decoder.BeaconLog().LineCount(), "beacon line", "beacon lines") + ", ";
+  text += Counted(static_cast<std::int64_t>(state.fragments.Catalogue().Entries().size()),
+                  "file announced", "files announced");
+  return text;
+}
+
+// A file read in full or in part; false when it could not be opened.
+bool ReadKissFileAndShowIt(const std::string& path, SessionState& state, const Seams& seams,
                            FrameIntake& frames, CommandProgress& progress) {
   state.presenter.SetBusy(true);
   state.presenter.SetProgressVisible(true);
+  state.decoder.ForgetTimestamp();
   const ReadProblems problems = ReadKissFile(path, frames, progress);
   progress.ShowDecoded();
   ShowOpenErrors(seams.messages, problems);
@@ -39,9 +59,10 @@ void ReadKissFileAndShowIt(const std::string& path, SessionState& state, const S
                    {{path, IoError{error->number, filesTxt + ": " + error->description}}});
   }
   state.presenter.EndKissFile(state.decoder.Records());
+  return FileWasRead(problems);
 }
 
-void ReadSatnogsFileAndShowIt(const std::string& path, SessionState& state, const Seams& seams,
+bool ReadSatnogsFileAndShowIt(const std::string& path, SessionState& state, const Seams& seams,
                               SatnogsTally& tally, FrameIntake& frames, CommandProgress& progress) {
   state.presenter.SetBusy(true);
   state.decoder.ForgetFrameLength();
@@ -49,6 +70,7 @@ void ReadSatnogsFileAndShowIt(const std::string& path, SessionState& state, cons
   progress.ShowDecoded();
   ShowOpenErrors(seams.messages, problems);
   state.presenter.EndSatnogsFile(state.decoder.Records());
+  return FileWasRead(problems);
 }
 
 }  // namespace
@@ -79,11 +101,13 @@ void LoadKissPaths(std::vector<std::string> paths, SessionState& state, const Se
   CommandProgress progress(state, seams.events);
   progress.Follow(frames);
   state.inputs.inputFileList = SortedIgnoringCase(std::move(paths));
+  std::vector<std::string> read;
   for (const std::string& path : std::vector<std::string>(state.inputs.inputFileList)) {
     state.inputs.currentInputFile = path;
     progress.LetPendingEventsRun();
-    ReadKissFileAndShowIt(path, state, seams, frames, progress);
+    if (ReadKissFileAndShowIt(path, state, seams, frames, progress)) read.push_back(path);
   }
+  if (!read.empty()) state.presenter.ShowStatus(LoadedText(read, state));
 }
 
 FilesWritten LoadSatnogsFiles(SessionState& state, const Seams& seams) {
@@ -107,11 +131,13 @@ FilesWritten LoadSatnogsFiles(SessionState& state, const Seams& seams) {
   CommandProgress progress(state, seams.events);
   progress.Follow(frames);
   progress.Follow(tally);
+  std::vector<std::string> read;
   for (const std::string& path : TakeChoice(choice, state)) {
     state.inputs.currentInputFile = path;
     progress.LetPendingEventsRun();
-    ReadSatnogsFileAndShowIt(path, state, seams, tally, frames, progress);
+    if (ReadSatnogsFileAndShowIt(path, state, seams, tally, frames, progress)) read.push_back(path);
   }
+  if (!read.empty()) state.presenter.ShowStatus(LoadedText(read, state));
   if (tally.badLines != nullptr) badLinesError = badLines.Commit();
   if (!badLinesError) return FilesWritten::kAll;
   state.presenter.ShowStatus(CannotWriteText(badLinesPath, badLinesError->description));

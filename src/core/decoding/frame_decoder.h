@@ -45,6 +45,8 @@ class FrameDecoder {
   }
   void ClearBeaconLog() { beaconLog_.Clear(); }
   void ForgetFrameLength() { frame_.SetLength(0); }
+  // A new recording begins: its frames take no time from an earlier one.
+  void ForgetTimestamp() { frame_.SetTimestamp({}); }
 
   const FrameState& Frame() const { return frame_; }
   const RecordStore& Records() const { return records_; }

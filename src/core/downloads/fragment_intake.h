@@ -3,7 +3,9 @@
 // FileCatalogue.
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <unordered_map>
 
 #include "decoding/frame_state.h"
 #include "downloads/file_catalogue.h"
@@ -18,17 +20,23 @@ class FragmentIntake {
   bool Add(const FrameState& frame);
 
   void ClearStore() { store_.Clear(); }
-  void ClearCatalogue() { catalogue_.Clear(); }
+  void ClearCatalogue() {
+    catalogue_.Clear();
+    announcements_.clear();
+  }
 
   const FragmentStore& Store() const { return store_; }
   const FileCatalogue& Catalogue() const { return catalogue_; }
   // The most recent header fragment, kept across loads.
   const std::optional<Announcement>& LatestAnnouncement() const { return latest_; }
+  // The last header fragment taken for a file ID of the catalogue.
+  const Announcement* AnnouncementOf(FileId id) const;
 
  private:
   FragmentStore store_;
   FileCatalogue catalogue_;
   std::optional<Announcement> latest_;
+  std::unordered_map<std::uint16_t, Announcement> announcements_;  // by file ID
 };
 
 }  // namespace morvik

@@ -76,6 +76,7 @@ SnapshotNames SnapshotNamesFor(const std::string& currentInputFile,
   std::string name = input.substr(input.rfind('/') == std::string::npos ? 0 : input.rfind('/') + 1);
   ReplaceAll(name, "kss", "bmp");
   ReplaceAll(name, "log", "bmp");
+  if (!name.ends_with(".bmp")) name = WithoutExtension(name) + ".bmp";
   SnapshotNames names;
   names.imagePath = snapshotFolder + name;
   if (names.imagePath == currentInputFile) {
@@ -84,7 +85,7 @@ SnapshotNames SnapshotNamesFor(const std::string& currentInputFile,
     names.renamedAwayFromInput = true;
   }
   std::string pngName = name;
-  ReplaceAll(pngName, "bmp", "png");
+  ReplaceAll(pngName, ".bmp", ".png");
   names.pngPath = snapshotFolder + pngName;
   if (names.pngPath == currentInputFile) {
     names.pngPath = snapshotFolder + InsertBeforeExtension(pngName, kKeepingMark);

@@ -36,8 +36,10 @@ struct SnapshotNames {
 };
 
 // The input's file name, lower-cased and without blanks, with "kss" and then "log" replaced by
-// "bmp", after the snapshot folder (used as a prefix, as it stands); the PNG name replaces "bmp"
-// by "png". An image that would replace the input gets "_export" before its extension.
+// "bmp", after the snapshot folder (used as a prefix, as it stands). A name that then does not end
+// in ".bmp" gets ".bmp" for its extension (appended when it has none), so that a snapshot never
+// carries a recording's extension. The PNG name replaces ".bmp" by ".png": the two never share a
+// name. An image that would replace the input gets "_export" before its extension.
 SnapshotNames SnapshotNamesFor(const std::string& currentInputFile,
                                const std::string& snapshotFolder);
 

@@ -55,7 +55,7 @@ ReadProblems ReadKissFile(const std::string& path, FrameSink& sink, WorkProgress
   ReadProblems problems;
   auto opened = OpenRegularFile(path);
   if (auto* error = std::get_if<IoError>(&opened)) {
-    problems.push_back({path, std::move(*error)});
+    problems.push_back({path, std::move(*error), false});
     return problems;
   }
   std::FILE* file = std::get<OpenedFile>(opened).file.get();

@@ -136,7 +136,7 @@ ReadProblems ReadSatnogsCsv(const std::string& path, FrameSink& sink, SatnogsTal
   ReadProblems problems;
   auto opened = OpenRegularFile(path);
   if (auto* error = std::get_if<IoError>(&opened)) {
-    problems.push_back({path, std::move(*error)});
+    problems.push_back({path, std::move(*error), false});
   } else {
     ExamineLinesLastToFirst(std::get<OpenedFile>(opened), path, sink, tally, progress, problems);
   }

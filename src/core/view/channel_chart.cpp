@@ -43,6 +43,13 @@ void DrawChannelChart(int channel, const RecordStore& records, bool barChart, Ch
   AppendRows(channel, records, chart);
 }
 
+void ClearChart(ChartModel& chart) {
+  ++chart.drawing;
+  chart.rows.clear();
+  chart.labels.clear();
+  chart.labelSpacing = 0;
+}
+
 void ExtendChannelChart(int channel, const RecordStore& records, ChartModel& chart) {
   if (channel < 0 || channel >= kRecordValueCount) return;
   SetLabelSpacing(records.RecordCount(), chart);

@@ -12,6 +12,9 @@ inline constexpr std::int64_t kChannelChartLabelsPerAxis = 40;
 // Rebuilds the chart of channel c (0 to 43) from the records; the bar box picks bars or a line.
 void DrawChannelChart(int channel, const RecordStore& records, bool barChart, ChartModel& chart);
 
+// A chart without rows or labels.
+void ClearChart(ChartModel& chart);
+
 // The rows of records that came since the chart of channel was drawn, added to it: the chart is
 // then what DrawChannelChart would draw, at the cost of the new rows only. The chart must hold the
 // first records of the store, as DrawChannelChart drew them for channel.

@@ -9,12 +9,15 @@ namespace morvik {
 void ShowAnnouncement(const FragmentIntake& intake, DownloadsView& view) {
   ++view.catalogueChanges;
   const auto& announced = intake.LatestAnnouncement();
-  if (!announced) return;
-  view.imageIdBox = FileIdText(announced->id);
-  view.fragmentSizeBox = IntegerText(announced->fragmentSize);
-  view.totalSizeBox = IntegerText(announced->totalSize);
-  view.md5Box = LowerAscii(HexBytes(announced->digest));
-  view.fileNameBox = announced->fileName;
+  if (announced) ShowAnnouncedFile(*announced, view);
+}
+
+void ShowAnnouncedFile(const Announcement& announced, DownloadsView& view) {
+  view.imageIdBox = FileIdText(announced.id);
+  view.fragmentSizeBox = IntegerText(announced.fragmentSize);
+  view.totalSizeBox = IntegerText(announced.totalSize);
+  view.md5Box = LowerAscii(HexBytes(announced.digest));
+  view.fileNameBox = announced.fileName;
 }
 
 void ShowReassembly(const Reassembly& reassembly, DownloadsView& view) {

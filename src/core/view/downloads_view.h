@@ -14,6 +14,8 @@ namespace morvik {
 
 // The boxes of the latest announcement and, as changed, the catalogue.
 void ShowAnnouncement(const FragmentIntake& intake, DownloadsView& view);
+// ImageIdBox, FragmentSizeBox, TotalSizeBox, Md5Box and FileNameBox from a header fragment.
+void ShowAnnouncedFile(const Announcement& announced, DownloadsView& view);
 void ShowReassembly(const Reassembly& reassembly, DownloadsView& view);
 
 // kPresentFragmentMark or "." per check number below kFirstUnnumberedFragment,

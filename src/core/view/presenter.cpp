@@ -105,6 +105,11 @@ void Presenter::EndSatnogsFile(const RecordStore& records) {
   RecordSliderChanged(records, format_, window_);
 }
 
+void Presenter::ShowEntryAnnouncement(const FragmentIntake& intake, FileId id) {
+  if (const Announcement* announced = intake.AnnouncementOf(id))
+    ShowAnnouncedFile(*announced, window_.downloads);
+}
+
 void Presenter::ShowDownloads(const FragmentIntake& intake, const Reassembly& reassembly) {
   ShowAnnouncement(intake, window_.downloads);
   ShowReassembly(reassembly, window_.downloads);

@@ -62,6 +62,8 @@ class Presenter {
 
   // The images/files tab after a command that may have changed it.
   void ShowDownloads(const FragmentIntake& intake, const Reassembly& reassembly);
+  // The boxes of the header fragment of a catalogue entry being examined.
+  void ShowEntryAnnouncement(const FragmentIntake& intake, FileId id);
 
   void ShowStatus(std::string text) { window_.statusLine = std::move(text); }
   void ShowSignalChart(const SignalSamples& samples, const RecordStore& records);

@@ -83,7 +83,11 @@ void SelectChannel(int index, const RecordStore& records, WindowModel& window) {
     rows.valueBoxColours[i] = kOtherValueBox;
     rows.channelOptions[i] = false;
   }
-  if (index >= kRecordValueCount) return;  // channel 44 has no values: no highlight, no chart
+  if (index >= kRecordValueCount) {
+    // Channel 44 has no values: no highlight, and an empty chart under its caption.
+    ClearChart(window.channelChart);
+    return;
+  }
   rows.valueBoxColours[index] = kChosenValueBox;
   DrawChannelChart(index, records, window.channelBarBox, window.channelChart);
 }
