@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPalette>
 #include <QScreen>
@@ -80,6 +81,15 @@ QString AboutBox::VersionLine() const {
 
 QString AboutBox::Disclaimer() const {
   return disclaimer_->text();
+}
+
+void AboutBox::keyPressEvent(QKeyEvent* event) {
+  // Escape closes the box, as it closes a dialog.
+  if (event->key() == Qt::Key_Escape) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 }  // namespace morvik::gui

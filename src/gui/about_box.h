@@ -21,6 +21,9 @@ class AboutBox : public QWidget {
   QString VersionLine() const;
   QString Disclaimer() const;
 
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   QLabel* version_ = nullptr;
   QLabel* disclaimer_ = nullptr;

@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 
+#include "gui/fitted_text.h"
 #include "gui/qt_text.h"
 #include "gui/window_style.h"
 
@@ -124,10 +125,8 @@ void ChannelRowsView::Render(const ChannelRows& model) {
       row.name->setText(FromCore(model.nameLabels[i]));
     if (!anyShown_ || model.unitLabels[i] != shown_.unitLabels[i])
       row.unit->setText(FromCore(model.unitLabels[i]));
-    if (!anyShown_ || model.valueBoxes[i] != shown_.valueBoxes[i]) {
-      row.value->setText(FromCore(model.valueBoxes[i]));
-      row.value->setCursorPosition(0);
-    }
+    if (!anyShown_ || model.valueBoxes[i] != shown_.valueBoxes[i])
+      ShowFitted(*row.value, FromCore(model.valueBoxes[i]), ChannelFont(), true, CutAt::kEnd);
     if (!anyShown_ || model.valueBoxColours[i] != shown_.valueBoxColours[i]) {
       QPalette palette = row.value->palette();
       palette.setColor(QPalette::Base, ToQColor(model.valueBoxColours[i]));

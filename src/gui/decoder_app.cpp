@@ -9,6 +9,8 @@
 #include <QThread>
 #include <array>
 
+#include "gui/line_view.h"
+
 namespace morvik::gui {
 
 void DecoderApp::RenderingMessages::Show(std::string_view title, std::string_view text,
@@ -21,6 +23,7 @@ DecoderApp::DecoderApp(ProgramPaths paths, char decimalSeparator, MessageBoxes& 
                        FileDialogs& userDialogs)
     : messages_(messages), dialogs_(userDialogs), seams_{messages_, pump_, dialogs_} {
   session_ = std::make_unique<Session>(seams_, std::move(paths), decimalSeparator);
+  session_->RememberOpenedFiles();
   session_->StartUp();
   window_ = std::make_unique<MainWindow>(*session_, dialogs_, pump_, messages_);
   messages_.window = window_.get();
@@ -34,6 +37,9 @@ bool DecoderApp::SaveTabScreenshots(const QString& folder) {
   static constexpr std::array<const char*, 5> kNames{"telemetry", "ascii-beacon", "images-files",
                                                      "telemetry-dump", "signal-strength"};
   if (!QDir().mkpath(folder)) return false;
+  // The dump further down, under its ruler.
+  if (auto* dump = window_->findChild<LineView*>(QStringLiteral("Text7")))
+    dump->ScrollToLine(dump->LineCount() / 2);
   QTabWidget& tabs = window_->Tabs();
   const int shown = tabs.currentIndex();
   bool saved = true;

@@ -12,6 +12,7 @@ namespace {
 
 constexpr int kMargin = 4;
 constexpr int kLabelHeight = 16;
+constexpr int kDumpHeaderLines = 2;
 
 }  // namespace
 
@@ -24,6 +25,8 @@ DumpTab::DumpTab(QWidget* parent) : QWidget(parent) {
   dump_->setObjectName(QStringLiteral("Text7"));
   dump_->setFont(MonospaceFont());
   dump_->SetBackgroundColour(Qt::white);
+  // The ruler and its underline name the columns of every line below them.
+  dump_->SetPinnedLines(kDumpHeaderLines);
 }
 
 void DumpTab::resizeEvent(QResizeEvent* event) {

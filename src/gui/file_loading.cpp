@@ -12,9 +12,22 @@ namespace morvik::gui {
 LoadPlan PlanLoads(const QStringList& paths) {
   LoadPlan plan;
   for (const QString& path : paths) {
+    const QFileInfo info(path);
     QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-      plan.unknown << path;
+    if (!info.exists()) {
+      plan.unopened.push_back({path, QStringLiteral("no such file")});
+      continue;
+    }
+    if (info.isDir()) {
+      plan.unopened.push_back({path, QStringLiteral("it is a folder")});
+      continue;
+    }
+    if (!info.isFile()) {
+      plan.unopened.push_back({path, QStringLiteral("it is not a regular file")});
+      continue;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+      plan.unopened.push_back({path, file.errorString()});
       continue;
     }
     const QByteArray head = file.read(kKindProbeBytes);

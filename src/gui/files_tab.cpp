@@ -6,6 +6,7 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 
+#include "gui/fragment_map_view.h"
 #include "gui/qt_text.h"
 #include "gui/text_list_model.h"
 #include "gui/window_style.h"
@@ -76,10 +77,11 @@ FilesTab::FilesTab(QWidget* parent) : QWidget(parent) {
       this);
   catalogue_ = ListView(QStringLiteral("List2"), catalogueRows_, this);
   catalogue_->setFont(monospace);
+  catalogue_->setToolTip(QStringLiteral("double-click an entry to reassemble its file"));
   connect(catalogue_, &QListView::doubleClicked, this,
           [this](const QModelIndex& index) { emit CatalogueEntryOpened(index.row()); });
 
-  fragmentMap_ = new QPlainTextEdit(this);
+  fragmentMap_ = new FragmentMapView(this);
   fragmentMap_->setObjectName(QStringLiteral("text9"));
   fragmentMap_->setReadOnly(true);
   fragmentMap_->setFont(monospace);
@@ -96,6 +98,10 @@ FilesTab::FilesTab(QWidget* parent) : QWidget(parent) {
        [this](std::size_t row) { return downloads_->missingFragments.EntryText(row); }},
       this);
   missing_ = ListView(QStringLiteral("List6"), missingRows_, this);
+
+  reassembled_ = new QLabel(this);
+  reassembled_->setObjectName(QStringLiteral("ReassembledFileLabel"));
+  reassembled_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
   sizeCheck_ = new QLabel(this);
   sizeCheck_->setObjectName(QStringLiteral("Label4"));
@@ -116,7 +122,9 @@ void FilesTab::resizeEvent(QResizeEvent* event) {
   const int catalogueTop = kRowTop + static_cast<int>(kBoxes.size()) * kRowPitch + 4;
   catalogue_->setGeometry(kMargin, catalogueTop, right - kMargin, kCatalogueHeight);
 
-  const int mapTop = catalogueTop + kCatalogueHeight + 6;
+  const int reassembledTop = catalogueTop + kCatalogueHeight + 2;
+  reassembled_->setGeometry(kMargin, reassembledTop, right - kMargin, kLabelHeight);
+  const int mapTop = reassembledTop + kLabelHeight + 2;
   const int labelTop = height() - kMargin - kLabelHeight;
   const int mapHeight = labelTop - 4 - mapTop;
   fragmentMap_->setGeometry(kMargin, mapTop, right - kMargin - kMissingWidth - 6, mapHeight);
@@ -144,6 +152,14 @@ void FilesTab::Render(const DownloadsView& downloads) {
   if (shownMap_.Changed(downloads.fragmentMap))
     fragmentMap_->setPlainText(ShownFragmentMap(downloads.fragmentMap));
   if (shownMissing_.Changed(downloads.missingFragments)) missingRows_->Reset();
+  if (shownReassembled_.Changed(downloads.reassembledFile)) {
+    const QString path = FromCorePath(downloads.reassembledFile);
+    const QString text = path.isEmpty() ? QString() : QStringLiteral("reassembled into ") + path;
+    // A long path keeps its start and its file name; the tooltip has it whole.
+    reassembled_->setText(
+        reassembled_->fontMetrics().elidedText(text, Qt::ElideMiddle, reassembled_->width()));
+    reassembled_->setToolTip(text);
+  }
   if (shownSizeCheck_.Changed(downloads.sizeCheckLabel))
     sizeCheck_->setText(FromCore(downloads.sizeCheckLabel));
   if (shownSegmentCount_.Changed(downloads.segmentCountLabel))

@@ -46,6 +46,7 @@ class FilesTab : public QWidget {
   std::array<QLineEdit*, 5> boxes_{};  // ImageIdBox ... FileNameBox
   QListView* catalogue_ = nullptr;     // FileCatalogue
   QPlainTextEdit* fragmentMap_ = nullptr;
+  QLabel* reassembled_ = nullptr;   // where the file opened last was written
   QListView* missing_ = nullptr;    // MissingFragments
   QLabel* sizeCheck_ = nullptr;     // SizeCheckLabel
   QLabel* segmentCount_ = nullptr;  // SegmentCountLabel
@@ -58,6 +59,7 @@ class FilesTab : public QWidget {
   ShownValue<std::uint64_t> shownCatalogue_;
   ShownValue<std::string> shownMap_;
   ShownValue<MissingFragments> shownMissing_;
+  ShownValue<std::string> shownReassembled_;
   ShownValue<std::string> shownSizeCheck_;
   ShownValue<std::string> shownSegmentCount_;
 };

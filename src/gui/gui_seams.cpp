@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 #include "gui/qt_text.h"
@@ -63,9 +64,14 @@ FileChoice QtFileDialogs::ChooseFiles(const OpenDialogSettings& settings) {
                                                 : QFileDialog::ExistingFile);
   // The descriptions carry their own patterns; the ones in brackets behind them are Qt's.
   dialog.setOption(QFileDialog::HideNameFilterDetails);
-  const QStringList filters = QtNameFilters(settings.filter);
+  if (!settings.title.empty()) dialog.setWindowTitle(FromCore(settings.title));
+  QStringList filters = QtNameFilters(settings.readable);
+  filters << QtNameFilters(settings.filter);
   dialog.setNameFilters(filters);
   if (!filters.isEmpty()) dialog.selectNameFilter(filters.first());
+  if (!settings.startFolder.empty() &&
+      QFileInfo(FromCorePath(std::string(settings.startFolder))).isDir())
+    dialog.setDirectory(FromCorePath(std::string(settings.startFolder)));
 
   FileChoice choice;
   if (dialog.exec() != QDialog::Accepted) return choice;  // cancelled

@@ -46,6 +46,11 @@ void LineView::SetBackgroundColour(const QColor& colour) {
   viewport()->setBackgroundRole(QPalette::Base);
 }
 
+void LineView::SetPinnedLines(int count) {
+  pinned_ = std::max(0, count);
+  viewport()->update();
+}
+
 void LineView::ContentChanged(std::int64_t lineCount, std::uint64_t size) {
   if (lineCount == lineCount_ && size == size_) return;
   const bool shrank = lineCount < lineCount_ || size < size_;
@@ -69,12 +74,12 @@ int LineView::VisibleLineCount() const {
 }
 
 std::int64_t LineView::FirstVisibleLine() const {
-  return verticalScrollBar()->value();
+  return PinnedShown() + verticalScrollBar()->value();
 }
 
 void LineView::ScrollToLine(std::int64_t line) {
-  verticalScrollBar()->setValue(
-      static_cast<int>(std::clamp<std::int64_t>(line, 0, verticalScrollBar()->maximum())));
+  verticalScrollBar()->setValue(static_cast<int>(
+      std::clamp<std::int64_t>(line - PinnedShown(), 0, verticalScrollBar()->maximum())));
 }
 
 void LineView::UpdateScrollBars() {
@@ -100,15 +105,27 @@ void LineView::paintEvent(QPaintEvent*) {
   const QFontMetrics metrics(font());
   const int lineHeight = LineHeight();
   const int left = kMargin - horizontalScrollBar()->value();
-  const std::int64_t first = FirstVisibleLine();
-  const std::int64_t last = std::min(lineCount_, first + VisibleLineCount() + 1);
   int widest = widestLine_;
   int baseline = kMargin + metrics.ascent();
-  for (std::int64_t i = first; i < last; ++i, baseline += lineHeight) {
+  auto paintLine = [&](std::int64_t i) {
     const QString text = FromCore(source_(i));
     painter.drawText(left, baseline, text);
     widest = std::max(widest, metrics.horizontalAdvance(text));
+    baseline += lineHeight;
+  };
+  const std::int64_t pinned = PinnedShown();
+  for (std::int64_t i = 0; i < pinned; ++i) paintLine(i);
+  const int pinnedBottom = kMargin + static_cast<int>(pinned) * lineHeight;
+  if (pinned > 0) {
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawLine(0, pinnedBottom, viewport()->width(), pinnedBottom);
+    painter.setPen(textColour_);
+    // The scrolled lines pass under the pinned ones, never over them.
+    painter.setClipRect(0, pinnedBottom + 1, viewport()->width(), viewport()->height());
   }
+  const std::int64_t first = FirstVisibleLine();
+  const std::int64_t last = std::min(lineCount_, first + VisibleLineCount() - pinned + 1);
+  for (std::int64_t i = first; i < last; ++i) paintLine(i);
   if (widest != widestLine_) {
     widestLine_ = widest;
     UpdateScrollBars();

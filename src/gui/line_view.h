@@ -6,6 +6,7 @@
 
 #include <QAbstractScrollArea>
 #include <QColor>
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -24,12 +25,15 @@ class LineView : public QAbstractScrollArea {
   void SetSource(Source source);
   void SetTextColour(const QColor& colour);
   void SetBackgroundColour(const QColor& colour);
+  // The first lines (a ruler, a header) stay at the top while the others scroll under them.
+  void SetPinnedLines(int count);
 
   // The text changed: its line count and its size in bytes now. Repaints only when they changed;
   // a text that shrank is shown from its top again.
   void ContentChanged(std::int64_t lineCount, std::uint64_t size);
 
   std::int64_t LineCount() const { return lineCount_; }
+  // The first line shown below the pinned ones.
   std::int64_t FirstVisibleLine() const;
   int VisibleLineCount() const;
   void ScrollToLine(std::int64_t line);
@@ -41,6 +45,7 @@ class LineView : public QAbstractScrollArea {
 
  private:
   int LineHeight() const;
+  std::int64_t PinnedShown() const { return std::min<std::int64_t>(pinned_, lineCount_); }
   void UpdateScrollBars();
 
   Source source_;
@@ -48,6 +53,7 @@ class LineView : public QAbstractScrollArea {
   std::int64_t lineCount_ = 0;
   std::uint64_t size_ = 0;
   int widestLine_ = 0;  // pixels
+  int pinned_ = 0;
 };
 
 }  // namespace morvik::gui

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTimer>
@@ -29,10 +31,13 @@
 #include "gui/dump_tab.h"
 #include "gui/file_loading.h"
 #include "gui/files_tab.h"
+#include "gui/fitted_text.h"
 #include "gui/framed_group.h"
 #include "gui/gui_seams.h"
 #include "gui/line_view.h"
 #include "gui/qt_text.h"
+#include "gui/record_counter_field.h"
+#include "gui/record_slider_bar.h"
 #include "gui/signal_tab.h"
 #include "gui/telemetry_tab.h"
 #include "gui/window_capture.h"
@@ -66,8 +71,9 @@ constexpr int kLinkFollowMilliseconds = 100;
 constexpr int kBarBoxWidth = 34;           // ChannelBarBox in the chart's lower right corner
 constexpr int kWindowFrameAllowance = 20;  // title bar and borders the window manager adds
 
-QLineEdit* BorderlessText(QWidget* parent, const char* name, const QColor& textColour) {
-  auto* text = new QLineEdit(parent);
+template <typename LineEdit = QLineEdit>
+LineEdit* BorderlessText(QWidget* parent, const char* name, const QColor& textColour) {
+  auto* text = new LineEdit(parent);
   text->setObjectName(QLatin1String(name));
   text->setReadOnly(true);
   text->setFrame(false);
@@ -83,6 +89,13 @@ void ShowTicked(QCheckBox* box, bool ticked) {
   if (box->isChecked() == ticked) return;
   const QSignalBlocker blocker(box);
   box->setChecked(ticked);
+}
+
+// PgUp and PgDn move a hundredth of the records, at least ten.
+int SliderPage(int maximum) {
+  constexpr int kLeastPage = 10;
+  constexpr int kPagesPerRange = 100;
+  return std::max(kLeastPage, maximum / kPagesPerRange);
 }
 
 int ClampToInt(std::int64_t value) {
@@ -120,7 +133,8 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::BuildMenus() {
-  QMenu* file = menuBar()->addMenu(QStringLiteral("File"));
+  // Every title and item has its Alt mnemonic (Alt+F for File, then K for Open Kiss File ...).
+  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
   file->setObjectName(QStringLiteral("MnuFile"));
   auto addItem = [this](QMenu* menu, const char* name, const char* text, const QKeySequence& keys,
                         auto command) {
@@ -130,33 +144,35 @@ void MainWindow::BuildMenus() {
     connect(action, &QAction::triggered, this, command);
     return action;
   };
-  addItem(file, "MenuFileOpen", "Open Kiss File", QKeySequence(Qt::CTRL | Qt::Key_O),
+  addItem(file, "MenuFileOpen", "Open &Kiss File", QKeySequence(Qt::CTRL | Qt::Key_O),
           [this] { Run([this] { session_.LoadKissFiles(); }); });
-  addItem(file, "MnuOpenServerLog", "Open SatNOGS CSV",
+  addItem(file, "MnuOpenServerLog", "Open &SatNOGS CSV",
           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O),
           [this] { Run([this] { session_.LoadSatnogsFiles(); }); });
-  addItem(file, "MnuOpenCont", "Open Continuum file", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_O),
+  addItem(file, "MnuOpenCont", "Open &Continuum file", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_O),
           [this] { Run([this] { session_.ReadContinuumFile(); }); });
+  recentMenu_ = file->addMenu(QStringLiteral("Open &Recent"));
+  recentMenu_->setObjectName(QStringLiteral("MnuRecent"));
   file->addSeparator();
-  addItem(file, "MnuConnect", "Connect to TNC...", QKeySequence(Qt::CTRL | Qt::Key_K),
+  addItem(file, "MnuConnect", "Connect to &TNC...", QKeySequence(Qt::CTRL | Qt::Key_K),
           [this] { ConnectToTnc(); });
-  disconnectAction_ = addItem(file, "MnuDisconnect", "Disconnect", QKeySequence(),
+  disconnectAction_ = addItem(file, "MnuDisconnect", "&Disconnect", QKeySequence(),
                               [this] { Run([this] { session_.DisconnectLink(); }); });
   disconnectAction_->setEnabled(false);
   file->addSeparator();
-  addItem(file, "MenuFileExit", "Exit", QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { Exit(); });
+  addItem(file, "MenuFileExit", "E&xit", QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { Exit(); });
 
-  QMenu* tlm = menuBar()->addMenu(QStringLiteral("TLM File"));
+  QMenu* tlm = menuBar()->addMenu(QStringLiteral("&TLM File"));
   tlm->setObjectName(QStringLiteral("MnuSettings"));
-  addItem(tlm, "WriteCSVFile", "Write CSV File", QKeySequence(),
+  addItem(tlm, "WriteCSVFile", "Write &CSV File", QKeySequence(),
           [this] { Run([this] { session_.WriteCsvExport(); }); });
-  addItem(tlm, "WriteTLMFile", "Write TLM File", QKeySequence(),
+  addItem(tlm, "WriteTLMFile", "Write &TLM File", QKeySequence(),
           [this] { Run([this] { session_.WriteTlmExport(); }); });
-  addItem(tlm, "MnuWriteMagFile", "Write Mag File", QKeySequence(),
+  addItem(tlm, "MnuWriteMagFile", "Write &Mag File", QKeySequence(),
           [this] { Run([this] { session_.WriteMagExport(); }); });
 
   // The menu title is itself the command.
-  QAction* info = menuBar()->addAction(QStringLiteral("Info"));
+  QAction* info = menuBar()->addAction(QStringLiteral("&Info"));
   info->setObjectName(QStringLiteral("MnuInfo"));
   connect(info, &QAction::triggered, this, [this] { ShowAbout(); });
 }
@@ -195,6 +211,12 @@ void MainWindow::BuildTabs() {
   tabs_->addTab(dumpTab_, QStringLiteral("telemetry dump"));
   tabs_->addTab(signalTab_, QStringLiteral("signal strength"));
   tabs_->setCurrentIndex(0);
+  // The pages are WindowBackground like the rest of the window, not the style's lighter pane.
+  for (int i = 0; i < tabs_->count(); ++i) {
+    QWidget* page = tabs_->widget(i);
+    page->setAutoFillBackground(true);
+    page->setBackgroundRole(QPalette::Window);
+  }
 
   auto connectRows = [this](ChannelGroup* group) {
     channelRows_.Add(*group);
@@ -250,19 +272,33 @@ void MainWindow::BuildBottomRow() {
   snapshotButton_ = new QPushButton(QStringLiteral("S"), client_);
   snapshotButton_->setObjectName(QStringLiteral("Command1"));
   snapshotButton_->setGeometry(kSnapshotRect);
+  snapshotButton_->setToolTip(QStringLiteral("snapshot: saves the window as a bitmap and a PNG"));
   connect(snapshotButton_, &QPushButton::clicked, this,
           [this] { Run([this] { session_.TakeSnapshot(*capture_); }); });
   statusLine_ = BorderlessText(client_, "Text4", kGreyText);
   statusLine_->setGeometry(kStatusRect);
-  recordCounter_ = BorderlessText(client_, "Text2", Qt::black);
+  recordCounter_ = BorderlessText<RecordCounterField>(client_, "Text2", Qt::black);
   recordCounter_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   recordCounter_->setGeometry(kCounterRect);
-  recordSlider_ = new QScrollBar(Qt::Horizontal, client_);
+  recordSlider_ = new RecordSliderBar(client_);
   recordSlider_->setObjectName(QStringLiteral("HScroll1"));
   recordSlider_->setGeometry(kSliderRect);
   recordSlider_->setRange(RecordSlider::kMinimum, RecordSlider::kMinimum);
+  recordSlider_->setToolTip(QStringLiteral(
+      "record slider: Left/Right one record, PgUp/PgDn a page, Home/End the first or last"));
   connect(recordSlider_, &QScrollBar::valueChanged, this,
           [this](int position) { Run([this, position] { session_.MoveRecordSlider(position); }); });
+  connect(recordCounter_, &RecordCounterField::GoToRequested, this, [this](const QString& typed) {
+    Run([this, &typed] {
+      if (session_.GoToRecord(ToCore(typed))) recordSlider_->setFocus(Qt::OtherFocusReason);
+    });
+  });
+  connect(recordCounter_, &RecordCounterField::EditingEnded, this, [this] {
+    shownCounter_.Forget();
+    if (!busy_) Render();
+  });
+  auto* goTo = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), this);
+  connect(goTo, &QShortcut::activated, recordCounter_, &RecordCounterField::BeginEditing);
 
   linkStatus_ = new QLabel(client_);
   linkStatus_->setObjectName(QStringLiteral("LinkStatusLine"));
@@ -331,6 +367,12 @@ void MainWindow::Render() {
   signalTab_->Render(window);
   RenderBottomRow(window);
 
+  if (shownRecording_.Changed(window.recording)) {
+    setWindowTitle(window.recording.empty() ? FromCore(kApplicationTitle)
+                                            : FromCore(window.recording) + QStringLiteral(" - ") +
+                                                  FromCore(kApplicationTitle));
+  }
+  if (shownRecent_.Changed(window.recentFiles)) RenderRecentFiles(window.recentFiles);
   if (snapshotButton_->isHidden() == window.snapshotButtonVisible)
     snapshotButton_->setVisible(window.snapshotButtonVisible);
   if (window.busyPointer != busyCursorShown_) {
@@ -343,12 +385,10 @@ void MainWindow::Render() {
 }
 
 void MainWindow::RenderBottomRow(const WindowModel& window) {
-  if (shownStatus_.Changed(window.statusLine)) {
-    statusLine_->setText(FromCore(window.statusLine));
-    statusLine_->setCursorPosition(0);
-  }
-  if (shownCounter_.Changed(window.recordCounter))
-    recordCounter_->setText(FromCore(window.recordCounter));
+  if (shownStatus_.Changed(window.statusLine))
+    ShowFitted(*statusLine_, FromCore(window.statusLine), PlainFont(), false, CutAt::kMiddle);
+  if (!recordCounter_->Editing() && shownCounter_.Changed(window.recordCounter))
+    ShowFitted(*recordCounter_, FromCore(window.recordCounter), PlainFont(), true, CutAt::kEnd);
 
   const RecordSlider& slider = window.recordSlider;
   const int maximum = ClampToInt(std::max(slider.Maximum(), RecordSlider::kMinimum));
@@ -357,6 +397,7 @@ void MainWindow::RenderBottomRow(const WindowModel& window) {
     const QSignalBlocker blocker(recordSlider_);
     recordSlider_->setRange(RecordSlider::kMinimum, maximum);
     recordSlider_->setValue(position);
+    recordSlider_->setPageStep(SliderPage(maximum));
   }
   recordSlider_->setEnabled(slider.Enabled());
 
@@ -370,6 +411,24 @@ void MainWindow::RenderBottomRow(const WindowModel& window) {
   if (loadProgress_->value() != progressValue) loadProgress_->setValue(progressValue);
   if (loadProgress_->isHidden() == progress.visible) loadProgress_->setVisible(progress.visible);
   RenderLink(window.link, progress.visible);
+}
+
+void MainWindow::RenderRecentFiles(const std::vector<std::string>& paths) {
+  recentMenu_->clear();
+  int number = 0;
+  for (const std::string& path : paths) {
+    const QString file = FromCorePath(path);
+    // "&1 pass.kss": the number is the item's mnemonic; a "&" in a name is shown as it is.
+    QString name = QFileInfo(file).fileName();
+    name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    QAction* action =
+        recentMenu_->addAction(QStringLiteral("&%1 %2").arg((number + 1) % 10).arg(name));
+    action->setObjectName(QStringLiteral("MnuRecent(%1)").arg(number++));
+    action->setToolTip(file);
+    action->setStatusTip(file);
+    connect(action, &QAction::triggered, this, [this, file] { LoadFiles({file}); });
+  }
+  recentMenu_->setEnabled(!paths.empty());
 }
 
 void MainWindow::RenderLink(const LinkView& link, bool progressShown) {
@@ -406,6 +465,11 @@ void MainWindow::ConnectLink(const std::string& url) {
 void MainWindow::LoadFiles(const QStringList& paths) {
   if (busy_ || paths.isEmpty()) return;
   const LoadPlan plan = PlanLoads(paths);
+  for (const LoadPlan::Unopened& file : plan.unopened) {
+    messages_.Show(kApplicationTitle,
+                   "cannot open " + ToCore(file.path) + ": " + ToCore(file.reason),
+                   MessageIcon::kError);
+  }
   for (const QString& path : plan.unknown) {
     messages_.Show(kApplicationTitle,
                    ToCore(path) + ": neither a KISS capture, a SatNOGS export nor a Continuum file",

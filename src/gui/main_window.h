@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/session.h"
 #include "gui/channel_group.h"
@@ -24,6 +25,7 @@ class QScrollBar;
 class QTabWidget;
 class QLabel;
 class QAction;
+class QMenu;
 class QTimer;
 
 namespace morvik::gui {
@@ -35,6 +37,7 @@ class ChartView;
 class DumpTab;
 class FilesTab;
 class FramedGroup;
+class RecordCounterField;
 class SignalTab;
 class TelemetryTab;
 class ThrottledEventPump;
@@ -85,6 +88,7 @@ class MainWindow : public QMainWindow {
   void Exit();
   void RenderBottomRow(const WindowModel& window);
   void RenderLink(const LinkView& link, bool progressShown);
+  void RenderRecentFiles(const std::vector<std::string>& paths);
   // "Connect to TNC...": the dialog, then the command with the link chosen.
   void ConnectToTnc();
 
@@ -112,11 +116,12 @@ class MainWindow : public QMainWindow {
   QCheckBox* channelBarBox_ = nullptr;  // ChannelBarBox
   QPushButton* snapshotButton_ = nullptr;
   QLineEdit* statusLine_ = nullptr;
-  QLineEdit* recordCounter_ = nullptr;
+  RecordCounterField* recordCounter_ = nullptr;
   QScrollBar* recordSlider_ = nullptr;
   QProgressBar* loadProgress_ = nullptr;
   QLabel* linkStatus_ = nullptr;  // the live link's status line
   QAction* disconnectAction_ = nullptr;
+  QMenu* recentMenu_ = nullptr;
   QTimer* linkTimer_ = nullptr;  // takes the link's frames while a link runs
   AboutBox* about_ = nullptr;    // a child of the window, made on the first "Info"
   std::unique_ptr<WidgetCapture> capture_;
@@ -127,6 +132,8 @@ class MainWindow : public QMainWindow {
   ShownValue<std::string> shownStatus_;
   ShownValue<std::string> shownCounter_;
   ShownValue<std::string> shownLinkStatus_;
+  ShownValue<std::string> shownRecording_;
+  ShownValue<std::vector<std::string>> shownRecent_;
   bool busyCursorShown_ = false;
 };
 

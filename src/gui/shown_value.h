@@ -15,6 +15,8 @@ class ShownValue {
     valid_ = true;
     return true;
   }
+  // The widget was changed by other means: the next value is shown whatever it is.
+  void Forget() { valid_ = false; }
 
  private:
   T last_{};

@@ -423,10 +423,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(BatchDialogsTest, AnswersTheNextDialogOnceThenCancels) {
   BatchDialogs dialogs;
   dialogs.AnswerNext({"/d/b.kss", "/d/A.kss"});
-  const FileChoice first = dialogs.ChooseFiles({"*.kss", true});
+  const FileChoice first = dialogs.ChooseFiles({"*.kss", true, {}, {}, {}});
   EXPECT_EQ(first.outcome, FileChoice::Outcome::kChosen);
   EXPECT_EQ(first.paths, (std::vector<std::string>{"/d/b.kss", "/d/A.kss"}));
-  EXPECT_EQ(dialogs.ChooseFiles({"*.kss", true}).outcome, FileChoice::Outcome::kCancelled);
+  EXPECT_EQ(dialogs.ChooseFiles({"*.kss", true, {}, {}, {}}).outcome,
+            FileChoice::Outcome::kCancelled);
 }
 
 TEST(BatchMessagesTest, OnlyErrorBoxesCountAsErrors) {

@@ -37,14 +37,14 @@ TEST(AnsweringFileDialogsTest, AnswersInAdvanceComeFirstThenTheUserIsAsked) {
   dialogs.AnswerNext({"/a.kss", "/b.kss"});
   dialogs.AnswerNext({"/c.csv", "/d.csv"});
 
-  const FileChoice first = dialogs.ChooseFiles({kKissDialogFilter, true});
+  const FileChoice first = dialogs.ChooseFiles({kKissDialogFilter, true, {}, {}, {}});
   EXPECT_EQ(first.outcome, FileChoice::Outcome::kChosen);
   EXPECT_EQ(first.paths, (std::vector<std::string>{"/a.kss", "/b.kss"}));
-  const FileChoice single = dialogs.ChooseFiles({kContinuumDialogFilter, false});
+  const FileChoice single = dialogs.ChooseFiles({kContinuumDialogFilter, false, {}, {}, {}});
   EXPECT_EQ(single.paths, (std::vector<std::string>{"/c.csv"}));
   EXPECT_TRUE(user.asked.empty());
 
-  const FileChoice asked = dialogs.ChooseFiles({kKissDialogFilter, true});
+  const FileChoice asked = dialogs.ChooseFiles({kKissDialogFilter, true, {}, {}, {}});
   EXPECT_EQ(asked.paths, (std::vector<std::string>{"/chosen/by/user.kss"}));
   EXPECT_EQ(user.asked.size(), 1u);
 }

@@ -70,11 +70,12 @@ TEST_F(WindowTest, OpensWithTheLayoutTextsAndColoursOfAFreshStart) {
   for (const MenuItem& item : items) {
     QAction* action = Action(item.control);
     ASSERT_NE(action, nullptr);
-    EXPECT_EQ(action->text(), item.text) << item.control;
+    EXPECT_EQ(QString(action->text()).remove(QLatin1Char('&')), item.text) << item.control;
     EXPECT_EQ(action->shortcut(), item.keys) << item.control;
   }
   QStringList menuTitles;
-  for (QAction* action : Window().menuBar()->actions()) menuTitles << action->text();
+  for (QAction* action : Window().menuBar()->actions())
+    menuTitles << QString(action->text()).remove(QLatin1Char('&'));
   EXPECT_EQ(menuTitles, (QStringList{"File", "TLM File", "Info"}));
 
   for (int i = 0; i < kChannelCount; ++i) {

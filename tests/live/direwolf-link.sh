@@ -142,13 +142,14 @@ done
 [ -n "$direwolf_pid" ] || fail "found no free pair of ports"
 
 # The states compared. Always apart: the link, the messages, the input file's name and size
-# (the live session reads its capture), and the program folder. $times "drop" also takes out the
+# (the live session reads its capture), the StatusLine (what the last command did: the connect's
+# read of the capture as it was, or the load of the whole file), and the program folder. $times "drop" also takes out the
 # times of reception, which the file without timestamps does not have; the chart then labels its
 # bars with record numbers instead of times, so only their count is kept.
 normalize() {
   jq -S --arg home "$2" --arg times "$3" '
     def timeless: gsub("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}(\\.[0-9]+)?"; "");
-    del(.Link, .Messages, .InputFileList, .CurrentInputFile, .LoadProgress.Maximum,
+    del(.Link, .Messages, .InputFileList, .CurrentInputFile, .StatusLine, .LoadProgress.Maximum,
         .LoadProgress.Value)
     | (.SnapshotFolder | select(. == $home + "/")) |= "<home>/"
     | if $times == "drop" then

@@ -29,7 +29,7 @@ struct SettingsCase {
 class ApplySettingsTextTest : public ::testing::TestWithParam<SettingsCase> {};
 
 TEST_P(ApplySettingsTextTest, SetsTheSnapshotFolderAndButton) {
-  Settings settings{kDefaultFolder, true, {}};
+  Settings settings{kDefaultFolder, true, {}, {}, {}};
   ApplySettingsText(GetParam().text, settings);
   EXPECT_EQ(settings.snapshotFolder, GetParam().snapshotFolder);
   EXPECT_EQ(settings.snapshotButtonVisible, GetParam().buttonVisible);
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ApplySettingsTextHugeTest, HugeLinesAreReadWhole) {
   const std::string huge(8 << 20, 'x');
-  Settings settings{kDefaultFolder, true, {}};
+  Settings settings{kDefaultFolder, true, {}, {}, {}};
   ApplySettingsText(huge + "\r\nIMAGE_PATH=/" + huge + "/\r\nSCREENSHOT=no\r\n", settings);
   EXPECT_EQ(settings.snapshotFolder, "/" + huge + "/");
   EXPECT_FALSE(settings.snapshotButtonVisible);
@@ -100,6 +100,40 @@ TEST(LoadSettingsTest, ConfIniReplacesTheDefaults) {
   const Settings settings = LoadSettings(home.Path(), home.File("conf.ini"));
   EXPECT_EQ(settings.snapshotFolder, "/pics/");
   EXPECT_FALSE(settings.snapshotButtonVisible);
+}
+
+TEST(RecentFilesTest, TheNewestComeFirstOnceEachAndAtMostTen) {
+  std::vector<std::string> recent{"/a.kss", "/b.kss"};
+  AddRecentFiles({"/c.kss", "/a.kss"}, recent);
+  EXPECT_EQ(recent, (std::vector<std::string>{"/c.kss", "/a.kss", "/b.kss"}));
+  // A path conf.ini cannot hold on one line as it is stays out of the list.
+  AddRecentFiles({"/line\nbreak.kss", " /blank.kss", ""}, recent);
+  EXPECT_EQ(recent.size(), 3u);
+  for (int i = 0; i < 12; ++i) AddRecentFiles({"/" + std::to_string(i) + ".kss"}, recent);
+  ASSERT_EQ(recent.size(), kRecentFileCount);
+  EXPECT_EQ(recent.front(), "/11.kss");
+  EXPECT_EQ(recent.back(), "/2.kss");
+}
+
+TEST(RecentFilesTest, AreKeptInConfIniBesideItsOtherLines) {
+  TempDir home;
+  const std::string conf = home.File("conf.ini");
+  WriteFile(conf,
+            "# mine\r\nSCREENSHOT=NO\r\nrecent7=/old.kss\r\nLastFolder=/old\r\nRECENTS=x\r\n");
+  Settings settings = LoadSettings(home.Path(), conf);
+  EXPECT_EQ(settings.recentFiles, (std::vector<std::string>{"/old.kss"}));
+  EXPECT_EQ(settings.lastFolder, "/old");
+
+  settings.lastFolder = "/passes";
+  AddRecentFiles({"/passes/b.kss", "/passes/a.kss"}, settings.recentFiles);
+  ASSERT_FALSE(RememberOpenedFiles(conf, settings).has_value());
+  EXPECT_EQ(ReadFile(conf),
+            "# mine\r\nSCREENSHOT=NO\r\nRECENTS=x\r\nLASTFOLDER=/passes\r\n"
+            "RECENT1=/passes/b.kss\r\nRECENT2=/passes/a.kss\r\nRECENT3=/old.kss\r\n");
+  const Settings again = LoadSettings(home.Path(), conf);
+  EXPECT_EQ(again.recentFiles, settings.recentFiles);
+  EXPECT_EQ(again.lastFolder, "/passes");
+  EXPECT_FALSE(again.snapshotButtonVisible);
 }
 
 TEST(LoadSettingsTest, EmptyOrUnreadableConfIniKeepsTheDefaults) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/command_progress.h"
+#include "downloads/announced_name.h"
 #include "downloads/fragments_by_file.h"
 #include "view/downloads_view.h"
 
@@ -29,9 +30,20 @@ FilesWritten OpenCatalogueEntry(std::optional<std::size_t> index, SessionState& 
   CommandProgress progress(state, seams.events);
   const FilesWritten written =
       Assemble(entry, FragmentsByFile(state.fragments.Store()), state, progress);
-  if (const auto why = state.reassembly.CheckSize(entry, state.paths.FilesFolder())) {
+  const std::string folder = state.paths.FilesFolder();
+  const auto why = state.reassembly.CheckSize(entry, folder);
+  if (why)
     state.presenter.ShowStatus(KeepsItsNameText(state.reassembly.LastSizeCheck()->binName, *why));
+  // Where the file now is: under its announced name once its size proved right, else ID.bin.
+  std::string path;
+  if (written == FilesWritten::kAll) {
+    const SizeCheck& check = *state.reassembly.LastSizeCheck();
+    const SafeName announced = SafeFileName(entry.baseName);
+    path = folder + (check.result == SizeCheck::Result::kRight && !why && announced.name
+                         ? *announced.name
+                         : check.binName);
   }
+  state.presenter.ShowReassembledFile(std::move(path));
   state.presenter.ShowDownloads(state.fragments, state.reassembly);
   // The boxes describe the file being examined, not the latest announcement.
   state.presenter.ShowEntryAnnouncement(state.fragments, entry.id);

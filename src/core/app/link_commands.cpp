@@ -93,6 +93,7 @@ FilesWritten ConnectLink(std::string_view url, SessionState& state, const Seams&
     state.inputs.inputFileList = {live.captureFile};
     state.inputs.currentInputFile = live.captureFile;
   }
+  state.presenter.ShowRecording(live.captureFile.substr(live.captureFile.rfind('/') + 1));
 
   state.settings.link = live.url;
   state.presenter.OfferLink(live.url);

@@ -16,6 +16,10 @@ namespace morvik {
 
 namespace {
 
+std::string FileName(const std::string& path) {
+  return path.substr(path.rfind('/') + 1);
+}
+
 bool Chosen(const FileChoice& choice) {
   return choice.outcome == FileChoice::Outcome::kChosen && !choice.paths.empty();
 }
@@ -35,13 +39,36 @@ std::string Counted(std::int64_t count, std::string_view one, std::string_view m
 // for several, with the counts after the load.
 std::string LoadedText(const std::vector<std::string>& read, const SessionState& state) {
   const std::string& only = read.front();
-  std::string text = read.size() == 1 ? only.substr(only.rfind('/') + 1) + " loaded: "
+  std::string text = read.size() == 1 ? FileName(only) + " loaded: "
                                       : std::to_string(read.size()) + " files loaded: ";
   text += Counted(state.decoder.Records().RecordCount(), "record", "records") + ", ";
   text += Counted(state.decoder.BeaconLog().LineCount(), "beacon line", "beacon lines") + ", ";
   text += Counted(static_cast<std::int64_t>(state.fragments.Catalogue().Entries().size()),
                   "file announced", "files announced");
   return text;
+}
+
+OpenDialogSettings DialogFor(std::string_view title, std::string_view filter, bool several,
+                             std::string_view readable, const SessionState& state) {
+  return {filter, several, title, readable, state.settings.lastFolder};
+}
+
+// The files read become the recent files, their folder the one the dialogs start in.
+void RememberOpened(const std::vector<std::string>& read, SessionState& state) {
+  if (!state.inputs.remembersOpenedFiles || read.empty()) return;
+  const std::string& first = read.front();
+  const std::size_t slash = first.rfind('/');
+  if (slash != std::string::npos)
+    state.settings.lastFolder = first.substr(0, slash == 0 ? 1 : slash);
+  AddRecentFiles(read, state.settings.recentFiles);
+  // Losing the list costs a convenience only; the load itself went well.
+  (void)RememberOpenedFiles(state.paths.ConfIni(), state.settings);
+  state.presenter.ShowRecentFiles(state.settings.recentFiles);
+}
+
+// What the window's title names after a load that read files.
+std::string RecordingName(const std::vector<std::string>& read) {
+  return read.size() == 1 ? FileName(read.front()) : std::to_string(read.size()) + " files";
 }
 
 // A file read in full or in part; false when it could not be opened.
@@ -83,7 +110,8 @@ std::vector<std::string> SortedIgnoringCase(std::vector<std::string> paths) {
 }
 
 void LoadKissFiles(SessionState& state, const Seams& seams) {
-  FileChoice choice = seams.dialogs.ChooseFiles({kKissDialogFilter, true});
+  FileChoice choice = seams.dialogs.ChooseFiles(
+      DialogFor("Open Kiss File", kKissDialogFilter, true, kKissReadable, state));
   if (!Chosen(choice)) return;
   LoadKissPaths(std::move(choice.paths), state, seams);
 }
@@ -107,11 +135,16 @@ void LoadKissPaths(std::vector<std::string> paths, SessionState& state, const Se
     progress.LetPendingEventsRun();
     if (ReadKissFileAndShowIt(path, state, seams, frames, progress)) read.push_back(path);
   }
-  if (!read.empty()) state.presenter.ShowStatus(LoadedText(read, state));
+  if (!read.empty()) {
+    state.presenter.ShowStatus(LoadedText(read, state));
+    state.presenter.ShowRecording(RecordingName(read));
+    RememberOpened(read, state);
+  }
 }
 
 FilesWritten LoadSatnogsFiles(SessionState& state, const Seams& seams) {
-  FileChoice choice = seams.dialogs.ChooseFiles({kSatnogsDialogFilter, true});
+  FileChoice choice = seams.dialogs.ChooseFiles(
+      DialogFor("Open SatNOGS CSV", kSatnogsDialogFilter, true, kSatnogsReadable, state));
   if (!Chosen(choice)) return FilesWritten::kAll;
 
   state.fragments.ClearCatalogue();
@@ -137,7 +170,11 @@ FilesWritten LoadSatnogsFiles(SessionState& state, const Seams& seams) {
     progress.LetPendingEventsRun();
     if (ReadSatnogsFileAndShowIt(path, state, seams, tally, frames, progress)) read.push_back(path);
   }
-  if (!read.empty()) state.presenter.ShowStatus(LoadedText(read, state));
+  if (!read.empty()) {
+    state.presenter.ShowStatus(LoadedText(read, state));
+    state.presenter.ShowRecording(RecordingName(read));
+    RememberOpened(read, state);
+  }
   if (tally.badLines != nullptr) badLinesError = badLines.Commit();
   if (!badLinesError) return FilesWritten::kAll;
   state.presenter.ShowStatus(CannotWriteText(badLinesPath, badLinesError->description));
@@ -145,7 +182,8 @@ FilesWritten LoadSatnogsFiles(SessionState& state, const Seams& seams) {
 }
 
 void LoadContinuumFile(SessionState& state, const Seams& seams) {
-  FileChoice choice = seams.dialogs.ChooseFiles({kContinuumDialogFilter, false});
+  FileChoice choice = seams.dialogs.ChooseFiles(
+      DialogFor("Open Continuum file", kContinuumDialogFilter, false, {}, state));
   const std::string name = Chosen(choice) ? choice.paths.front() : std::string();
   state.inputs.currentInputFile = name;
   state.presenter.ShowStatus(name);
@@ -165,6 +203,7 @@ void LoadContinuumFile(SessionState& state, const Seams& seams) {
                         MessageIcon::kInformation);
   }
   progress.SetVisible(false);
+  if (!read.error) RememberOpened({name}, state);
   state.presenter.ShowSignalChart(state.signalSamples, state.decoder.Records());
 }
 

@@ -24,6 +24,11 @@ inline constexpr std::string_view kSatnogsDialogFilter =
     "Log Files (*.log)|*.log|Text Files (*.txt)|*.txt|All Files (*.*)|*.*";
 inline constexpr std::string_view kContinuumDialogFilter =
     "CSV Files (*.csv)|*.csv|All Files (*.*)|*.*";
+// The choices the window's dialogs offer first: every kind each command reads.
+inline constexpr std::string_view kKissReadable =
+    "KISS captures (*.kss, *.kiss, *.txt)|*.kss;*.kiss;*.txt";
+inline constexpr std::string_view kSatnogsReadable =
+    "SatNOGS exports (*.csv, *.log, *.txt)|*.csv;*.log;*.txt";
 
 // Paths in ascending order ignoring case; paths equal but for case keep the dialog's order.
 std::vector<std::string> SortedIgnoringCase(std::vector<std::string> paths);

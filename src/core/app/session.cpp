@@ -7,6 +7,7 @@
 #include "app/link_commands.h"
 #include "app/load_commands.h"
 #include "app/session_state.h"
+#include "view/record_finder.h"
 
 namespace morvik {
 
@@ -57,6 +58,20 @@ bool Session::WaitForLinkFrames(std::int64_t count, std::chrono::milliseconds li
 
 void Session::MoveRecordSlider(std::int64_t position) {
   state_->presenter.MoveRecordSlider(position, state_->decoder.Records());
+}
+
+void Session::RememberOpenedFiles() {
+  state_->inputs.remembersOpenedFiles = true;
+}
+
+bool Session::GoToRecord(std::string_view typed) {
+  const FoundRecord found = FindRecord(typed, state_->decoder.Records());
+  if (!found.record) {
+    state_->presenter.ShowStatus(found.problem);
+    return false;
+  }
+  state_->presenter.MoveRecordSlider(*found.record, state_->decoder.Records());
+  return true;
 }
 
 void Session::ClickChannelOption(int index) {

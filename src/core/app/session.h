@@ -28,6 +28,8 @@ class Session {
 
   // The start-up steps, run once before the window is shown.
   void StartUp();
+  // The window's loads keep the files they read as recent files in conf.ini.
+  void RememberOpenedFiles();
 
   // File menu. The commands that write files tell whether every one of them was written.
   void LoadKissFiles();
@@ -46,6 +48,9 @@ class Session {
 
   // Record view.
   void MoveRecordSlider(std::int64_t position);
+  // "Go to record or time": the slider to the record the text names, or why none is named in the
+  // StatusLine; true when the slider moved.
+  bool GoToRecord(std::string_view typed);
   void ClickChannelOption(int index);
   void ClickChannelBarBox();
 

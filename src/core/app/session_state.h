@@ -21,6 +21,9 @@ namespace morvik {
 struct InputFiles {
   std::vector<std::string> inputFileList;  // sorted ignoring case
   std::string currentInputFile;            // the file most recently handed to a reader
+  // The window keeps the files it opened (recent files, last folder) in conf.ini; morvik-batch
+  // leaves conf.ini alone.
+  bool remembersOpenedFiles = false;
 };
 
 struct SessionState {

@@ -11,6 +11,13 @@ struct OpenDialogSettings {
   // Choices as "description|pattern|description|pattern...".
   std::string_view filter;
   bool multipleSelection = false;
+  // The command the dialog is for, as its title.
+  std::string_view title;
+  // One choice, in the same form, of every kind of file the command reads; a dialog shows it
+  // before the others. Empty: the filter's first choice is that already.
+  std::string_view readable;
+  // Where the dialog starts; empty: where the dialog decides.
+  std::string_view startFolder;
 };
 
 struct FileChoice {

@@ -18,12 +18,64 @@ std::string_view TrimBlanks(std::string_view text) {
 }
 
 constexpr std::string_view kLinkKey = "LINK";
+constexpr std::string_view kLastFolderKey = "LASTFOLDER";
+constexpr std::string_view kRecentKey = "RECENT";
 
-bool IsLinkLine(std::string_view line) {
-  if (line.empty() || line.front() == '#') return false;
+// The key of a setting line; empty for comments and lines without "=".
+std::string_view KeyOf(std::string_view line) {
+  if (line.empty() || line.front() == '#') return {};
   const std::size_t equals = line.find('=');
-  return equals != std::string_view::npos &&
-         EqualsIgnoringCase(TrimBlanks(line.substr(0, equals)), kLinkKey);
+  return equals == std::string_view::npos ? std::string_view() : TrimBlanks(line.substr(0, equals));
+}
+
+// RECENT1 to RECENT10: the place in the list, from 0; none for other keys.
+std::optional<std::size_t> RecentPlace(std::string_view key) {
+  if (key.size() <= kRecentKey.size() ||
+      !EqualsIgnoringCase(key.substr(0, kRecentKey.size()), kRecentKey))
+    return std::nullopt;
+  std::size_t number = 0;
+  for (const char c : key.substr(kRecentKey.size())) {
+    if (c < '0' || c > '9' || number > kRecentFileCount) return std::nullopt;
+    number = number * 10 + static_cast<std::size_t>(c - '0');
+  }
+  if (number < 1 || number > kRecentFileCount) return std::nullopt;
+  return number - 1;
+}
+
+// A value conf.ini keeps as it is: one line, no blanks at its ends that reading would trim.
+bool FitsOnALine(std::string_view value) {
+  return !value.empty() && value.find_first_of("\r\n") == std::string_view::npos &&
+         value.front() != ' ' && value.back() != ' ';
+}
+
+// Writes conf.ini again: the lines whose keys are replaced are dropped, the others stay as they
+// are, with their line ends, and the new lines follow.
+std::optional<IoError> RewriteSettings(
+    const std::string& confIniPath, auto replaced,
+    const std::vector<std::pair<std::string_view, std::string_view>>& lines) {
+  std::string text;
+  const auto old = ReadWholeFile(confIniPath);
+  std::string_view lineEnd = "\n";
+  if (const auto* content = std::get_if<FileContent>(&old)) {
+    const std::string_view view = content->View();
+    if (view.find("\r\n") != std::string_view::npos) lineEnd = "\r\n";
+    for (std::string_view line : SplitLines(view, LineEnds::kLineFeed)) {
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      if (replaced(KeyOf(line))) continue;
+      text += line;
+      text += lineEnd;
+    }
+  }
+  for (const auto& [key, value] : lines) {
+    text += key;
+    text += '=';
+    text += value;
+    text += lineEnd;
+  }
+  OutputFile file(confIniPath);
+  if (auto error = file.Open()) return error;
+  file.Write(text);
+  return file.Commit();
 }
 
 }  // namespace
@@ -41,6 +93,11 @@ void ApplySettingsText(std::string_view text, Settings& settings) {
       settings.snapshotButtonVisible = EqualsIgnoringCase(value, "YES");
     } else if (EqualsIgnoringCase(key, kLinkKey)) {
       settings.link = std::string(value);
+    } else if (EqualsIgnoringCase(key, kLastFolderKey)) {
+      settings.lastFolder = std::string(value);
+    } else if (const auto place = RecentPlace(key)) {
+      if (settings.recentFiles.size() <= *place) settings.recentFiles.resize(*place + 1);
+      settings.recentFiles[*place] = std::string(value);
     }
   }
 }
@@ -55,31 +112,42 @@ Settings LoadSettings(const std::string& programFolder, const std::string& confI
   if (const auto* content = std::get_if<FileContent>(&text)) {
     ApplySettingsText(content->View(), settings);
   }
+  // Places left empty in conf.ini close up.
+  std::erase_if(settings.recentFiles, [](const std::string& path) { return path.empty(); });
   return settings;
 }
 
-std::optional<IoError> RememberLink(const std::string& confIniPath, std::string_view url) {
-  std::string text;
-  const auto old = ReadWholeFile(confIniPath);
-  std::string_view lineEnd = "\n";
-  if (const auto* content = std::get_if<FileContent>(&old)) {
-    const std::string_view view = content->View();
-    if (view.find("\r\n") != std::string_view::npos) lineEnd = "\r\n";
-    for (std::string_view line : SplitLines(view, LineEnds::kLineFeed)) {
-      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-      if (IsLinkLine(line)) continue;
-      text += line;
-      text += lineEnd;
-    }
+void AddRecentFiles(const std::vector<std::string>& paths, std::vector<std::string>& recent) {
+  for (auto path = paths.rbegin(); path != paths.rend(); ++path) {
+    if (!FitsOnALine(*path)) continue;
+    std::erase(recent, *path);
+    recent.insert(recent.begin(), *path);
   }
-  text += kLinkKey;
-  text += '=';
-  text += url;
-  text += lineEnd;
-  OutputFile file(confIniPath);
-  if (auto error = file.Open()) return error;
-  file.Write(text);
-  return file.Commit();
+  if (recent.size() > kRecentFileCount) recent.resize(kRecentFileCount);
+}
+
+std::optional<IoError> RememberOpenedFiles(const std::string& confIniPath,
+                                           const Settings& settings) {
+  std::vector<std::string> keys;
+  std::vector<std::pair<std::string_view, std::string_view>> lines;
+  keys.reserve(kRecentFileCount);
+  if (FitsOnALine(settings.lastFolder)) lines.emplace_back(kLastFolderKey, settings.lastFolder);
+  for (std::size_t i = 0; i < settings.recentFiles.size() && i < kRecentFileCount; ++i) {
+    keys.push_back(std::string(kRecentKey) + std::to_string(i + 1));
+    lines.emplace_back(keys.back(), settings.recentFiles[i]);
+  }
+  return RewriteSettings(
+      confIniPath,
+      [](std::string_view key) {
+        return EqualsIgnoringCase(key, kLastFolderKey) || RecentPlace(key).has_value();
+      },
+      lines);
+}
+
+std::optional<IoError> RememberLink(const std::string& confIniPath, std::string_view url) {
+  return RewriteSettings(confIniPath,
+                         [](std::string_view key) { return EqualsIgnoringCase(key, kLinkKey); },
+                         {{kLinkKey, url}});
 }
 
 }  // namespace morvik

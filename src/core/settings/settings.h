@@ -6,11 +6,15 @@
 //   IMAGE_PATH  the prefix of snapshot file names, exactly as written (no separator is added)
 //   SCREENSHOT  YES (in any case) shows the snapshot button, anything else hides it
 //   LINK        the live link chosen last, as its URL
+//   LASTFOLDER  the folder files were last opened from, where the window's open dialogs start
+//   RECENT1 to RECENT10  the files the window opened last, the newest first
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "io/io_error.h"
 
@@ -20,7 +24,15 @@ struct Settings {
   std::string snapshotFolder;
   bool snapshotButtonVisible = true;
   std::string link;
+  std::string lastFolder;
+  std::vector<std::string> recentFiles;  // the newest first, at most kRecentFileCount
 };
+
+inline constexpr std::size_t kRecentFileCount = 10;
+
+// paths, newest first, put in front of the recent files; a path already there moves to the
+// front, and paths that conf.ini cannot hold on one line are left out.
+void AddRecentFiles(const std::vector<std::string>& paths, std::vector<std::string>& recent);
 
 // Applies the text of conf.ini to settings that hold the defaults.
 void ApplySettingsText(std::string_view text, Settings& settings);
@@ -30,5 +42,9 @@ Settings LoadSettings(const std::string& programFolder, const std::string& confI
 
 // Keeps url as the LINK of conf.ini: every other line stays as it is.
 std::optional<IoError> RememberLink(const std::string& confIniPath, std::string_view url);
+
+// Keeps the last folder and the recent files in conf.ini: every other line stays as it is.
+std::optional<IoError> RememberOpenedFiles(const std::string& confIniPath,
+                                           const Settings& settings);
 
 }  // namespace morvik

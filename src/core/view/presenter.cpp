@@ -26,6 +26,7 @@ Presenter::Presenter(const FrameDecoder& decoder, const FragmentIntake& fragment
 void Presenter::ShowStartUp(const Settings& settings) {
   InitChannelLabels(window_.channels);
   window_.snapshotButtonVisible = settings.snapshotButtonVisible;
+  window_.recentFiles = settings.recentFiles;
 }
 
 void Presenter::StartKissLoad() {

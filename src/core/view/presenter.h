@@ -66,6 +66,12 @@ class Presenter {
   void ShowEntryAnnouncement(const FragmentIntake& intake, FileId id);
 
   void ShowStatus(std::string text) { window_.statusLine = std::move(text); }
+  // Where the file of the catalogue entry opened last was written; empty: it was not.
+  void ShowReassembledFile(std::string path) {
+    window_.downloads.reassembledFile = std::move(path);
+  }
+  void ShowRecording(std::string name) { window_.recording = std::move(name); }
+  void ShowRecentFiles(std::vector<std::string> paths) { window_.recentFiles = std::move(paths); }
   void ShowSignalChart(const SignalSamples& samples, const RecordStore& records);
 
   // The record view and the charts' controls, as the user works them.

@@ -107,6 +107,8 @@ struct DownloadsView {
   MissingFragments missingFragments;
   std::string segmentCountLabel;
   std::string sizeCheckLabel;
+  // The file the entry opened last was reassembled into, with its folder.
+  std::string reassembledFile;
 };
 
 inline constexpr char kPresentFragmentMark = '\xDB';  // the full block of code page 437
@@ -147,6 +149,11 @@ struct WindowModel {
   LoadProgress loadProgress;
   bool busyPointer = false;
   bool snapshotButtonVisible = true;
+  // What the window's title names: the recording last loaded ("pass.kss", "3 files") or the
+  // capture file of the live link; empty before.
+  std::string recording;
+  // The files opened last, newest first, for the File menu.
+  std::vector<std::string> recentFiles;
 
   // The beacon log and the telemetry dump as the decoder keeps them: the window shows the lines it
   // needs, never a copy of a text that may be hundreds of megabytes long.

@@ -1,0 +1,52 @@
+#include "gui/fitted_text.h"
+
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QStyle>
+#include <algorithm>
+
+namespace morvik::gui {
+
+namespace {
+
+// QLineEdit keeps this many pixels free on either side of its text.
+constexpr int kLineEditInnerMargin = 2;
+
+int PixelSize(const QFont& font) {
+  if (font.pixelSize() > 0) return font.pixelSize();
+  return std::max(1, QFontMetrics(font).height());
+}
+
+}  // namespace
+
+int TextRoom(const QLineEdit& box) {
+  const int frame = box.hasFrame() ? box.style()->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
+  const QMargins margins = box.textMargins();
+  return std::max(
+      0, box.width() - 2 * frame - 2 * kLineEditInnerMargin - margins.left() - margins.right());
+}
+
+void ShowFitted(QLineEdit& box, const QString& text, const QFont& font, bool shrink, CutAt cut,
+                const QString& tooltip) {
+  const int room = TextRoom(box);
+  QFont shown = font;
+  bool fits = QFontMetrics(shown).horizontalAdvance(text) <= room;
+  if (!fits && shrink) {
+    for (int size = PixelSize(font) - 1; size >= kLeastFittedPixelSize && !fits; --size) {
+      shown.setPixelSize(size);
+      fits = QFontMetrics(shown).horizontalAdvance(text) <= room;
+    }
+  }
+  if (box.font() != shown) box.setFont(shown);
+  if (fits) {
+    box.setText(text);
+    box.setToolTip(tooltip);
+  } else {
+    const Qt::TextElideMode mode = cut == CutAt::kMiddle ? Qt::ElideMiddle : Qt::ElideRight;
+    box.setText(QFontMetrics(shown).elidedText(text, mode, room));
+    box.setToolTip(text);
+  }
+  box.setCursorPosition(0);
+}
+
+}  // namespace morvik::gui
