@@ -1,10 +1,10 @@
 // A long recording in the window on the offscreen platform: the time from "Open Kiss File" to the
 // first drawn chart, then of every click on the charts and their controls, each until the window
-// is painted: slider moves, channel clicks and "B" both ways with bars and with a line, the wheel,
-// a drag and a double click on the channel chart, and with a Continuum file the signal strength
-// tab's "B", "draw complete pass" and offset; then a live pass of 10 frames a second arriving over
-// a link while the recording is shown: the slider moves again, and the share of a core the window
-// spends following the link.
+// is painted: slider moves, channel clicks, "T" and "B" both ways with bars and with a line, the
+// wheel, a drag and a double click on the channel chart, and with a Continuum file the signal
+// strength tab's "B", "draw complete pass" and offset; then a live pass of 10 frames a second
+// arriving over a link while the recording is shown: the slider moves again, and the share of a
+// core the window spends following the link.
 //
 // usage: QT_QPA_PLATFORM=offscreen window-scale RECORDING.kss [CONTINUUM.csv]
 #include <QAbstractButton>
@@ -124,6 +124,7 @@ int main(int argc, char** argv) {
   }
   auto* channelBarBox = window.findChild<QAbstractButton*>(QStringLiteral("Check1"));
   auto* channelChart = window.findChild<QWidget*>(QStringLiteral("MSChart1"));
+  auto* channelTimeBox = window.findChild<QAbstractButton*>(QStringLiteral("ChannelTimeBox"));
   for (const bool bars : {true, false}) {
     std::printf("%s:\n", bars ? "bars" : "line");
     for (const int channel : {9, 40, 22}) {
@@ -133,6 +134,10 @@ int main(int argc, char** argv) {
              [&] { option->click(); });
     }
     if (channelChart != nullptr) ZoomAndPan(window, channelChart);
+    if (channelTimeBox != nullptr) {
+      Report(window, "  \"T\" ticked: spaced by time", [&] { channelTimeBox->click(); });
+      Report(window, "  \"T\" cleared: one row per record", [&] { channelTimeBox->click(); });
+    }
     if (channelBarBox != nullptr) {
       Report(window, bars ? "  \"B\" cleared: a line" : "  \"B\" ticked: bars",
              [&] { channelBarBox->click(); });

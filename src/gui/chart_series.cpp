@@ -7,7 +7,8 @@ namespace morvik::gui {
 
 namespace {
 
-constexpr double kBarShare = 0.75;  // of the room between a bar and its nearest neighbour
+constexpr double kBarShare = 0.75;       // of the room between a bar and its nearest neighbour
+constexpr double kNarrowestBarRoom = 4;  // pixels: bars with less room have no gap between them
 
 int Pixel(double coordinate) {
   return static_cast<int>(std::lround(std::clamp(coordinate, -1e6, 1e6)));
@@ -77,24 +78,28 @@ void ChartSeries::draw(QCPPainter* painter) {
 void ChartSeries::DrawBars(QCPPainter* painter, const std::vector<std::size_t>& shown) const {
   painter->setAntialiasing(false);
   const int bottom = Pixel(mValueAxis->coordToPixel(mValueAxis->range().lower));
-  for (std::size_t i = 0; i < shown.size(); ++i) {
-    const std::size_t row = shown[i];
+  for (const std::size_t row : shown) {
     const double value = rows_.Value(row);
     if (std::isnan(value)) continue;
-    // As wide as the room to the nearer neighbour allows, so that bars never overlap.
+    // Bars take a share of the room to their nearer neighbour, so that they never overlap.
     const double at = mKeyAxis->coordToPixel(rows_.Key(row));
-    double room = INFINITY;
-    if (row > 0) room = std::abs(at - mKeyAxis->coordToPixel(rows_.Key(row - 1)));
-    if (row + 1 < rows_.Size())
-      room = std::min(room, std::abs(mKeyAxis->coordToPixel(rows_.Key(row + 1)) - at));
+    const double before = row > 0 ? mKeyAxis->coordToPixel(rows_.Key(row - 1)) : -INFINITY;
+    const double after =
+        row + 1 < rows_.Size() ? mKeyAxis->coordToPixel(rows_.Key(row + 1)) : INFINITY;
+    double room = std::min(std::abs(at - before), std::abs(after - at));
     if (!std::isfinite(room)) room = mKeyAxis->axisRect()->width();
-    const int width = std::max(1, Pixel(room * kBarShare));
-    const int left = Pixel(at - width / 2.0);
     const int top = std::min(Pixel(mValueAxis->coordToPixel(value)), bottom);
-    if (width < 3) {
-      painter->fillRect(QRect(left, top, width, bottom - top + 1), mPen.color());
+    if (room < kNarrowestBarRoom) {
+      // Too narrow for a gap of its own: bars meet halfway to their neighbours, which fills
+      // the plot evenly instead of in stripes of one-pixel bars and gaps.
+      const int left = Pixel(std::isfinite(before) ? (before + at) / 2 : at - room / 2);
+      const int right = Pixel(std::isfinite(after) ? (at + after) / 2 : at + room / 2);
+      painter->fillRect(QRect(left, top, std::max(1, right - left), bottom - top + 1), mBrush);
+      painter->fillRect(QRect(left, top, std::max(1, right - left), 1), mPen.color());
       continue;
     }
+    const int width = Pixel(room * kBarShare);
+    const int left = Pixel(at - width / 2.0);
     painter->fillRect(QRect(left, top, width, bottom - top + 1), mBrush);
     painter->setPen(QPen(mPen.color(), 1));
     painter->setBrush(Qt::NoBrush);

@@ -53,8 +53,8 @@ class DistinctDateTimeTicker : public QCPAxisTickerDateTime {
 
 // The format of time labels for a span of seconds: as fine as the ticks it gets.
 QString TimeFormat(double span) {
-  if (span <= 600) return QStringLiteral("hh:mm:ss");
-  if (span <= 86400) return QStringLiteral("hh:mm");
+  if (span <= 3600) return QStringLiteral("hh:mm:ss");
+  if (span <= 6 * 3600) return QStringLiteral("hh:mm");
   if (span <= 60 * 86400.0) return QStringLiteral("MM-dd hh:mm");
   return QStringLiteral("yyyy-MM-dd");
 }

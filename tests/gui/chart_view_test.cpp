@@ -139,22 +139,26 @@ TEST_F(ChartViewTest, BarsStandOnTheBottomOfTheValueAxisAndStrongerIsTaller) {
   }
 }
 
-// With more rows than pixel columns every column is filled to its highest row: no column of a
-// run of equal values is left blank (the stripes of bars thinner than a pixel).
-TEST_F(ChartViewTest, ColumnBarsFillEveryPixelColumnWithoutStripes) {
-  ChartModel model = WeakThenStrong(100000);
-  for (auto& row : model.rows) row = -100.0;
-  view.Show(model);
-  const QImage picture = Picture();
-  const QRect plot = view.axisRect()->rect();
-  const int top = TopOfDrawing(picture, plot.left() + 10);
-  ASSERT_GT(top, plot.top());
-  ASSERT_LT(top, plot.bottom() - 10);
-  // Right of the value axis' tick marks, which stand in the plot.
-  for (int x = plot.left() + 8; x < plot.right() - 1; ++x) {
-    ASSERT_EQ(TopOfDrawing(picture, x), top) << x;
-    // Filled down to the tick marks of the row axis.
-    for (int y = top; y < plot.bottom() - 6; ++y) ASSERT_TRUE(Drawn(picture.pixel(x, y))) << x;
+// Bars thinner than a few pixels, and more rows than pixel columns, fill every pixel column to the
+// top of its rows: no column of a run of equal values is left blank (the stripes of bars of a pixel
+// or less at uneven places).
+TEST_F(ChartViewTest, NarrowBarsFillEveryPixelColumnWithoutStripes) {
+  for (const std::size_t count : {std::size_t{500}, std::size_t{100000}}) {
+    ChartModel model = WeakThenStrong(count);
+    for (auto& row : model.rows) row = -100.0;
+    view.Show(model);
+    const QImage picture = Picture();
+    const QRect plot = view.axisRect()->rect();
+    const int top = TopOfDrawing(picture, plot.left() + 10);
+    ASSERT_GT(top, plot.top()) << count;
+    ASSERT_LT(top, plot.bottom() - 10) << count;
+    // Right of the value axis' tick marks, which stand in the plot.
+    for (int x = plot.left() + 8; x < plot.right() - 1; ++x) {
+      ASSERT_EQ(TopOfDrawing(picture, x), top) << count << " " << x;
+      // Filled down to the tick marks of the row axis.
+      for (int y = top; y < plot.bottom() - 6; ++y)
+        ASSERT_TRUE(Drawn(picture.pixel(x, y))) << count << " " << x;
+    }
   }
 }
 
