@@ -1,6 +1,9 @@
-// Drawing the charts of the window with 100,000 rows: a replot of bars and of a line, and the
-// whole redraw of a new chart (rebuilding its data, then the replot), in the size of the channel
-// chart. Runs on the offscreen platform, so no display is needed.
+// Drawing the charts of the window with up to a year of records (900,000 rows): a replot of bars
+// and of a line, and the whole redraw of a new chart (rebuilding its data, then the replot), in
+// the size of the channel chart; also a replot zoomed to a tenth of the rows. The rows are those
+// of a telemetry channel that changes from record to record (a ramp over 500 records with noise),
+// whose every pixel column spans most of the values: the line's hardest case. Runs on the
+// offscreen platform, so no display is needed.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -25,7 +28,7 @@ ChartModel Pass(ChartType type, int penWidth, std::int64_t rows, double shift) {
   model.labels.reserve(static_cast<std::size_t>(rows));
   for (std::int64_t r = 0; r < rows; ++r) {
     const double t = static_cast<double>(r);
-    model.rows.emplace_back(1400.0 * std::sin(t / 3000.0 + shift) + 40.0 * std::sin(t * 0.7));
+    model.rows.emplace_back(std::fmod(t, 500.0) * 0.4 + 40.0 * std::sin(t * 0.7 + shift));
     char label[16];
     std::snprintf(label, sizeof label, "%02d:%02d:%02d", static_cast<int>(r / 3600 % 24),
                   static_cast<int>(r / 60 % 60), static_cast<int>(r % 60));
@@ -41,10 +44,12 @@ void Size(ChartView& view) {
   view.show();
 }
 
-void Replot(benchmark::State& state, ChartType type, int penWidth) {
+void Replot(benchmark::State& state, ChartType type, int penWidth, bool zoomed = false) {
   ChartView view;
   Size(view);
-  view.Show(Pass(type, penWidth, state.range(0), 0));
+  const ChartModel model = Pass(type, penWidth, state.range(0), 0);
+  view.Show(model);
+  if (zoomed) view.xAxis->setRange(state.range(0) * 0.45, state.range(0) * 0.55);
   for (auto _ : state) view.replot(QCustomPlot::rpImmediateRefresh);
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -55,13 +60,21 @@ void BM_ReplotBars(benchmark::State& state) {
 void BM_ReplotLine(benchmark::State& state) {
   Replot(state, ChartType::kLine, 30);
 }
+void BM_ReplotZoomedBars(benchmark::State& state) {
+  Replot(state, ChartType::kBar, 1, true);
+}
+void BM_ReplotZoomedLine(benchmark::State& state) {
+  Replot(state, ChartType::kLine, 30, true);
+}
 
 // A new chart each time, as after a click on a channel: data rebuilt, then drawn.
 void Redraw(benchmark::State& state, ChartType type, int penWidth) {
   ChartView view;
   Size(view);
-  const ChartModel charts[2] = {Pass(type, penWidth, state.range(0), 0),
-                                Pass(type, penWidth, state.range(0), 1)};
+  ChartModel charts[2] = {Pass(type, penWidth, state.range(0), 0),
+                          Pass(type, penWidth, state.range(0), 1)};
+  charts[0].drawing = 1;
+  charts[1].drawing = 2;
   int next = 0;
   for (auto _ : state) {
     view.Show(charts[next]);
@@ -78,10 +91,12 @@ void BM_RedrawLine(benchmark::State& state) {
   Redraw(state, ChartType::kLine, 30);
 }
 
-BENCHMARK(BM_ReplotBars)->Arg(300)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReplotLine)->Arg(300)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RedrawBars)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RedrawLine)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplotBars)->Arg(300)->Arg(100000)->Arg(900000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplotLine)->Arg(300)->Arg(100000)->Arg(900000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplotZoomedBars)->Arg(900000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplotZoomedLine)->Arg(900000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawBars)->Arg(100000)->Arg(900000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawLine)->Arg(100000)->Arg(900000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

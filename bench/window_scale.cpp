@@ -1,14 +1,20 @@
 // A long recording in the window on the offscreen platform: the time from "Open Kiss File" to the
-// first drawn chart, then of slider moves and channel clicks, each until the window is painted;
-// then a live pass of 10 frames a second arriving over a link while the recording is shown: the
-// slider moves again, and the share of a core the window spends following the link.
+// first drawn chart, then of every click on the charts and their controls, each until the window
+// is painted: slider moves, channel clicks, "T" and "B" both ways with bars and with a line, the
+// wheel, a drag and a double click on the channel chart, and with a Continuum file the signal
+// strength tab's "B", "draw complete pass" and offset; then a live pass of 10 frames a second
+// arriving over a link while the recording is shown: the slider moves again, and the share of a
+// core the window spends following the link.
 //
-// usage: QT_QPA_PLATFORM=offscreen window-scale RECORDING.kss
+// usage: QT_QPA_PLATFORM=offscreen window-scale RECORDING.kss [CONTINUUM.csv]
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QSlider>
+#include <QTabWidget>
+#include <QWheelEvent>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -36,12 +42,45 @@ double Painted(morvik::gui::MainWindow& window, Action action) {
   return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
+template <typename Action>
+void Report(morvik::gui::MainWindow& window, const char* step, Action action) {
+  std::printf("%-44s %7.1f ms\n", step, Painted(window, action));
+}
+
+void Send(QWidget* widget, QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+  QMouseEvent event(type, at, widget->mapToGlobal(at),
+                    type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                    Qt::NoModifier);
+  QApplication::sendEvent(widget, &event);
+}
+
+// The wheel turned one notch towards the user over the middle of the chart, a drag across a
+// quarter of it, and a double click.
+void ZoomAndPan(morvik::gui::MainWindow& window, QWidget* chart) {
+  const QPointF middle(chart->width() / 2.0, chart->height() / 2.0);
+  Report(window, "  wheel zoom in", [&] {
+    QWheelEvent wheel(middle, chart->mapToGlobal(middle), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(chart, &wheel);
+  });
+  Report(window, "  drag a quarter of the width", [&] {
+    Send(chart, QEvent::MouseButtonPress, middle, Qt::LeftButton);
+    Send(chart, QEvent::MouseMove, middle + QPointF(chart->width() / 4.0, 0), Qt::LeftButton);
+    Send(chart, QEvent::MouseButtonRelease, middle + QPointF(chart->width() / 4.0, 0),
+         Qt::NoButton);
+  });
+  Report(window, "  double click: the whole range", [&] {
+    Send(chart, QEvent::MouseButtonDblClick, middle, Qt::LeftButton);
+    Send(chart, QEvent::MouseButtonRelease, middle, Qt::NoButton);
+  });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: window-scale RECORDING.kss\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: window-scale RECORDING.kss [CONTINUUM.csv]\n");
     return 2;
   }
   morvik::testing::TempDir home;
@@ -79,15 +118,57 @@ int main(int argc, char** argv) {
   if (slider != nullptr) {
     for (const double share : {0.5, 0.9, 0.1}) {
       const int position = static_cast<int>(static_cast<double>(slider->maximum()) * share);
-      std::printf("slider to %d: %.1f ms\n", position,
-                  Painted(window, [&] { slider->setValue(position); }));
+      Report(window, qPrintable(QStringLiteral("slider to %1").arg(position)),
+             [&] { slider->setValue(position); });
     }
   }
-  for (const int channel : {9, 40, 22}) {
-    auto* option = window.findChild<QAbstractButton*>(QStringLiteral("Option1(%1)").arg(channel));
-    if (option == nullptr) continue;
-    std::printf("channel %d clicked: %.1f ms\n", channel,
-                Painted(window, [&] { option->click(); }));
+  auto* channelBarBox = window.findChild<QAbstractButton*>(QStringLiteral("Check1"));
+  auto* channelChart = window.findChild<QWidget*>(QStringLiteral("MSChart1"));
+  auto* channelTimeBox = window.findChild<QAbstractButton*>(QStringLiteral("ChannelTimeBox"));
+  for (const bool bars : {true, false}) {
+    std::printf("%s:\n", bars ? "bars" : "line");
+    for (const int channel : {9, 40, 22}) {
+      auto* option = window.findChild<QAbstractButton*>(QStringLiteral("Option1(%1)").arg(channel));
+      if (option == nullptr) continue;
+      Report(window, qPrintable(QStringLiteral("  channel %1 clicked").arg(channel)),
+             [&] { option->click(); });
+    }
+    if (channelChart != nullptr) ZoomAndPan(window, channelChart);
+    if (channelTimeBox != nullptr) {
+      Report(window, "  \"T\" ticked: spaced by time", [&] { channelTimeBox->click(); });
+      Report(window, "  \"T\" cleared: one row per record", [&] { channelTimeBox->click(); });
+    }
+    if (channelBarBox != nullptr) {
+      Report(window, bars ? "  \"B\" cleared: a line" : "  \"B\" ticked: bars",
+             [&] { channelBarBox->click(); });
+    }
+  }
+
+  if (argc == 3) {
+    Painted(window, [&] { window.LoadFiles({QString::fromLocal8Bit(argv[2])}); });
+    std::printf("signal samples: %zu\n", app.GetSession().State().signalSamples.Size());
+    window.Tabs().setCurrentIndex(window.Tabs().count() - 1);
+    Painted(window, [] {});
+    auto* completePass = window.findChild<QAbstractButton*>(QStringLiteral("Check2"));
+    auto* offset = window.findChild<QAbstractSlider*>(QStringLiteral("HScroll2"));
+    auto* signalBarBox = window.findChild<QAbstractButton*>(QStringLiteral("Check3"));
+    auto* signalChart = window.findChild<QWidget*>(QStringLiteral("MSChart3"));
+    for (const bool bars : {true, false}) {
+      std::printf("signal strength, %s:\n", bars ? "bars" : "line");
+      for (const bool wholePass : {false, true}) {
+        Report(window,
+               wholePass ? "  \"draw complete pass\" ticked" : "  \"draw complete pass\" cleared",
+               [&] { completePass->click(); });
+      }
+      for (const int value : {30, 100, 0}) {
+        Report(window, qPrintable(QStringLiteral("  offset to %1").arg(value)),
+               [&] { offset->setValue(value); });
+      }
+      if (signalChart != nullptr) ZoomAndPan(window, signalChart);
+      Report(window, bars ? "  \"B\" cleared: a line" : "  \"B\" ticked: bars",
+             [&] { signalBarBox->click(); });
+    }
+    window.Tabs().setCurrentIndex(0);
   }
 
   passBegins.release();

@@ -1,8 +1,9 @@
 // Writes a long recording for scale measurements: FRAMES frames of the satellite (mostly
 // telemetry, with beacons and the fragments of many file downloads), as a KISS capture with a
-// timestamp frame before every frame and as the SatNOGS export of the same frames.
+// timestamp frame before every frame and as the SatNOGS export of the same frames; optionally a
+// Continuum file with a signal level in the second of every frame.
 //
-// usage: make-recording FRAMES OUTPUT.kss OUTPUT.csv
+// usage: make-recording FRAMES OUTPUT.kss OUTPUT.csv [CONTINUUM.csv]
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -46,9 +47,9 @@ Bytes FrameNumber(std::int64_t i) {
 
 int main(int argc, char** argv) {
   std::int64_t frames = 0;
-  if (argc != 4 ||
+  if ((argc != 4 && argc != 5) ||
       std::from_chars(argv[1], argv[1] + std::strlen(argv[1]), frames).ec != std::errc()) {
-    std::fprintf(stderr, "usage: make-recording FRAMES OUTPUT.kss OUTPUT.csv\n");
+    std::fprintf(stderr, "usage: make-recording FRAMES OUTPUT.kss OUTPUT.csv [CONTINUUM.csv]\n");
     return 2;
   }
   std::ofstream kiss(argv[2], std::ios::binary);
@@ -66,6 +67,17 @@ int main(int argc, char** argv) {
     const std::string line =
         morvik::testing::SatnogsLine(TimeText(kStart + i * 30), FrameNumber(i));
     csv.write(line.data(), static_cast<std::streamsize>(line.size()));
+  }
+  if (argc == 5) {
+    // Levels of a pass: weak at the horizons, strongest in the middle.
+    std::ofstream continuum(argv[4], std::ios::binary);
+    for (std::int64_t i = 0; i < frames; ++i) {
+      const std::string line =
+          TimeText(kStart + i * 30) + ";" +
+          std::to_string(-125 + static_cast<int>(i % 40 < 20 ? i % 40 : 40 - i % 40)) + "\r\n";
+      continuum.write(line.data(), static_cast<std::streamsize>(line.size()));
+    }
+    if (!continuum) return 1;
   }
   return kiss && csv ? 0 : 1;
 }

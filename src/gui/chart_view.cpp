@@ -1,11 +1,15 @@
 #include "gui/chart_view.h"
 
+#include <QApplication>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "gui/qt_text.h"
 #include "gui/window_style.h"
+#include "text/time_text.h"
 
 namespace morvik::gui {
 
@@ -14,13 +18,45 @@ namespace {
 const QColor kSeriesColour(0, 64, 160);
 const QColor kBarFill(64, 128, 224);
 const QColor kGridColour(220, 220, 220);
+const QColor kMarkerColour(200, 30, 30);
 constexpr int kTickLabelPixels = 10;
 constexpr int kLabelGap = 6;
+constexpr int kLabelsMeasured = 64;
 constexpr int kPenUnitsPerPixel = 25;
+constexpr double kValueMargin = 0.05;  // of the values' span, above and below them
+// The narrowest part of the row axis the wheel zooms to.
+constexpr double kFewestRowsShown = 5;
+constexpr double kShortestTimeShown = 60;
+// Records further apart than this belong to different passes: a line does not join them.
+constexpr double kPassGapSeconds = 600;
+constexpr double kTimePadding = 30;  // seconds left free at each end of a time axis
+constexpr int kHoverPixels = 4;      // how near a row the mouse must be to show it
 
-bool SameChart(const ChartModel& a, const ChartModel& b) {
-  return a.type == b.type && a.penWidth == b.penWidth && a.legend == b.legend &&
-         a.labelSpacing == b.labelSpacing && a.rows == b.rows && a.labels == b.labels;
+// Date and time ticks whose labels, like the row labels, are not repeated: a label equal to the
+// one before it is left out.
+class DistinctDateTimeTicker : public QCPAxisTickerDateTime {
+ protected:
+  QVector<QString> createLabelVector(const QVector<double>& ticks, const QLocale& locale,
+                                     QChar formatChar, int precision) override {
+    QVector<QString> labels =
+        QCPAxisTickerDateTime::createLabelVector(ticks, locale, formatChar, precision);
+    QString shownBefore;
+    for (QString& label : labels) {
+      if (label == shownBefore)
+        label.clear();
+      else
+        shownBefore = label;
+    }
+    return labels;
+  }
+};
+
+// The format of time labels for a span of seconds: as fine as the ticks it gets.
+QString TimeFormat(double span) {
+  if (span <= 3600) return QStringLiteral("hh:mm:ss");
+  if (span <= 6 * 3600) return QStringLiteral("hh:mm");
+  if (span <= 60 * 86400.0) return QStringLiteral("MM-dd hh:mm");
+  return QStringLiteral("yyyy-MM-dd");
 }
 
 }  // namespace
@@ -33,7 +69,6 @@ ChartView::ChartView(QWidget* parent) : QCustomPlot(parent) {
   setToolTip(QStringLiteral("graphical value"));
   setBackground(QBrush(kBackgroundColour));
   axisRect()->setBackground(QBrush(Qt::white));
-  setNoAntialiasingOnDrag(true);
 
   QFont tickFont = PlainFont();
   tickFont.setPixelSize(kTickLabelPixels);
@@ -42,215 +77,362 @@ ChartView::ChartView(QWidget* parent) : QCustomPlot(parent) {
     axis->grid()->setPen(QPen(kGridColour, 1, Qt::DotLine));
   }
   xAxis->grid()->setVisible(false);
-  ticker_.reset(new QCPAxisTickerText);
-  xAxis->setTicker(ticker_);
+  rowTicker_.reset(new QCPAxisTickerText);
+  timeTicker_.reset(new DistinctDateTimeTicker);
+  timeTicker_->setDateTimeSpec(Qt::UTC);  // the records' times are UTC
+  xAxis->setTicker(rowTicker_);
   xAxis->setSubTicks(false);
 
-  bars_ = new QCPBars(xAxis, yAxis);
-  bars_->setWidth(0.75);
-  bars_->setAntialiased(false);
-  bars_->setVisible(false);
-  graph_ = addGraph();
-  graph_->setAdaptiveSampling(true);
-  graph_->setVisible(false);
+  series_ = new ChartSeries(xAxis, yAxis);
+  series_->setPen(QPen(kSeriesColour, 1));
+  series_->setBrush(kBarFill);
+
+  addLayer(QStringLiteral("marker"));
+  markerLayer_ = layer(QStringLiteral("marker"));
+  markerLayer_->setMode(QCPLayer::lmBuffered);  // the marker moves without drawing the rows
+  marker_ = new QCPItemStraightLine(this);
+  marker_->setLayer(markerLayer_);
+  marker_->setPen(QPen(kMarkerColour, 1));
+  marker_->setAntialiased(false);
+  for (QCPItemPosition* end : {marker_->point1, marker_->point2}) {
+    end->setTypeX(QCPItemPosition::ptPlotCoords);
+    end->setTypeY(QCPItemPosition::ptAxisRectRatio);
+  }
+  marker_->setVisible(false);
+
+  setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
+  axisRect()->setRangeDrag(Qt::Horizontal);
+  axisRect()->setRangeZoom(Qt::Horizontal);
+  axisRect()->setRangeDragAxes(xAxis, nullptr);
+  axisRect()->setRangeZoomAxes(xAxis, nullptr);
+  connect(xAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this,
+          &ChartView::RowRangeChanged);
 
   legend->setFont(tickFont);
   legend->setVisible(false);
-  xAxis->setRange(0, 1);
+  xAxis->setRange(WholeRange());
   yAxis->setRange(0, 1);
 }
 
 void ChartView::ReserveRightMargin(int pixels) {
   axisRect()->setAutoMargins(QCP::msLeft | QCP::msTop | QCP::msBottom);
   axisRect()->setMargins(QMargins(0, 0, pixels, 0));
-  if (anyShown_) Rebuild();
+  updateLayout();
+  SetTicks();
+  replot(rpQueuedRefresh);
+}
+
+void ChartView::SetValueAllowance(double below, double above) {
+  if (below == allowanceBelow_ && above == allowanceAbove_) return;
+  allowanceBelow_ = below;
+  allowanceAbove_ = above;
+  FitValues();
+  replot(rpQueuedRefresh);
+}
+
+void ChartView::SetTimeAxis(bool on) {
+  timeAxisWanted_ = on;
+  if (model_ != nullptr && keysAreTimes_ != (on && UsesTimes(*model_))) Rebuild(*model_);
 }
 
 void ChartView::Show(const ChartModel& model) {
-  if (anyShown_ && Extends(model)) {
+  // Only what the view keeps of the model shown is compared: that model may be gone.
+  const bool sameDrawing = model_ != nullptr && model.drawing != 0 && model.drawing == drawing_ &&
+                           model.type == shownType_ && model.penWidth == shownPenWidth_ &&
+                           model.legend == shownLegend_;
+  const std::size_t shownRows = series_->Rows().Size();
+  model_ = &model;
+  if (sameDrawing && model.rows.size() == shownRows) return;
+  if (sameDrawing && model.rows.size() > shownRows &&
+      keysAreTimes_ == (timeAxisWanted_ && UsesTimes(model))) {
     Append(model);
     return;
   }
-  if (anyShown_ && SameChart(model, shown_)) return;
-  shown_ = model;
-  anyShown_ = true;
-  Rebuild();
+  Rebuild(model);
+}
+
+bool ChartView::UsesTimes(const ChartModel& model) const {
+  return !model.times.empty() && model.times.size() == model.rows.size();
+}
+
+std::span<const double> ChartView::KeysOf(const ChartModel& model) const {
+  if (!keysAreTimes_) return {};
+  return model.times;
+}
+
+void ChartView::Rebuild(const ChartModel& model) {
+  updateLayout();
+  // The part the user zoomed to stays while the new rows still span it.
+  const bool zoomed = series_->Rows().Size() > 0 && !WholeRangeShown();
+  const bool keysWereTimes = keysAreTimes_;
+  const QCPRange zoom = xAxis->range();
+
+  keysAreTimes_ = timeAxisWanted_ && UsesTimes(model);
+  drawing_ = model.drawing;
+  shownType_ = model.type;
+  shownPenWidth_ = model.penWidth;
+  shownLegend_ = model.legend;
+  series_->Rows().Assign(model.rows, KeysOf(model));
+  series_->SetBars(model.type == ChartType::kBar);
+  penPixels_ = PenPixels(model.penWidth);
+  series_->SetPenPixels(penPixels_);
+  series_->SetJoinDistance(keysAreTimes_ ? kPassGapSeconds : INFINITY);
+
+  const QFontMetrics metrics(xAxis->tickLabelFont());
+  labelWidth_ = 1;
+  for (std::size_t r = 0; r < model.labels.size() && r < kLabelsMeasured; ++r)
+    labelWidth_ = std::max(labelWidth_, metrics.horizontalAdvance(FromCore(model.labels[r])));
+  labelWidth_ += kLabelGap;
+
+  series_->removeFromLegend();
+  const bool withLegend = !model.legend.empty() && !model.rows.empty();
+  if (withLegend) {
+    series_->setName(FromCore(model.legend));
+    series_->addToLegend();
+  }
+  legend->setVisible(withLegend);
+
+  const QCPRange whole = WholeRange();
+  const bool keepZoom = zoomed && keysWereTimes == keysAreTimes_ && zoom.lower >= whole.lower &&
+                        zoom.upper <= whole.upper;
+  RowRangeChanged(keepZoom ? zoom : whole);
+  PlaceMarker();
+  replot(rpQueuedRefresh);
+}
+
+void ChartView::Append(const ChartModel& model) {
+  const bool whole = WholeRangeShown();
+  series_->Rows().Assign(model.rows, KeysOf(model), series_->Rows().Size());
+  // A view of the whole range goes on showing all rows; a zoomed one stays where it is.
+  RowRangeChanged(whole ? WholeRange() : xAxis->range());
+  PlaceMarker();
+  replot(rpQueuedRefresh);
+}
+
+QCPRange ChartView::WholeRange() const {
+  const ChartRows& rows = series_->Rows();
+  if (rows.Size() == 0) return QCPRange(0.5, 1.5);
+  if (!keysAreTimes_) return QCPRange(0.5, static_cast<double>(rows.Size()) + 0.5);
+  const auto [lowest, highest] = rows.KeyRange();
+  const double padding = std::max(kTimePadding, (highest - lowest) * 0.01);
+  return QCPRange(lowest - padding, highest + padding);
+}
+
+bool ChartView::WholeRangeShown() const {
+  const QCPRange whole = WholeRange();
+  const QCPRange shown = xAxis->range();
+  const double tolerance = whole.size() * 1e-9;
+  return std::abs(shown.lower - whole.lower) <= tolerance &&
+         std::abs(shown.upper - whole.upper) <= tolerance;
+}
+
+void ChartView::ShowWholeRange() {
+  RowRangeChanged(WholeRange());
+  replot(rpQueuedRefresh);
+}
+
+void ChartView::RowRangeChanged(const QCPRange& range) {
+  if (holdingRange_) return;
+  const QCPRange whole = WholeRange();
+  const double narrowest =
+      std::min(whole.size(), keysAreTimes_ ? kShortestTimeShown : kFewestRowsShown);
+  const double size = std::clamp(range.size(), narrowest, whole.size());
+  const double lower = std::clamp(range.lower, whole.lower, whole.upper - size);
+  holdingRange_ = true;
+  xAxis->setRange(lower, lower + size);
+  holdingRange_ = false;
+  FitValues();
+  SetTicks();
+}
+
+void ChartView::FitValues() {
+  const QCPRange shown = xAxis->range();
+  const auto values = series_->Rows().ValueRange(shown.lower, shown.upper);
+  if (!values) {
+    yAxis->setRange(0, 1);
+    return;
+  }
+  const double low = values->first - allowanceBelow_;
+  const double high = values->second + allowanceAbove_;
+  const double margin =
+      high > low ? (high - low) * kValueMargin : std::max(1.0, std::abs(high) * kValueMargin);
+  yAxis->setRange(low - margin, high + margin);
+}
+
+void ChartView::SetTicks() {
+  if (keysAreTimes_) {
+    if (xAxis->ticker() != timeTicker_) xAxis->setTicker(timeTicker_);
+    xAxis->setTickLabelRotation(0);
+    timeTicker_->setDateTimeFormat(TimeFormat(xAxis->range().size()));
+    return;
+  }
+  if (xAxis->ticker() != rowTicker_) xAxis->setTicker(rowTicker_);
+  SetRowTicks();
+}
+
+void ChartView::SetRowTicks() {
+  rowTicker_->clear();
+  xAxis->setTickLabelRotation(0);
+  const auto rowCount = static_cast<std::int64_t>(series_->Rows().Size());
+  if (rowCount == 0 || model_ == nullptr) return;
+  const QCPRange shown = xAxis->range();
+  const auto first = std::max<std::int64_t>(1, static_cast<std::int64_t>(std::ceil(shown.lower)));
+  const auto last =
+      std::min<std::int64_t>(rowCount, static_cast<std::int64_t>(std::floor(shown.upper)));
+  if (first > last) return;
+  const std::int64_t visible = last - first + 1;
+  const std::int64_t plotWidth = std::max(1, axisRect()->width());
+
+  // The whole range has a tick every k rows; a zoomed part keeps about as many ticks.
+  std::int64_t step = model_->labelSpacing;
+  if (step > 0 && !WholeRangeShown()) {
+    step = std::max<std::int64_t>(
+        1, std::llround(static_cast<double>(step) * static_cast<double>(visible) /
+                        static_cast<double>(rowCount)));
+  } else if (step <= 0) {  // automatic: as many labels as fit side by side
+    step = std::max<std::int64_t>(1, (visible * labelWidth_ + plotWidth - 1) / plotWidth);
+  }
+  // Ticks stand on rows 1, 1 + step, ...: panning moves them with their rows.
+  const std::int64_t firstTick = first + (step - (first - 1) % step) % step;
+  const std::int64_t tickCount = firstTick > last ? 0 : (last - firstTick) / step + 1;
+  // Labels of a fixed spacing that would overlap stand upright.
+  if (model_->labelSpacing > 0 && tickCount * labelWidth_ > plotWidth)
+    xAxis->setTickLabelRotation(90);
+
+  const std::vector<std::string>& labels = model_->labels;
+  std::string_view shownBefore;
+  for (std::int64_t row = firstTick; row <= last; row += step) {
+    const auto index = static_cast<std::size_t>(row - 1);
+    const std::string_view label = index < labels.size() ? labels[index] : std::string_view();
+    const bool repeated = label == shownBefore;
+    rowTicker_->addTick(static_cast<double>(row), repeated ? QString() : FromCore(label));
+    if (!label.empty()) shownBefore = label;
+  }
 }
 
 void ChartView::resizeEvent(QResizeEvent* event) {
   QCustomPlot::resizeEvent(event);
-  if (anyShown_) {
-    updateLayout();
-    if (axisRect()->width() != builtForWidth_) Rebuild();
-  }
-}
-
-void ChartView::Rebuild() {
   updateLayout();
-  const int plotWidth = std::max(1, axisRect()->width());
-  builtForWidth_ = axisRect()->width();
-  const std::size_t rowCount = shown_.rows.size();
-  const bool barChart = shown_.type == ChartType::kBar;
-
-  penPixels_ = PenPixels(shown_.penWidth);
-  const QPen pen(kSeriesColour, penPixels_);
-  low_ = std::numeric_limits<double>::infinity();
-  high_ = -low_;
-  auto take = [this](double value) {
-    low_ = std::min(low_, value);
-    high_ = std::max(high_, value);
-  };
-
-  bars_->data()->clear();
-  graph_->data()->clear();
-  if (rowCount == 0) {
-    drawing_ = Drawing::kEmpty;
-  } else if (barChart && rowCount <= static_cast<std::size_t>(plotWidth)) {
-    drawing_ = Drawing::kBars;
-    QVector<QCPBarsData> data;
-    data.reserve(static_cast<qsizetype>(rowCount));
-    for (std::size_t r = 0; r < rowCount; ++r) {
-      if (!shown_.rows[r]) continue;  // a gap
-      data.append(QCPBarsData(static_cast<double>(r + 1), *shown_.rows[r]));
-      take(*shown_.rows[r]);
-    }
-    bars_->data()->set(data, true);
-    bars_->setPen(pen);
-    bars_->setBrush(kBarFill);
-  } else {
-    // Bars of more rows than pixel columns: one impulse per row, which the graph's adaptive
-    // sampling reduces to the extremes of each pixel column.
-    drawing_ = barChart ? Drawing::kColumnBars : Drawing::kLine;
-    QVector<QCPGraphData> data;
-    data.reserve(static_cast<qsizetype>(rowCount));
-    const double gap = std::numeric_limits<double>::quiet_NaN();
-    for (std::size_t r = 0; r < rowCount; ++r) {
-      const double key = static_cast<double>(r + 1);
-      if (shown_.rows[r]) {
-        data.append(QCPGraphData(key, *shown_.rows[r]));
-        take(*shown_.rows[r]);
-      } else if (!barChart) {
-        data.append(QCPGraphData(key, gap));  // breaks the line
-      }
-    }
-    graph_->data()->set(data, true);
-    graph_->setLineStyle(barChart ? QCPGraph::lsImpulse : QCPGraph::lsLine);
-    graph_->setAntialiased(!barChart);
-    graph_->setPen(pen);
-  }
-  bars_->setVisible(drawing_ == Drawing::kBars);
-  graph_->setVisible(drawing_ == Drawing::kColumnBars || drawing_ == Drawing::kLine);
-
-  SetValueRange();
-  xAxis->setRange(0.5, static_cast<double>(std::max<std::size_t>(rowCount, 1)) + 0.5);
-  SetTicks(static_cast<int>(rowCount), plotWidth);
-
-  QCPAbstractPlottable* active = drawing_ == Drawing::kBars
-                                     ? static_cast<QCPAbstractPlottable*>(bars_)
-                                     : static_cast<QCPAbstractPlottable*>(graph_);
-  bars_->removeFromLegend();
-  graph_->removeFromLegend();
-  const bool withLegend = !shown_.legend.empty() && drawing_ != Drawing::kEmpty;
-  if (withLegend) {
-    active->setName(FromCore(shown_.legend));
-    active->addToLegend();
-  }
-  legend->setVisible(withLegend);
+  SetTicks();
   replot(rpQueuedRefresh);
 }
 
-void ChartView::SetValueRange() {
-  const bool barChart = shown_.type == ChartType::kBar;
-  double low = low_;
-  double high = high_;
-  if (low > high) {  // no value at all
-    low = 0;
-    high = 1;
-  }
-  if (barChart) {  // bars stand on the zero line
-    low = std::min(low, 0.0);
-    high = std::max(high, 0.0);
-  }
-  const double margin = high > low ? (high - low) * 0.05 : std::max(1.0, std::abs(high) * 0.05);
-  yAxis->setRange(low - (barChart && low == 0 ? 0 : margin),
-                  high + (barChart && high == 0 ? 0 : margin));
+void ChartView::MarkRow(std::int64_t row) {
+  if (row == markedRow_) return;
+  markedRow_ = row;
+  PlaceMarker();
+  markerLayer_->replot();
 }
 
-bool ChartView::Extends(const ChartModel& model) const {
-  // Bars of single rows are few and cheap to draw again, and may turn into columns.
-  return model.drawing != 0 && model.drawing == shown_.drawing &&
-         model.rows.size() > shown_.rows.size() && model.type == shown_.type &&
-         model.penWidth == shown_.penWidth && model.legend == shown_.legend &&
-         (drawing_ == Drawing::kColumnBars || drawing_ == Drawing::kLine);
+std::int64_t ChartView::MarkedRow() const {
+  return marker_->visible() ? markedRow_ : 0;
 }
 
-void ChartView::Append(const ChartModel& model) {
-  const bool barChart = shown_.type == ChartType::kBar;
-  const double gap = std::numeric_limits<double>::quiet_NaN();
-  QVector<double> keys;
-  QVector<double> values;
-  for (std::size_t r = shown_.rows.size(); r < model.rows.size(); ++r) {
-    const std::optional<double>& row = model.rows[r];
-    if (!row && barChart) continue;
-    keys.append(static_cast<double>(r + 1));
-    values.append(row ? *row : gap);
-    if (row) {
-      low_ = std::min(low_, *row);
-      high_ = std::max(high_, *row);
+void ChartView::PlaceMarker() {
+  const bool shown = markedRow_ >= 1 && markedRow_ <= RowCount();
+  marker_->setVisible(shown);
+  if (!shown) return;
+  const double key = KeyOfRow(markedRow_);
+  marker_->point1->setCoords(key, 0);
+  marker_->point2->setCoords(key, 1);
+}
+
+double ChartView::KeyOfRow(std::int64_t row) const {
+  if (row < 1 || row > RowCount()) return std::numeric_limits<double>::quiet_NaN();
+  return series_->Rows().Key(static_cast<std::size_t>(row - 1));
+}
+
+std::optional<double> ChartView::ValueOfRow(std::int64_t row) const {
+  if (row < 1 || row > RowCount()) return std::nullopt;
+  const double value = series_->Rows().Value(static_cast<std::size_t>(row - 1));
+  if (std::isnan(value)) return std::nullopt;
+  return value;
+}
+
+std::int64_t ChartView::RowAt(double x) const {
+  const auto nearest = series_->Rows().Nearest(xAxis->pixelToCoord(x));
+  return nearest ? static_cast<std::int64_t>(*nearest) + 1 : 0;
+}
+
+std::string ChartView::RowTime(std::size_t row) const {
+  const std::string label = row < model_->labels.size() ? model_->labels[row] : std::string();
+  // The date as well, where the record's own time is known: the label is its time of day.
+  if (row < model_->times.size()) {
+    const auto time = UnixTimeToDate(model_->times[row]);
+    if (time && time->size() > 11 && time->substr(11) == label) return *time;
+  }
+  return label;
+}
+
+QString ChartView::HoverText(const QPoint& pos) const {
+  if (model_ == nullptr || !axisRect()->rect().contains(pos)) return {};
+  const std::int64_t row = RowAt(pos.x());
+  if (row == 0) return {};
+  const std::optional<double> value = ValueOfRow(row);
+  if (!value) return {};
+  // Near enough: within a few pixels, or within half the room to the next row.
+  const double at = xAxis->coordToPixel(KeyOfRow(row));
+  double room = kHoverPixels;
+  for (const std::int64_t neighbour : {row - 1, row + 1}) {
+    if (neighbour >= 1 && neighbour <= RowCount())
+      room = std::max(room, std::abs(xAxis->coordToPixel(KeyOfRow(neighbour)) - at) / 2);
+  }
+  if (std::abs(at - pos.x()) > room) return {};
+  return QStringLiteral("#%1   %2   %3")
+      .arg(row)
+      .arg(FromCore(RowTime(static_cast<std::size_t>(row - 1))))
+      .arg(FromCore(format_.AsText(*value)));
+}
+
+bool ChartView::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QString text = HoverText(help->pos());
+    if (!text.isEmpty()) {
+      // Shown while the mouse stays on the spot, so that a move asks for the row there.
+      QToolTip::showText(help->globalPos(), text, this,
+                         QRect(help->pos() - QPoint(kHoverPixels, kHoverPixels),
+                               QSize(2 * kHoverPixels + 1, 2 * kHoverPixels + 1)));
+      return true;
     }
   }
-  graph_->addData(keys, values, true);
-  const auto shownRows = static_cast<std::ptrdiff_t>(shown_.rows.size());
-  shown_.rows.insert(shown_.rows.end(), model.rows.begin() + shownRows, model.rows.end());
-  shown_.labels.insert(
-      shown_.labels.end(),
-      model.labels.begin() + std::min<std::ptrdiff_t>(shownRows, std::ssize(model.labels)),
-      model.labels.end());
-  shown_.labelSpacing = model.labelSpacing;
-  SetValueRange();
-  xAxis->setRange(0.5, static_cast<double>(shown_.rows.size()) + 0.5);
-  SetTicks(static_cast<int>(shown_.rows.size()), std::max(1, axisRect()->width()));
-  replot(rpQueuedRefresh);
+  return QCustomPlot::event(event);
 }
 
-void ChartView::SetTicks(int rowCount, int plotWidth) {
-  ticker_->clear();
-  xAxis->setTickLabelRotation(0);
-  if (rowCount == 0) return;
+void ChartView::mousePressEvent(QMouseEvent* event) {
+  pressed_ = event->button() == Qt::LeftButton;
+  pressedAt_ = event->pos();
+  QCustomPlot::mousePressEvent(event);
+}
 
-  const QFontMetrics metrics(xAxis->tickLabelFont());
-  int labelWidth = 1;
-  for (int r = 0; r < rowCount && r < 64; ++r) {
-    if (static_cast<std::size_t>(r) < shown_.labels.size())
-      labelWidth = std::max(labelWidth, metrics.horizontalAdvance(FromCore(shown_.labels[r])));
-  }
-  labelWidth += kLabelGap;
+void ChartView::mouseReleaseEvent(QMouseEvent* event) {
+  QCustomPlot::mouseReleaseEvent(event);
+  // A click, not the end of a drag.
+  const bool click =
+      pressed_ && event->button() == Qt::LeftButton &&
+      (event->pos() - pressedAt_).manhattanLength() < QApplication::startDragDistance() &&
+      axisRect()->rect().contains(event->pos());
+  pressed_ = false;
+  if (!click) return;
+  const std::int64_t row = RowAt(event->pos().x());
+  if (row > 0) emit RowClicked(row);
+}
 
-  std::int64_t step = shown_.labelSpacing;
-  if (step <= 0) {  // automatic: as many labels as fit side by side
-    step = std::max<std::int64_t>(
-        1, (static_cast<std::int64_t>(rowCount) * labelWidth + plotWidth - 1) / plotWidth);
-  }
-  const std::int64_t tickCount = (rowCount + step - 1) / step;
-  // Labels that would overlap stand upright.
-  if (tickCount * labelWidth > plotWidth) xAxis->setTickLabelRotation(90);
-
-  for (std::int64_t row = 1; row <= rowCount; row += step) {
-    const auto index = static_cast<std::size_t>(row - 1);
-    ticker_->addTick(static_cast<double>(row),
-                     index < shown_.labels.size() ? FromCore(shown_.labels[index]) : QString());
-  }
+void ChartView::mouseDoubleClickEvent(QMouseEvent* event) {
+  QCustomPlot::mouseDoubleClickEvent(event);
+  if (event->button() == Qt::LeftButton) ShowWholeRange();
 }
 
 std::vector<int> ChartView::TickRows() const {
   std::vector<int> rows;
-  for (auto it = ticker_->ticks().constBegin(); it != ticker_->ticks().constEnd(); ++it)
+  if (keysAreTimes_) return rows;
+  for (auto it = rowTicker_->ticks().constBegin(); it != rowTicker_->ticks().constEnd(); ++it)
     rows.push_back(static_cast<int>(it.key()));
   return rows;
 }
 
 QString ChartView::TickLabel(int row) const {
-  return ticker_->ticks().value(static_cast<double>(row));
+  return rowTicker_->ticks().value(static_cast<double>(row));
 }
 
 bool ChartView::LegendShown() const {

@@ -1,5 +1,6 @@
 #include "gui/decoder_app.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -7,8 +8,10 @@
 #include <QPixmap>
 #include <QTabWidget>
 #include <QThread>
+#include <QWheelEvent>
 #include <array>
 
+#include "gui/chart_view.h"
 #include "gui/line_view.h"
 
 namespace morvik::gui {
@@ -50,6 +53,37 @@ bool DecoderApp::SaveTabScreenshots(const QString& folder) {
     saved = window_->grab().save(file + QStringLiteral(".png"), "PNG") && saved;
   }
   tabs.setCurrentIndex(shown);
+  return saved;
+}
+
+bool DecoderApp::SaveChannelChartScreenshots(const QString& folder) {
+  auto* group = window_->findChild<QWidget*>(QStringLiteral("Frame1"));
+  auto* chart = window_->findChild<ChartView*>(QStringLiteral("MSChart1"));
+  auto* barBox = window_->findChild<QAbstractButton*>(QStringLiteral("Check1"));
+  auto* timeBox = window_->findChild<QAbstractButton*>(QStringLiteral("ChannelTimeBox"));
+  if (group == nullptr || chart == nullptr || barBox == nullptr || timeBox == nullptr ||
+      !QDir().mkpath(folder)) {
+    return false;
+  }
+  const auto save = [&](const char* name) {
+    QCoreApplication::processEvents();
+    return group->grab().save(QDir(folder).filePath(QLatin1String(name)), "PNG");
+  };
+  const bool bars = barBox->isChecked();
+  if (!bars) barBox->click();
+  bool saved = save("channel-chart-bars.png");
+  barBox->click();
+  saved = save("channel-chart-line.png") && saved;
+  const QPointF middle = chart->axisRect()->rect().center();
+  QWheelEvent wheel(middle, chart->mapToGlobal(middle), QPoint(), QPoint(0, 4 * 120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(chart, &wheel);
+  saved = save("channel-chart-zoomed.png") && saved;
+  chart->ShowWholeRange();
+  timeBox->click();
+  saved = save("channel-chart-time.png") && saved;
+  timeBox->click();
+  if (barBox->isChecked() != bars) barBox->click();
   return saved;
 }
 

@@ -27,6 +27,11 @@ class DecoderApp {
   // Pictures of the window with each of its five tabs shown, as telemetry.png, ascii-beacon.png,
   // images-files.png, telemetry-dump.png and signal-strength.png in folder.
   bool SaveTabScreenshots(const QString& folder);
+  // Pictures of the chart of the selected channel: channel-chart-bars.png, channel-chart-line.png,
+  // channel-chart-zoomed.png (the line, the wheel turned over the middle of the chart) and
+  // channel-chart-time.png (the records spaced by their times) in folder; the chart's boxes
+  // are left as they were.
+  bool SaveChannelChartScreenshots(const QString& folder);
   // A picture of the About box.
   bool SaveAboutScreenshot(const QString& file);
   // A picture of the window during a live pass: connects to url and takes it once the pass has

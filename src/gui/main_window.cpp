@@ -264,8 +264,20 @@ void MainWindow::BuildChartGroup() {
   channelBarBox_->setChecked(true);
   channelBarBox_->setGeometry(chartRect.right() - kBarBoxWidth + 4, chartRect.bottom() - 20,
                               kBarBoxWidth - 4, 18);
+  channelBarBox_->setToolTip(QStringLiteral("bars, or a line when cleared"));
   connect(channelBarBox_, &QCheckBox::clicked, this,
           [this] { Run([this] { session_.ClickChannelBarBox(); }); });
+
+  // Reading the chart: a click on a record moves the slider there, as the slider would; the time
+  // axis is the chart's own and no command of the session.
+  channelChart_->SetNumberFormat(session_.Format());
+  connect(channelChart_, &ChartView::RowClicked, this,
+          [this](qint64 row) { Run([this, row] { session_.MoveRecordSlider(row); }); });
+  channelTimeBox_ = new QCheckBox(QStringLiteral("T"), chartGroup_);
+  channelTimeBox_->setObjectName(QStringLiteral("ChannelTimeBox"));
+  channelTimeBox_->setToolTip(QStringLiteral("space the records by their times"));
+  channelTimeBox_->setGeometry(channelBarBox_->geometry().translated(0, -20));
+  connect(channelTimeBox_, &QCheckBox::toggled, channelChart_, &ChartView::SetTimeAxis);
 }
 
 void MainWindow::BuildBottomRow() {
@@ -358,6 +370,7 @@ void MainWindow::Render() {
     chartGroup_->SetTitle(FromCore(window.channelChartCaption));
   ShowTicked(channelBarBox_, window.channelBarBox);
   channelChart_->Show(window.channelChart);
+  channelChart_->MarkRow(window.recordSlider.Position());
 
   beaconTab_->BeaconLog()->ContentChanged(window.beaconLog->LineCount(), window.beaconLog->Size());
   dumpTab_->TelemetryDump()->ContentChanged(window.telemetryDump->LineCount(),

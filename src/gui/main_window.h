@@ -110,10 +110,11 @@ class MainWindow : public QMainWindow {
   FilesTab* filesTab_ = nullptr;
   DumpTab* dumpTab_ = nullptr;
   SignalTab* signalTab_ = nullptr;
-  QLabel* timeSpan_ = nullptr;          // TimeSpanLabel
-  FramedGroup* chartGroup_ = nullptr;   // ChannelChartGroup
-  ChartView* channelChart_ = nullptr;   // ChannelChart
-  QCheckBox* channelBarBox_ = nullptr;  // ChannelBarBox
+  QLabel* timeSpan_ = nullptr;           // TimeSpanLabel
+  FramedGroup* chartGroup_ = nullptr;    // ChannelChartGroup
+  ChartView* channelChart_ = nullptr;    // ChannelChart
+  QCheckBox* channelBarBox_ = nullptr;   // ChannelBarBox
+  QCheckBox* channelTimeBox_ = nullptr;  // "T": the channel chart spaced by the records' times
   QPushButton* snapshotButton_ = nullptr;
   QLineEdit* statusLine_ = nullptr;
   RecordCounterField* recordCounter_ = nullptr;

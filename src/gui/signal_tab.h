@@ -1,5 +1,6 @@
 // The "signal strength" tab: the signal chart and, below it, "draw complete pass", the offset
-// slider (0 to 100 in steps of 10) and "B" (bars or a line).
+// slider (0 to 100 in steps of 10) with the offset it adds written beside it, and "B" (bars or a
+// line).
 #pragma once
 
 #include <QWidget>
@@ -7,6 +8,7 @@
 #include "view/window_model.h"
 
 class QCheckBox;
+class QLabel;
 class QScrollBar;
 
 namespace morvik::gui {
@@ -34,6 +36,7 @@ class SignalTab : public QWidget {
   ChartView* chart_ = nullptr;         // SignalChart
   QCheckBox* completePass_ = nullptr;  // CompletePassBox
   QScrollBar* offset_ = nullptr;       // SignalOffset
+  QLabel* offsetText_ = nullptr;       // what SignalOffset adds
   QCheckBox* bars_ = nullptr;          // SignalBarBox
 };
 

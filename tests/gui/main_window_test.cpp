@@ -143,7 +143,7 @@ TEST_F(WindowTest, OpenKissFileLoadsThePassAndShowsItsFirstRecord) {
   auto* chart = Find<ChartView>("MSChart1");
   EXPECT_EQ(chart->RowCount(), 300);
   EXPECT_EQ(chart->CurrentDrawing(), ChartView::Drawing::kBars);
-  EXPECT_EQ(chart->Shown().rows, Model().channelChart.rows);
+  EXPECT_EQ(DrawnRows(*chart), Model().channelChart.rows);
 
   const WindowModel& model = Model();
   for (int i = 0; i < kChannelCount; ++i)
@@ -183,7 +183,7 @@ TEST_F(WindowTest, TheSliderShowsOtherRecordsAndAnOptionChoosesTheChartedChannel
   EXPECT_EQ(Background(ValueBox(9)), kChosen);
   EXPECT_EQ(Background(ValueBox(22)), kWhite);
   EXPECT_EQ(Find<FramedGroup>("Frame1")->Title(), "nice battery        (V)");
-  EXPECT_EQ(Find<ChartView>("MSChart1")->Shown().rows, Model().channelChart.rows);
+  EXPECT_EQ(DrawnRows(*Find<ChartView>("MSChart1")), Model().channelChart.rows);
 
   // A second click on the set option leaves it set, as the window model says.
   QTest::mouseClick(option, Qt::LeftButton);
@@ -222,10 +222,14 @@ TEST_F(WindowTest, TheCheckBoxesAndTheOffsetRedrawTheCharts) {
   // Record mode: one row per record.
   QTest::mouseClick(Find<QCheckBox>("Check2"), Qt::LeftButton);
   EXPECT_EQ(signalChart->RowCount(), 300);
-  const auto before = signalChart->Shown().rows;
+  const auto before = DrawnRows(*signalChart);
+  const QCPRange valuesBefore = signalChart->yAxis->range();
   Find<QScrollBar>("HScroll2")->setValue(30);
   EXPECT_EQ(Model().signalOffset, 30);
-  const auto& after = signalChart->Shown().rows;
+  EXPECT_EQ(Find<QLabel>("SignalOffsetText")->text(), "offset +30 dB");
+  // The value axis stays, so the drawing moves with the offset.
+  EXPECT_EQ(signalChart->yAxis->range(), valuesBefore);
+  const auto after = DrawnRows(*signalChart);
   ASSERT_EQ(after.size(), before.size());
   for (std::size_t r = 0; r < after.size(); ++r) {
     ASSERT_EQ(after[r].has_value(), before[r].has_value()) << r;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/session_state.h"
+#include "gui/chart_view.h"
 #include "gui/decoder_app.h"
 #include "support/test_session.h"
 
@@ -23,6 +24,13 @@ using morvik::testing::TempDir;
 
 inline std::string Example(const std::string& name) {
   return std::string(MORVIK_EXAMPLES_DIR) + "/" + name;
+}
+
+// The values a chart draws, row by row, as a chart model holds them.
+inline std::vector<std::optional<double>> DrawnRows(const ChartView& chart) {
+  std::vector<std::optional<double>> rows;
+  for (int row = 1; row <= chart.RowCount(); ++row) rows.push_back(chart.ValueOfRow(row));
+  return rows;
 }
 
 // Scripted dialogs; whileOpen runs once, as if the user acted while the next dialog is open.

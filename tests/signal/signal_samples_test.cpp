@@ -98,5 +98,35 @@ TEST(SignalSamplesTest, HoldsMoreThan32767Entries) {
   EXPECT_EQ(samples.Entries().back(), "k39999;-50");
 }
 
+// The entry of a second is the first whose first 19 characters are the time's, whatever the order
+// of the samples, the entry tried first, or short keys whose first 19 characters run into a level
+// that a later merge rewrites.
+TEST(SignalSamplesTest, FirstOfTimeIsTheFirstEntryOfTheSameNineteenCharacters) {
+  const NumberFormat format('.');
+  const std::vector<Sample> merged = {
+      {"2026-03-14 10:21:05", "-120"},   {"2026-03-14 10:21:00.5", "-119"},
+      {"2026-03-14 10:21:00", "-118"},   {"2026-03-14 10:21", "-9"},
+      {"2026-03-14 10:21:01", "-117"},   {"2026-03-14 10:2", "-1"},
+      {"2026-03-14 10:21:01.9", "-116"}, {"2026-03-14 10:21", "7"},
+      {"2026-03-14 10:21:07", "-115"},
+  };
+  SignalSamples samples;
+  for (const Sample& sample : merged) samples.Merge(sample.key, sample.level, format);
+  const auto scan = [&samples](std::string_view time) -> std::optional<std::size_t> {
+    time = time.substr(0, 19);
+    for (std::size_t i = 0; i < samples.Size(); ++i) {
+      if (std::string_view(samples.Entries()[i]).substr(0, 19) == time) return i;
+    }
+    return std::nullopt;
+  };
+  for (const char* time : {"2026-03-14 10:21:00", "2026-03-14 10:21:01 UTC", "2026-03-14 10:21:05",
+                           "2026-03-14 10:21:07", "2026-03-14 10:21;7", "2026-03-14 10:21;-9",
+                           "2026-03-14 10:2;-1", "2026-03-14 10:21:09", ""}) {
+    for (std::size_t near = 0; near <= samples.Size(); ++near)
+      EXPECT_EQ(samples.FirstOfTime(time, near), scan(time)) << time << " near " << near;
+  }
+  EXPECT_EQ(samples.FirstOfTime("2026-03-14 10:21;7"), 3u);  // the rewritten level
+}
+
 }  // namespace
 }  // namespace morvik

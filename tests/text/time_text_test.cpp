@@ -56,5 +56,21 @@ INSTANTIATE_TEST_SUITE_P(
         DateCase{std::numeric_limits<double>::infinity(), std::nullopt},
         DateCase{std::numeric_limits<double>::quiet_NaN(), std::nullopt}));
 
+// The reverse of UnixTimeToDate for every date it writes, and nothing for a text that names none.
+TEST(DateToUnixTimeTest, ReadsTheTimesUnixTimeToDateWrites) {
+  for (const double seconds : {0.0, 86399.0, -1.0, 951782400.0, 1773483669.0, 4294967295.0,
+                               253402300799.0, -59011459200.0}) {
+    EXPECT_EQ(DateToUnixTime(*UnixTimeToDate(seconds)), static_cast<std::int64_t>(seconds))
+        << seconds;
+  }
+  EXPECT_EQ(DateToUnixTime("2026-03-14 10:21:09.500 UTC"), 1773483669);
+  for (const char* text :
+       {"", "2026-03-14", "2026-03-14 10:21", "2026-03-14T10:21:09", "2026-13-01 00:00:00",
+        "2026-02-29 00:00:00", "2026-04-31 00:00:00", "2026-03-14 24:00:00", "2026-03-14 10:60:00",
+        "2026-03-14 10:21:60", "0099-12-31 23:59:59", "2026-03-14 1a:21:09", "+026-03-14 10:21:09"})
+    EXPECT_EQ(DateToUnixTime(text), std::nullopt) << text;
+  EXPECT_EQ(DateToUnixTime("2024-02-29 12:00:00"), 1709208000);
+}
+
 }  // namespace
 }  // namespace morvik::testing

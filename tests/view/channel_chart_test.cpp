@@ -82,6 +82,36 @@ TEST(ChannelChartTest, LabelIsTheTimeOfDayOrTheRecordNumberWithoutTimestamp) {
   EXPECT_EQ(chart.labels, (Labels{"10:21:07", "2", "23:59:59", "10:2", ""}));
 }
 
+// The times of the rows, for a window that spaces them by time: a record without a usable time
+// keeps the time of the record before it, and records before the first usable time take that.
+TEST(ChannelChartTest, EveryRowHasTheTimeOfItsRecordOrOfTheRecordBefore) {
+  const struct {
+    const char* name;
+    std::vector<std::string> timestamps;
+    std::vector<double> times;
+  } cases[] = {
+      {"usable",
+       {"2026-03-14 10:21:00", "2026-03-14 10:21:09.500", "2026-03-15 00:00:00 UTC"},
+       {1773483660, 1773483669, 1773532800}},
+      {"a gap takes the time before",
+       {"2026-03-14 10:21:00", "", "2026-03-14 25:00:00", "2026-03-14 10:22:00"},
+       {1773483660, 1773483660, 1773483660, 1773483720}},
+      {"leading rows take the first time",
+       {"", "junk", "2026-03-14 10:21:00"},
+       {1773483660, 1773483660, 1773483660}},
+      {"no usable time: no times", {"", "10:21:00"}, {}},
+  };
+  for (const auto& c : cases) {
+    RecordStore records;
+    for (const std::string& timestamp : c.timestamps) Add(records, timestamp);
+    ChartModel chart;
+    DrawChannelChart(22, records, true, chart);
+    EXPECT_EQ(chart.times, c.times) << c.name;
+    ClearChart(chart);
+    EXPECT_TRUE(chart.times.empty());
+  }
+}
+
 TEST(ChannelChartTest, NoRecordsGiveAnEmptyChart) {
   RecordStore records = RecordsOfCount(5);
   records.Forget();
@@ -160,7 +190,12 @@ TEST(ChannelChartTest, ExtendedChartIsTheChartDrawnOverAllRecords) {
   DrawChannelChart(22, records, true, followed);
   const std::uint64_t drawing = followed.drawing;
   for (int n = 1; n <= 130; ++n) {
-    Add(records, n % 7 == 0 ? "" : "2026-03-14 10:21:" + std::to_string(10 + n % 50), n);
+    // No usable time until the fourth record, then one missing now and then.
+    Add(records,
+        n < 4 || n % 7 == 0
+            ? ""
+            : "2026-03-14 10:" + std::to_string(21 + n / 50) + ":" + std::to_string(10 + n % 50),
+        n);
     if (n % 3 != 0) ExtendChannelChart(22, records, followed);
   }
   ExtendChannelChart(22, records, followed);
@@ -169,6 +204,7 @@ TEST(ChannelChartTest, ExtendedChartIsTheChartDrawnOverAllRecords) {
   EXPECT_EQ(followed.rows, drawn.rows);
   EXPECT_EQ(followed.labels, drawn.labels);
   EXPECT_EQ(followed.labelSpacing, drawn.labelSpacing);
+  EXPECT_EQ(followed.times, drawn.times);
   EXPECT_EQ(followed.type, drawn.type);
   EXPECT_EQ(followed.drawing, drawing);
   DrawChannelChart(22, records, true, followed);

@@ -20,6 +20,10 @@ const WindowModel& Session::Window() const {
   return state_->presenter.Window();
 }
 
+const NumberFormat& Session::Format() const {
+  return state_->presenter.Format();
+}
+
 void Session::StartUp() {
   state_->settings = LoadSettings(state_->paths.programFolder, state_->paths.ConfIni());
   state_->presenter.ShowStartUp(state_->settings);

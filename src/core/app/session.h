@@ -13,6 +13,7 @@
 #include "app/program_folder.h"
 #include "seams/seams.h"
 #include "seams/window_capture.h"
+#include "text/number_format.h"
 #include "view/window_model.h"
 
 namespace morvik {
@@ -74,8 +75,9 @@ class Session {
   void ClickSignalBarBox();
   void MoveSignalOffset(int offset);
 
-  // What the window shows.
+  // What the window shows, and how it writes numbers.
   const WindowModel& Window() const;
+  const NumberFormat& Format() const;
   // Everything, for the window state of morvik-batch and for tests.
   const SessionState& State() const { return *state_; }
 

@@ -1,6 +1,12 @@
 #include "view/channel_chart.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
 #include "text/number_format.h"
+#include "text/time_text.h"
 
 namespace morvik {
 
@@ -15,8 +21,62 @@ void SetLabelSpacing(std::int64_t count, ChartModel& chart) {
   }
 }
 
+// The times of the rows: the records' own where usable, else the time before. Records mostly
+// come seconds apart, so a time in the same minute as the one read before is read from its
+// seconds alone.
+class RowTimes {
+ public:
+  // Rows that came before without times get theirs with the first usable time.
+  RowTimes(std::vector<double>& times, std::size_t rowsBefore) : times_(times) {
+    times_.resize(rowsBefore, kNone);
+  }
+
+  void Append(std::string_view timestamp) {
+    const std::optional<std::int64_t> time = TimeOf(timestamp);
+    if (!time) {
+      times_.push_back(times_.empty() ? kNone : times_.back());
+      return;
+    }
+    if (!times_.empty() && std::isnan(times_.back()))
+      std::fill(times_.begin(), times_.end(), static_cast<double>(*time));
+    times_.push_back(static_cast<double>(*time));
+  }
+
+  // No record had a usable time: the chart has no times.
+  void Finish() {
+    if (!times_.empty() && std::isnan(times_.back())) times_.clear();
+  }
+
+ private:
+  static constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+  static constexpr std::size_t kMinuteLength = 16;  // "YYYY-MM-DD HH:MM"
+
+  std::optional<std::int64_t> TimeOf(std::string_view timestamp) {
+    if (minuteStart_ && timestamp.size() >= kMinuteLength + 3 &&
+        timestamp.substr(0, kMinuteLength) == std::string_view(minute_, kMinuteLength) &&
+        timestamp[kMinuteLength] == ':') {
+      const char tens = timestamp[kMinuteLength + 1];
+      const char ones = timestamp[kMinuteLength + 2];
+      if (tens >= '0' && tens <= '5' && ones >= '0' && ones <= '9')
+        return *minuteStart_ + (tens - '0') * 10 + (ones - '0');
+    }
+    const std::optional<std::int64_t> time = DateToUnixTime(timestamp);
+    if (time) {
+      std::copy_n(timestamp.data(), kMinuteLength, minute_);
+      minuteStart_ =
+          *time - (timestamp[kMinuteLength + 1] - '0') * 10 - (timestamp[kMinuteLength + 2] - '0');
+    }
+    return time;
+  }
+
+  std::vector<double>& times_;
+  char minute_[kMinuteLength] = {};
+  std::optional<std::int64_t> minuteStart_;
+};
+
 void AppendRows(int channel, const RecordStore& records, ChartModel& chart) {
   const std::int64_t count = records.RecordCount();
+  RowTimes times(chart.times, chart.rows.size());
   for (auto r = static_cast<std::int64_t>(chart.rows.size()) + 1; r <= count; ++r) {
     chart.rows.emplace_back(records.Value(r, channel));
     const std::string_view timestamp = records.Timestamp(r);
@@ -25,7 +85,9 @@ void AppendRows(int channel, const RecordStore& records, ChartModel& chart) {
         timestamp.empty()
             ? IntegerText(r)
             : std::string(timestamp.substr(std::min<std::size_t>(11, timestamp.size()), 8)));
+    times.Append(timestamp);
   }
+  times.Finish();
 }
 
 }  // namespace
@@ -38,8 +100,10 @@ void DrawChannelChart(int channel, const RecordStore& records, bool barChart, Ch
   SetLabelSpacing(records.RecordCount(), chart);
   chart.rows.clear();
   chart.labels.clear();
+  chart.times.clear();
   chart.rows.reserve(static_cast<std::size_t>(records.RecordCount()));
   chart.labels.reserve(static_cast<std::size_t>(records.RecordCount()));
+  chart.times.reserve(static_cast<std::size_t>(records.RecordCount()));
   AppendRows(channel, records, chart);
 }
 
@@ -47,6 +111,7 @@ void ClearChart(ChartModel& chart) {
   ++chart.drawing;
   chart.rows.clear();
   chart.labels.clear();
+  chart.times.clear();
   chart.labelSpacing = 0;
 }
 

@@ -17,6 +17,11 @@ struct ChartModel {
   std::vector<std::optional<double>> rows;  // a row without a value is nullopt
   std::vector<std::string> labels;
   std::int64_t labelSpacing = 0;  // 0: automatic; k: one label and one tick every k rows
+  // Seconds since 1970 of each row's record, for a window that spaces the rows by their times;
+  // empty when the chart has no times or no record has a usable one. A record without a usable
+  // time takes the time of the record before it (the records before the first usable time take
+  // that first time), so the times of a chart never go missing.
+  std::vector<double> times;
   // Changes whenever the rows are drawn anew; rows appended to a drawing keep it, so a window can
   // add them to what it shows instead of drawing every row again. 0: not told.
   std::uint64_t drawing = 0;

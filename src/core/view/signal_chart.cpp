@@ -2,13 +2,9 @@
 
 #include <algorithm>
 
-#include "text/text_key_index.h"
-
 namespace morvik {
 
 namespace {
-
-constexpr std::size_t kTimeLength = 19;
 
 // Characters 12 to 16: hours and minutes of a time text.
 std::string HoursAndMinutes(std::string_view text) {
@@ -20,31 +16,24 @@ void DrawCompletePass(const SignalSamples& samples, int offset, ChartModel& char
   // One label every k rows; fewer than 26 samples would give k = 0, so every row is labelled.
   chart.labelSpacing = std::max<std::int64_t>(
       1, RoundHalfEven(static_cast<double>(count) / kSignalChartLabelsPerAxis).value_or(1));
-  for (const std::string& entry : samples.Entries()) {
-    chart.rows.emplace_back(ReadDecimalNumber(SignalSamples::LevelText(entry)) + offset);
-    chart.labels.push_back(HoursAndMinutes(entry));
+  for (std::size_t i = 0; i < samples.Size(); ++i) {
+    chart.rows.emplace_back(samples.Level(i) + offset);
+    chart.labels.push_back(HoursAndMinutes(samples.TimeOf(i)));
   }
 }
 
 void DrawRecordMode(const SignalSamples& samples, const RecordStore& records, int offset,
                     ChartModel& chart) {
   chart.labelSpacing = 0;
-  // The first entry in list order for each 19-character time.
-  const auto& entries = samples.Entries();
-  const auto timeAt = [&entries](std::size_t i) {
-    return std::string_view(entries[i]).substr(0, kTimeLength);
-  };
-  TextKeyIndex firstOfTime;
-  firstOfTime.Reserve(entries.size());
-  for (std::size_t i = 0; i < entries.size(); ++i) firstOfTime.Insert(timeAt(i), i, timeAt);
+  std::size_t near = 0;
   for (std::int64_t r = 1; r <= records.RecordCount(); ++r) {
     const std::string_view timestamp = records.Timestamp(r);
-    const auto match = firstOfTime.Find(timestamp.substr(0, kTimeLength), timeAt);
+    const auto match = samples.FirstOfTime(timestamp, near);
     if (!match) {
       chart.rows.emplace_back(std::nullopt);
     } else {
-      chart.rows.emplace_back(ReadDecimalNumber(SignalSamples::LevelText(entries[*match])) +
-                              offset);
+      chart.rows.emplace_back(samples.Level(*match) + offset);
+      near = *match + 1;
     }
     chart.labels.push_back(HoursAndMinutes(timestamp));
   }
@@ -58,6 +47,7 @@ void DrawSignalChart(const SignalSamples& samples, const RecordStore& records,
   chart.type = window.signalBarBox ? ChartType::kBar : ChartType::kLine;
   chart.penWidth = window.signalBarBox ? 1 : kSignalLinePenWidth;
   chart.legend = std::string(kSignalLegend);
+  ++chart.drawing;
   chart.rows.clear();
   chart.labels.clear();
   if (window.completePassBox) {
