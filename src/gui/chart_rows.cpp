@@ -112,8 +112,14 @@ void ChartRows::Take(std::size_t row, ChartColumn& column) const {
   } else {
     column.low = std::min(column.low, value);
     column.high = std::max(column.high, value);
-    if (key < column.firstKey) column.firstKey = key, column.firstValue = value;
-    if (key >= column.lastKey) column.lastKey = key, column.lastValue = value;
+    if (key < column.firstKey) {
+      column.firstKey = key;
+      column.firstValue = value;
+    }
+    if (key >= column.lastKey) {
+      column.lastKey = key;
+      column.lastValue = value;
+    }
   }
   ++column.rows;
 }
