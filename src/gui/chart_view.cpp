@@ -162,8 +162,10 @@ std::span<const double> ChartView::KeysOf(const ChartModel& model) const {
 
 void ChartView::Rebuild(const ChartModel& model) {
   updateLayout();
-  // The part the user zoomed to stays while the new rows still span it.
-  const bool zoomed = series_->Rows().Size() > 0 && !WholeRangeShown();
+  // The part the user zoomed to stays for another drawing of the same rows (another channel,
+  // bars or a line); rows of another load show whole.
+  const bool zoomed = series_->Rows().Size() > 0 && !WholeRangeShown() &&
+                      series_->Rows().Size() == model.rows.size();
   const bool keysWereTimes = keysAreTimes_;
   const QCPRange zoom = xAxis->range();
 

@@ -16,8 +16,8 @@ namespace {
 
 constexpr QChar kShownPresent(0x2588);
 const QColor kPresentColour(0, 150, 60);
-const QColor kMissingColour(200, 30, 30);
-const QColor kMissingBackground(255, 205, 205);
+const QColor kMissingColour(Qt::white);
+const QColor kMissingBackground(215, 40, 40);
 
 class FragmentMarkColours final : public QSyntaxHighlighter {
  public:

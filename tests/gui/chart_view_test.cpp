@@ -291,6 +291,25 @@ TEST_F(ChartViewTest, TheWheelZoomsAroundTheMouseAndADoubleClickShowsAllRows) {
   EXPECT_DOUBLE_EQ(view.xAxis->range().upper, 1000.5);
 }
 
+// Another channel or style of the same records keeps the part zoomed to; the records of another
+// load show whole.
+TEST_F(ChartViewTest, AZoomHoldsForTheSameRowsOnly) {
+  ChartModel model = Rows(ChartType::kBar, 1, 1000);
+  view.Show(model);
+  view.xAxis->setRange(100.5, 200.5);
+  model.type = ChartType::kLine;
+  model.penWidth = 30;
+  ++model.drawing;
+  view.Show(model);
+  EXPECT_DOUBLE_EQ(view.xAxis->range().lower, 100.5);
+  EXPECT_DOUBLE_EQ(view.xAxis->range().upper, 200.5);
+
+  ChartModel other = Rows(ChartType::kLine, 30, 1200);
+  other.drawing = model.drawing + 1;
+  view.Show(other);
+  EXPECT_TRUE(view.WholeRangeShown());
+}
+
 // A battery at 8.1 V is no flat line on an axis from 0: the value axis spans the values shown.
 TEST_F(ChartViewTest, TheValueAxisFitsTheValuesShown) {
   ChartModel model;
