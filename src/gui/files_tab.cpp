@@ -124,6 +124,7 @@ void FilesTab::resizeEvent(QResizeEvent* event) {
 
   const int reassembledTop = catalogueTop + kCatalogueHeight + 2;
   reassembled_->setGeometry(kMargin, reassembledTop, right - kMargin, kLabelHeight);
+  ShowReassembledFile();
   const int mapTop = reassembledTop + kLabelHeight + 2;
   const int labelTop = height() - kMargin - kLabelHeight;
   const int mapHeight = labelTop - 4 - mapTop;
@@ -133,6 +134,13 @@ void FilesTab::resizeEvent(QResizeEvent* event) {
   const int half = (right - kMargin) / 2;
   sizeCheck_->setGeometry(kMargin, labelTop, half, kLabelHeight);
   segmentCount_->setGeometry(kMargin + half, labelTop, right - kMargin - half, kLabelHeight);
+}
+
+void FilesTab::ShowReassembledFile() {
+  // A long path keeps its start and its file name; the tooltip has it whole.
+  reassembled_->setText(reassembled_->fontMetrics().elidedText(reassembledText_, Qt::ElideMiddle,
+                                                               reassembled_->width()));
+  reassembled_->setToolTip(reassembledText_);
 }
 
 void FilesTab::Render(const DownloadsView& downloads) {
@@ -154,11 +162,8 @@ void FilesTab::Render(const DownloadsView& downloads) {
   if (shownMissing_.Changed(downloads.missingFragments)) missingRows_->Reset();
   if (shownReassembled_.Changed(downloads.reassembledFile)) {
     const QString path = FromCorePath(downloads.reassembledFile);
-    const QString text = path.isEmpty() ? QString() : QStringLiteral("reassembled into ") + path;
-    // A long path keeps its start and its file name; the tooltip has it whole.
-    reassembled_->setText(
-        reassembled_->fontMetrics().elidedText(text, Qt::ElideMiddle, reassembled_->width()));
-    reassembled_->setToolTip(text);
+    reassembledText_ = path.isEmpty() ? QString() : QStringLiteral("reassembled into ") + path;
+    ShowReassembledFile();
   }
   if (shownSizeCheck_.Changed(downloads.sizeCheckLabel))
     sizeCheck_->setText(FromCore(downloads.sizeCheckLabel));

@@ -42,11 +42,13 @@ class FilesTab : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void ShowReassembledFile();
   std::array<QLabel*, 5> captions_{};
   std::array<QLineEdit*, 5> boxes_{};  // ImageIdBox ... FileNameBox
   QListView* catalogue_ = nullptr;     // FileCatalogue
   QPlainTextEdit* fragmentMap_ = nullptr;
-  QLabel* reassembled_ = nullptr;   // where the file opened last was written
+  QLabel* reassembled_ = nullptr;  // where the file opened last was written
+  QString reassembledText_;
   QListView* missing_ = nullptr;    // MissingFragments
   QLabel* sizeCheck_ = nullptr;     // SizeCheckLabel
   QLabel* segmentCount_ = nullptr;  // SegmentCountLabel

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
@@ -145,6 +146,18 @@ TEST_F(WindowInteractionTest, AFileThatCannotBeOpenedIsNamedWithTheReason) {
   EXPECT_EQ(messages.shown[0].text, "cannot open " + ToCore(missing) + ": no such file");
   EXPECT_EQ(messages.shown[1].text, "cannot open " + ToCore(folder) + ": it is a folder");
   EXPECT_EQ(messages.shown[0].icon, MessageIcon::kError);
+}
+
+TEST_F(WindowInteractionTest, TheFilesTabSaysWhereTheReassembledFileWasWritten) {
+  OpenKiss({Example("pass.kss")});
+  Window().OpenCatalogueEntry(0);
+  Window().Tabs().setCurrentIndex(2);
+  QCoreApplication::processEvents();
+  const QString expected = QStringLiteral("reassembled into ") +
+                           FromCorePath(State().paths.FilesFolder()) + QStringLiteral("0A1F.bin");
+  auto* label = Find<QLabel>("ReassembledFileLabel");
+  EXPECT_EQ(label->toolTip(), expected);
+  EXPECT_EQ(label->text(), expected);
 }
 
 TEST_F(WindowInteractionTest, EveryMenuHasAnAltMnemonic) {
