@@ -79,5 +79,33 @@ TEST(BadLinesTest, WrittenBadLinesLeaveTheStatusLineOfTheLoad) {
   EXPECT_NE(ReadFile(session.home.File("bad_lines.txt")), "");
 }
 
+// A stamp holds for the frames after it in its own file only; the counts of the StatusLine take
+// the singular for one.
+TEST(KissLoadTest, AFileWithoutStampsTakesNoTimeFromTheFileBefore) {
+  TestSession session;
+  TempDir inputs;
+  KissRecording()
+      .Timestamp("2026-03-14 10:21:00")
+      .Frame(TelemetryFrame().Ax25())
+      .Frame(BeaconFrame("Morvik-1 beacon"))
+      .WriteTo(inputs.File("a.kss"));
+  KissRecording().Frame(TelemetryFrame().Ax25()).WriteTo(inputs.File("b.kss"));
+  session.dialogs.Choose({inputs.File("a.kss"), inputs.File("b.kss")});
+  session->LoadKissFiles();
+
+  const RecordStore& records = session.State().decoder.Records();
+  ASSERT_EQ(records.RecordCount(), 2);
+  EXPECT_EQ(records.Timestamp(1), "2026-03-14 10:21:00");
+  EXPECT_EQ(records.Timestamp(2), "");
+  EXPECT_EQ(session.State().presenter.Window().statusLine,
+            "2 files loaded: 2 records, 1 beacon line, 0 files announced");
+
+  // A KISS load keeps the beacon log: its line is still counted.
+  session.dialogs.Choose({inputs.File("b.kss")});
+  session->LoadKissFiles();
+  EXPECT_EQ(session.State().presenter.Window().statusLine,
+            "b.kss loaded: 1 record, 1 beacon line, 0 files announced");
+}
+
 }  // namespace
 }  // namespace morvik::testing
