@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "app/files_written.h"
@@ -58,6 +59,12 @@ class Session {
   // Images/files tab: a double-click on FileCatalogue entry index (none: no entry chosen), and
   // the internal commands.
   FilesWritten OpenCatalogueEntry(std::optional<std::size_t> index);
+  // A single click on FileCatalogue entry index: the preview shows its file (none: no entry
+  // chosen, nothing shown).
+  void SelectCatalogueEntry(std::optional<std::size_t> index);
+  // The preview's "Save as...": the chosen file as it is now, gaps zero-filled, to path; the
+  // StatusLine says what was written.
+  FilesWritten SavePreviewedFile(const std::string& path);
   FilesWritten AssembleAllFiles();
   FilesWritten WriteFilledFile();
   FilesWritten WriteFragmentDump();

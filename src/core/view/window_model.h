@@ -12,6 +12,8 @@
 #include "decoding/telemetry_dump.h"
 #include "downloads/check_lists.h"
 #include "downloads/file_catalogue.h"
+#include "downloads/file_kind.h"
+#include "downloads/received_file.h"
 #include "text/text_log.h"
 #include "view/chart_model.h"
 
@@ -86,6 +88,22 @@ struct ChannelRows {
   }
 };
 
+// The preview of the catalogue entry chosen last (a single click), as the state's "Preview" gives
+// it. The window shows the file as the preview keeps it, never a copy.
+struct PreviewView {
+  std::string fileId;  // empty: no entry chosen
+  PreviewKind kind = PreviewKind::kNone;
+  std::string format;
+  std::int64_t bytesPresent = 0;
+  std::int64_t bytesMissing = 0;
+  bool complete = false;
+  const ReceivedFile* file = nullptr;  // none while no entry is chosen
+  // Counts the changes of the file shown, so that the pane is built again only when it changed.
+  std::uint64_t changes = 0;
+  // Where reassembled files go: the pane's "Open folder".
+  std::string filesFolder;
+};
+
 // The images/files tab.
 struct DownloadsView {
   // ImageIdBox, FragmentSizeBox, TotalSizeBox, Md5Box, FileNameBox: the latest header fragment.
@@ -109,6 +127,7 @@ struct DownloadsView {
   std::string sizeCheckLabel;
   // The file the entry opened last was reassembled into, with its folder.
   std::string reassembledFile;
+  PreviewView preview;
 };
 
 inline constexpr char kPresentFragmentMark = '\xDB';  // the full block of code page 437

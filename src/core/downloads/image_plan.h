@@ -1,0 +1,33 @@
+// Whether and how the preview decodes a received picture: its size from its header, refused above
+// a pixel budget or when the header is missing or absurd, and whether a gap spoils only the pixels
+// of its own bytes (uncompressed pictures) or everything decoded after it.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "downloads/received_file.h"
+
+namespace morvik {
+
+// 4096 x 4096: four bytes a pixel, at most 64 MiB for a decoded picture.
+inline constexpr std::int64_t kPreviewPixelBudget = 4096 * 4096;
+
+struct ImagePlan {
+  std::int64_t width = 0;
+  std::int64_t height = 0;
+  // A gap spoils exactly the pixels its bytes hold (an uncompressed BMP); otherwise it spoils
+  // what is decoded after it.
+  bool exactPixels = false;
+  // Why the picture is not decoded; empty: it is.
+  std::string refusal;
+};
+
+// The plan for a picture of the given format ("bmp", "png", "jpeg", "gif", "webp").
+ImagePlan PlanImage(std::string_view format, std::span<const std::uint8_t> bytes,
+                    const std::vector<ByteRange>& gaps);
+
+}  // namespace morvik
