@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Pictures of the window for the README: each of the five tabs, the channel chart as bars, as a
-# line, zoomed and spaced by time, and the About box, after loading the sample pass, and the window during a live pass (the sample pass played by tools/kiss-replay
-# as a TNC on TCP), taken on a virtual X display (Xvfb :99, 1366x900) into docs/screenshots/.
+# line, zoomed and spaced by time, the images/files tab's preview of the sample pass's picture
+# (files-preview-image.png) and of its boot log (files-preview-text.png), and the About box, after
+# loading the sample pass, and the window during a live pass (the sample pass played by
+# tools/kiss-replay as a TNC on TCP), taken on a virtual X display (Xvfb :99, 1366x900) into
+# docs/screenshots/.
 # usage: scripts/screenshots.sh [BUILD_DIR]     (default build/release, with morvik-decoder and
 #                                                kiss-replay built)
 set -euo pipefail

@@ -12,7 +12,9 @@
 #include <array>
 
 #include "gui/chart_view.h"
+#include "gui/files_tab.h"
 #include "gui/line_view.h"
+#include "gui/preview_pane.h"
 
 namespace morvik::gui {
 
@@ -84,6 +86,26 @@ bool DecoderApp::SaveChannelChartScreenshots(const QString& folder) {
   saved = save("channel-chart-time.png") && saved;
   timeBox->click();
   if (barBox->isChecked() != bars) barBox->click();
+  return saved;
+}
+
+bool DecoderApp::SavePreviewScreenshots(const QString& folder) {
+  constexpr int kPreviewWait = 10'000;
+  constexpr int kFilesTab = 2;
+  auto* files = window_->findChild<FilesTab*>(QStringLiteral("FilesTab"));
+  if (files == nullptr || !QDir().mkpath(folder)) return false;
+  QTabWidget& tabs = window_->Tabs();
+  const int shown = tabs.currentIndex();
+  tabs.setCurrentIndex(kFilesTab);
+  bool saved = true;
+  for (const auto& [row, name] :
+       {std::pair{0, "files-preview-image.png"}, std::pair{1, "files-preview-text.png"}}) {
+    window_->SelectCatalogueEntry(row);
+    saved = files->Preview()->Settle(kPreviewWait) && saved;
+    QCoreApplication::processEvents();
+    saved = window_->grab().save(QDir(folder).filePath(QLatin1String(name)), "PNG") && saved;
+  }
+  tabs.setCurrentIndex(shown);
   return saved;
 }
 

@@ -32,6 +32,9 @@ class DecoderApp {
   // channel-chart-time.png (the records spaced by their times) in folder; the chart's boxes
   // are left as they were.
   bool SaveChannelChartScreenshots(const QString& folder);
+  // Pictures of the images/files tab with the first catalogue entry chosen for preview
+  // (files-preview-image.png) and with the second (files-preview-text.png) in folder.
+  bool SavePreviewScreenshots(const QString& folder);
   // A picture of the About box.
   bool SaveAboutScreenshot(const QString& file);
   // A picture of the window during a live pass: connects to url and takes it once the pass has

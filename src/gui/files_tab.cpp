@@ -1,5 +1,6 @@
 #include "gui/files_tab.h"
 
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -7,6 +8,7 @@
 #include <QPlainTextEdit>
 
 #include "gui/fragment_map_view.h"
+#include "gui/preview_pane.h"
 #include "gui/qt_text.h"
 #include "gui/text_list_model.h"
 #include "gui/window_style.h"
@@ -77,7 +79,12 @@ FilesTab::FilesTab(QWidget* parent) : QWidget(parent) {
       this);
   catalogue_ = ListView(QStringLiteral("List2"), catalogueRows_, this);
   catalogue_->setFont(monospace);
-  catalogue_->setToolTip(QStringLiteral("double-click an entry to reassemble its file"));
+  catalogue_->setToolTip(
+      QStringLiteral("click an entry to preview its file, double-click it to reassemble the file"));
+  connect(catalogue_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current) {
+            if (current.isValid() && !markingChosen_) emit CatalogueEntrySelected(current.row());
+          });
   connect(catalogue_, &QListView::doubleClicked, this,
           [this](const QModelIndex& index) { emit CatalogueEntryOpened(index.row()); });
 
@@ -108,11 +115,14 @@ FilesTab::FilesTab(QWidget* parent) : QWidget(parent) {
   segmentCount_ = new QLabel(this);
   segmentCount_->setObjectName(QStringLiteral("Label3"));
   segmentCount_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+  preview_ = new PreviewPane(this);
 }
 
 void FilesTab::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  const int right = width() - kMargin;
+  const int listsWidth = width() - kPreviewColumnWidth;
+  const int right = listsWidth - kMargin;
   for (std::size_t i = 0; i < kBoxes.size(); ++i) {
     const int top = kRowTop + static_cast<int>(i) * kRowPitch;
     captions_[i]->setGeometry(kMargin, top, kCaptionWidth, kBoxHeight);
@@ -134,6 +144,9 @@ void FilesTab::resizeEvent(QResizeEvent* event) {
   const int half = (right - kMargin) / 2;
   sizeCheck_->setGeometry(kMargin, labelTop, half, kLabelHeight);
   segmentCount_->setGeometry(kMargin + half, labelTop, right - kMargin - half, kLabelHeight);
+
+  preview_->setGeometry(listsWidth, kRowTop, width() - kMargin - listsWidth,
+                        height() - kRowTop - kMargin);
 }
 
 void FilesTab::ShowReassembledFile() {
@@ -141,6 +154,18 @@ void FilesTab::ShowReassembledFile() {
   reassembled_->setText(reassembled_->fontMetrics().elidedText(reassembledText_, Qt::ElideMiddle,
                                                                reassembled_->width()));
   reassembled_->setToolTip(reassembledText_);
+}
+
+void FilesTab::MarkChosenEntry() {
+  // The list marks the entry the preview shows, also once a load has listed the entries anew.
+  const std::optional<FileId> id = ParseFileId(downloads_->preview.fileId);
+  const FileCatalogue* catalogue = CatalogueOf(downloads_);
+  const std::optional<std::size_t> row =
+      id && catalogue != nullptr ? catalogue->IndexOf(*id) : std::nullopt;
+  if (!row || catalogue_->currentIndex().row() == static_cast<int>(*row)) return;
+  markingChosen_ = true;
+  catalogue_->setCurrentIndex(catalogueRows_->index(static_cast<int>(*row)));
+  markingChosen_ = false;
 }
 
 void FilesTab::Render(const DownloadsView& downloads) {
@@ -155,7 +180,9 @@ void FilesTab::Render(const DownloadsView& downloads) {
   }
 
   downloads_ = &downloads;
-  if (shownCatalogue_.Changed(downloads.catalogueChanges)) catalogueRows_->Reset();
+  const bool catalogueChanged = shownCatalogue_.Changed(downloads.catalogueChanges);
+  if (catalogueChanged) catalogueRows_->Reset();
+  if (shownChosen_.Changed(downloads.preview.fileId) || catalogueChanged) MarkChosenEntry();
 
   if (shownMap_.Changed(downloads.fragmentMap))
     fragmentMap_->setPlainText(ShownFragmentMap(downloads.fragmentMap));
@@ -169,6 +196,7 @@ void FilesTab::Render(const DownloadsView& downloads) {
     sizeCheck_->setText(FromCore(downloads.sizeCheckLabel));
   if (shownSegmentCount_.Changed(downloads.segmentCountLabel))
     segmentCount_->setText(FromCore(downloads.segmentCountLabel));
+  preview_->Render(downloads.preview, downloads.fileCatalogue);
 }
 
 }  // namespace morvik::gui

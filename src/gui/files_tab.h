@@ -1,5 +1,6 @@
 // The "images/files" tab: the boxes of the last announced file, the file catalogue, the map of
-// present and missing fragments of the file opened last, and its size check.
+// present and missing fragments of the file opened last, and its size check; in a column to their
+// right the preview of the entry chosen last.
 #pragma once
 
 #include <QWidget>
@@ -18,6 +19,7 @@ class QPlainTextEdit;
 
 namespace morvik::gui {
 
+class PreviewPane;
 class TextListModel;
 
 // FragmentMap as shown: a present fragment as a full block (U+2588).
@@ -27,14 +29,20 @@ class FilesTab : public QWidget {
   Q_OBJECT
 
  public:
+  // The preview's column, added to the tab's width; the lists keep the width they had without it.
+  static constexpr int kPreviewColumnWidth = 520;
+
   explicit FilesTab(QWidget* parent = nullptr);
 
   void Render(const DownloadsView& downloads);
 
   QListView* Catalogue() const { return catalogue_; }
   QPlainTextEdit* FragmentMap() const { return fragmentMap_; }
+  PreviewPane* Preview() const { return preview_; }
 
  signals:
+  // A single click on FileCatalogue entry row (or the keyboard moving to it).
+  void CatalogueEntrySelected(int row);
   // A double click on FileCatalogue entry row.
   void CatalogueEntryOpened(int row);
 
@@ -43,6 +51,7 @@ class FilesTab : public QWidget {
 
  private:
   void ShowReassembledFile();
+  void MarkChosenEntry();
   std::array<QLabel*, 5> captions_{};
   std::array<QLineEdit*, 5> boxes_{};  // ImageIdBox ... FileNameBox
   QListView* catalogue_ = nullptr;     // FileCatalogue
@@ -52,13 +61,16 @@ class FilesTab : public QWidget {
   QListView* missing_ = nullptr;    // MissingFragments
   QLabel* sizeCheck_ = nullptr;     // SizeCheckLabel
   QLabel* segmentCount_ = nullptr;  // SegmentCountLabel
+  PreviewPane* preview_ = nullptr;
   // The lists' rows, asked for only when shown, from the downloads rendered last.
   TextListModel* catalogueRows_ = nullptr;
   TextListModel* missingRows_ = nullptr;
   const DownloadsView* downloads_ = nullptr;
+  bool markingChosen_ = false;  // the list is brought to the preview's entry, not clicked
 
   std::array<ShownValue<std::string>, 5> shownBoxes_;
   ShownValue<std::uint64_t> shownCatalogue_;
+  ShownValue<std::string> shownChosen_;
   ShownValue<std::string> shownMap_;
   ShownValue<MissingFragments> shownMissing_;
   ShownValue<std::string> shownReassembled_;

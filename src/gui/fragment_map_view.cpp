@@ -15,16 +15,14 @@ namespace morvik::gui {
 namespace {
 
 constexpr QChar kShownPresent(0x2588);
-const QColor kPresentColour(0, 150, 60);
-const QColor kMissingColour(Qt::white);
-const QColor kMissingBackground(215, 40, 40);
+const QColor kMissingMarkColour(Qt::white);
 
 class FragmentMarkColours final : public QSyntaxHighlighter {
  public:
   explicit FragmentMarkColours(QTextDocument* document) : QSyntaxHighlighter(document) {
-    present_.setForeground(kPresentColour);
-    missing_.setForeground(kMissingColour);
-    missing_.setBackground(kMissingBackground);
+    present_.setForeground(kPresentFragmentColour);
+    missing_.setForeground(kMissingMarkColour);
+    missing_.setBackground(kMissingFragmentColour);
     missing_.setFontWeight(QFont::Bold);
   }
 
@@ -43,20 +41,26 @@ class FragmentMarkColours final : public QSyntaxHighlighter {
 
 }  // namespace
 
+QString FragmentTip(qint64 fragment, bool present) {
+  const qint64 first = fragment * kFragmentBytes;
+  return QStringLiteral("fragment %1, bytes %2-%3, %4")
+      .arg(fragment)
+      .arg(first)
+      .arg(first + kFragmentBytes - 1)
+      .arg(present ? QStringLiteral("present") : QStringLiteral("missing"));
+}
+
+QString UnnumberedFragmentsTip() {
+  return QStringLiteral("fragments %1 and on: their numbers cannot arrive")
+      .arg(kFirstUnnumberedFragment);
+}
+
 std::optional<QString> FragmentMarkTip(const QString& map, int index) {
   if (index < 0 || index >= map.size()) return std::nullopt;
   const QChar mark = map[index];
-  if (mark == QLatin1Char(kUnnumberedFragmentsMark)) {
-    return QStringLiteral("fragments %1 and on: their numbers cannot arrive")
-        .arg(kFirstUnnumberedFragment);
-  }
+  if (mark == QLatin1Char(kUnnumberedFragmentsMark)) return UnnumberedFragmentsTip();
   if (mark != kShownPresent && mark != QLatin1Char('.')) return std::nullopt;
-  const qint64 first = static_cast<qint64>(index) * kFragmentBytes;
-  return QStringLiteral("fragment %1, bytes %2-%3, %4")
-      .arg(index)
-      .arg(first)
-      .arg(first + kFragmentBytes - 1)
-      .arg(mark == kShownPresent ? QStringLiteral("present") : QStringLiteral("missing"));
+  return FragmentTip(index, mark == kShownPresent);
 }
 
 FragmentMapView::FragmentMapView(QWidget* parent) : QPlainTextEdit(parent) {

@@ -61,6 +61,7 @@ int main(int argc, char** argv) {
       decoder.Window().OpenCatalogueEntry(0);  // the images/files tab with a file opened
       const bool saved = decoder.SaveTabScreenshots(*line.screenshotFolder) &&
                          decoder.SaveChannelChartScreenshots(*line.screenshotFolder) &&
+                         decoder.SavePreviewScreenshots(*line.screenshotFolder) &&
                          decoder.SaveAboutScreenshot(
                              QDir(*line.screenshotFolder).filePath(QStringLiteral("about.png")));
       QCoreApplication::exit(saved ? 0 : 1);

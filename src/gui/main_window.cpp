@@ -3,8 +3,10 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -35,6 +37,7 @@
 #include "gui/framed_group.h"
 #include "gui/gui_seams.h"
 #include "gui/line_view.h"
+#include "gui/preview_pane.h"
 #include "gui/qt_text.h"
 #include "gui/record_counter_field.h"
 #include "gui/record_slider_bar.h"
@@ -48,9 +51,11 @@ namespace morvik::gui {
 
 namespace {
 
-// The client area, 744 by 854 pixels, from top to bottom.
+// The client area, 744 by 854 pixels and the preview's column to the right, from top to bottom.
+// The rows as wide as the window take the column's width too.
+constexpr int kGrowth = FilesTab::kPreviewColumnWidth;
 constexpr int kLeft = 8;
-constexpr int kWidth = 731;
+constexpr int kWidth = 731 + kGrowth;
 constexpr QRect kTabsRect(kLeft, 8, kWidth, 481);
 constexpr QRect kTimeSpanRect(kLeft + kWidth * 2 / 5, 490, kWidth - kWidth * 2 / 5, 16);
 constexpr QRect kChartGroupRect(kLeft, 508, kWidth, 281);
@@ -59,9 +64,9 @@ constexpr int kBottomRowHeight = 25;
 constexpr int kBottomTextTop = kBottomRowTop + 4;
 constexpr int kBottomTextHeight = 17;
 constexpr QRect kSnapshotRect(kLeft, kBottomRowTop, 33, kBottomRowHeight);
-constexpr QRect kStatusRect(46, kBottomTextTop, 489, kBottomTextHeight);
-constexpr QRect kCounterRect(540, kBottomTextTop, 97, kBottomTextHeight);
-constexpr QRect kSliderRect(650, kBottomTextTop, 89, kBottomTextHeight);
+constexpr QRect kStatusRect(46, kBottomTextTop, 489 + kGrowth, kBottomTextHeight);
+constexpr QRect kCounterRect(540 + kGrowth, kBottomTextTop, 97, kBottomTextHeight);
+constexpr QRect kSliderRect(650 + kGrowth, kBottomTextTop, 89, kBottomTextHeight);
 constexpr QRect kProgressRect(kLeft, 827, kWidth, 17);
 // The link's status line takes the progress bar's row while no load shows progress.
 constexpr QRect kLinkStatusRect = kProgressRect;
@@ -233,6 +238,9 @@ void MainWindow::BuildTabs() {
   dumpTab_->TelemetryDump()->SetSource(
       [&window](std::int64_t i) { return window.telemetryDump->Line(i); });
   connect(filesTab_, &FilesTab::CatalogueEntryOpened, this, &MainWindow::OpenCatalogueEntry);
+  connect(filesTab_, &FilesTab::CatalogueEntrySelected, this, &MainWindow::SelectCatalogueEntry);
+  connect(filesTab_->Preview(), &PreviewPane::SaveAsClicked, this,
+          &MainWindow::AskWhereToSavePreview);
   connect(signalTab_, &SignalTab::CompletePassBoxClicked, this,
           [this] { Run([this] { session_.ClickCompletePassBox(); }); });
   connect(signalTab_, &SignalTab::SignalBarBoxClicked, this,
@@ -334,9 +342,16 @@ void MainWindow::PlaceOnScreen() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (screen != nullptr) {
     const QRect available = screen->availableGeometry();
-    if (size.height() + kWindowFrameAllowance > available.height()) {
+    const bool tooHigh = size.height() + kWindowFrameAllowance > available.height();
+    const bool tooWide = size.width() + kWindowFrameAllowance > available.width();
+    if (tooHigh) {
       size.setHeight(std::max(200, available.height() - kWindowFrameAllowance));
       size.setWidth(kClientWidth + scroll_->verticalScrollBar()->sizeHint().width());
+    }
+    if (tooWide) {
+      size.setWidth(std::max(200, available.width() - kWindowFrameAllowance));
+      if (!tooHigh)
+        size.setHeight(size.height() + scroll_->horizontalScrollBar()->sizeHint().height());
     }
   }
   setFixedSize(size);
@@ -507,6 +522,29 @@ void MainWindow::OpenCatalogueEntry(int row) {
     session_.OpenCatalogueEntry(
         row < 0 ? std::nullopt : std::optional<std::size_t>(static_cast<std::size_t>(row)));
   });
+}
+
+void MainWindow::SelectCatalogueEntry(int row) {
+  Run([this, row] {
+    session_.SelectCatalogueEntry(
+        row < 0 ? std::nullopt : std::optional<std::size_t>(static_cast<std::size_t>(row)));
+  });
+}
+
+void MainWindow::AskWhereToSavePreview(const QString& suggestedName) {
+  if (busy_) return;
+  const QString folder = previewSaveFolder_.isEmpty()
+                             ? FromCorePath(session_.Window().downloads.preview.filesFolder)
+                             : previewSaveFolder_;
+  const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save as"),
+                                                    QDir(folder).filePath(suggestedName));
+  if (path.isEmpty()) return;  // cancelled
+  previewSaveFolder_ = QFileInfo(path).absolutePath();
+  SavePreviewedFileAs(path);
+}
+
+void MainWindow::SavePreviewedFileAs(const QString& path) {
+  Run([this, &path] { session_.SavePreviewedFile(ToCorePath(path)); });
 }
 
 void MainWindow::ShowAbout() {

@@ -14,6 +14,7 @@
 
 #include "app/session.h"
 #include "gui/channel_group.h"
+#include "gui/files_tab.h"
 #include "gui/shown_value.h"
 
 class QCheckBox;
@@ -47,7 +48,8 @@ class MainWindow : public QMainWindow {
   Q_OBJECT
 
  public:
-  static constexpr int kClientWidth = 744;
+  // The classic 744 pixels and the images/files tab's preview column.
+  static constexpr int kClientWidth = 744 + FilesTab::kPreviewColumnWidth;
   static constexpr int kClientHeight = 854;
 
   MainWindow(Session& session, AnsweringFileDialogs& dialogs, ThrottledEventPump& pump,
@@ -63,6 +65,10 @@ class MainWindow : public QMainWindow {
   void ConnectLink(const std::string& url);
   // A double click on FileCatalogue entry row.
   void OpenCatalogueEntry(int row);
+  // A single click on FileCatalogue entry row: the preview shows its file.
+  void SelectCatalogueEntry(int row);
+  // The preview's "Save as..." once the dialog gave path.
+  void SavePreviewedFileAs(const QString& path);
 
   bool Busy() const { return busy_; }
   // The client area below the menu bar: what a snapshot captures.
@@ -91,6 +97,8 @@ class MainWindow : public QMainWindow {
   void RenderRecentFiles(const std::vector<std::string>& paths);
   // "Connect to TNC...": the dialog, then the command with the link chosen.
   void ConnectToTnc();
+  // The preview's "Save as...": the dialog, offering suggestedName in the folder saved to last.
+  void AskWhereToSavePreview(const QString& suggestedName);
 
   // Runs one command of the session, unless one runs already.
   template <typename Command>
@@ -127,6 +135,7 @@ class MainWindow : public QMainWindow {
   AboutBox* about_ = nullptr;    // a child of the window, made on the first "Info"
   std::unique_ptr<WidgetCapture> capture_;
   ChannelRowsView channelRows_;
+  QString previewSaveFolder_;  // where "Save as..." wrote last
 
   ShownValue<std::string> shownCaption_;
   ShownValue<std::string> shownTimeSpan_;

@@ -1,0 +1,119 @@
+// The preview of a downloaded file: building it (away from the window's thread: decoding the
+// picture twice and comparing, or the text or hex view laid out) and showing what was built (on
+// the window's thread, which must not be held for long), for the sample pass's picture (a 64 x 40
+// BMP of 7734 bytes without fragments 5 and 17), a 640 x 480 PNG cut short, and 192 KB of text
+// without line ends and of binary data. Runs on the offscreen platform, so no display is needed.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <cstdint>
+#include <vector>
+
+#include "gui/preview_content.h"
+#include "gui/preview_pane.h"
+#include "gui/window_style.h"
+
+namespace {
+
+using morvik::ByteRange;
+using morvik::PreviewKind;
+using morvik::gui::BuildPreviewContent;
+using morvik::gui::PreviewContent;
+using morvik::gui::PreviewPane;
+using morvik::gui::PreviewRequest;
+
+constexpr std::int64_t kFragment = 192;
+constexpr std::int64_t kLargestFile = 1000 * kFragment;
+
+std::vector<std::uint8_t> Encoded(int width, int height, const char* format) {
+  QImage image(width, height, QImage::Format_RGB32);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) image.setPixel(x, y, qRgb(x * 7 % 256, y * 3 % 256, x ^ y));
+  }
+  QByteArray data;
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, format);
+  return {data.begin(), data.end()};
+}
+
+PreviewRequest Request(PreviewKind kind, const char* format, std::vector<std::uint8_t> bytes,
+                       std::vector<ByteRange> gaps) {
+  PreviewRequest request;
+  request.fileId = "0A1F";
+  request.changes = 1;
+  request.kind = kind;
+  request.format = format;
+  request.size = static_cast<std::int64_t>(bytes.size());
+  for (const ByteRange& gap : gaps) {
+    for (std::int64_t i = gap.first; i < gap.end; ++i) bytes[static_cast<std::size_t>(i)] = 0;
+  }
+  request.bytes = std::move(bytes);
+  request.gaps = std::move(gaps);
+  return request;
+}
+
+PreviewRequest SamplePicture() {
+  return Request(PreviewKind::kImage, "bmp", Encoded(64, 40, "bmp"),
+                 {{5 * kFragment, 6 * kFragment}, {17 * kFragment, 18 * kFragment}});
+}
+
+PreviewRequest PngCutShort() {
+  std::vector<std::uint8_t> png = Encoded(640, 480, "png");
+  const auto size = static_cast<std::int64_t>(png.size());
+  return Request(PreviewKind::kImage, "png", std::move(png),
+                 {{size / 2 / kFragment * kFragment, size}});
+}
+
+PreviewRequest LongText() {
+  std::vector<std::uint8_t> text(kLargestFile, 'm');
+  for (std::size_t i = 0; i < text.size(); i += 7) text[i] = ' ';
+  return Request(PreviewKind::kText, "utf-8", std::move(text), {{96 * kFragment, 97 * kFragment}});
+}
+
+PreviewRequest Binary() {
+  std::vector<std::uint8_t> bytes(kLargestFile);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 31 + 7);
+  return Request(PreviewKind::kBinary, "", std::move(bytes), {{96 * kFragment, 97 * kFragment}});
+}
+
+void Build(benchmark::State& state, PreviewRequest (*make)()) {
+  const PreviewRequest request = make();
+  for (auto _ : state) benchmark::DoNotOptimize(BuildPreviewContent(request));
+}
+
+// What the window's thread does with a finished build, up to the pane drawn.
+void Show(benchmark::State& state, PreviewRequest (*make)()) {
+  const PreviewContent content = BuildPreviewContent(make());
+  PreviewPane pane;
+  pane.resize(512, 436);
+  pane.show();
+  for (auto _ : state) {
+    pane.ShowContent(content);
+    pane.repaint();
+  }
+}
+
+BENCHMARK_CAPTURE(Build, SamplePictureBmp, SamplePicture)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Build, Png640x480CutShort, PngCutShort)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Build, Text192KbWithoutLineEnds, LongText)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Build, Hex192Kb, Binary)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Show, SamplePictureBmp, SamplePicture)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Show, Png640x480CutShort, PngCutShort)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Show, Text192KbWithoutLineEnds, LongText)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Show, Hex192Kb, Binary)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  morvik::gui::ApplyWindowStyle(app);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,41 @@
+// A received picture as far as it can be shown: decoded with Qt, every pixel that a missing byte
+// may have spoiled hatched instead of shown, and a line that says what was done. Made from the
+// bytes and their gaps alone, so it runs on any thread and is tried without a window.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QRegion>
+#include <QString>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "downloads/image_plan.h"
+#include "downloads/received_file.h"
+
+class QPainter;
+
+namespace morvik::gui {
+
+inline const QColor kHatchBackground(200, 200, 200);
+inline const QColor kHatchLines(100, 100, 100);
+
+struct PreviewImage {
+  QImage image;     // ARGB32 with the spoiled pixels hatched; null: nothing to show but the note
+  QRegion spoiled;  // in the image's pixels
+  QString note;     // the size and what is hatched, or why nothing is shown
+};
+
+// Grey with dark diagonal lines over region, in the painter's device pixels.
+void PaintHatching(QPainter& painter, const QRegion& region);
+
+// The picture of a file of the given format ("bmp", "png", "jpeg", "gif", "webp") whose bytes
+// the gaps lack (gaps may reach beyond the bytes). A refusing plan gives its refusal as the note
+// and no image.
+PreviewImage BuildPreviewImage(std::span<const std::uint8_t> bytes,
+                               const std::vector<ByteRange>& gaps, std::string_view format,
+                               const ImagePlan& plan);
+
+}  // namespace morvik::gui

@@ -1,0 +1,291 @@
+#include "gui/preview_pane.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTextCursor>
+#include <QThread>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
+
+#include "downloads/check_lists.h"
+#include "gui/fragment_cells_view.h"
+#include "gui/fragment_map_view.h"
+#include "gui/picture_view.h"
+#include "gui/qt_text.h"
+#include "gui/saved_file_name.h"
+#include "gui/window_style.h"
+
+namespace morvik::gui {
+
+namespace {
+
+constexpr int kCellsHeight = 60;
+// 16 bytes a line, "000003C0  3C 14 ... |<..<|", fit the pane's width in this size.
+constexpr int kHexPixels = 10;
+
+const QString kNothingChosen =
+    QStringLiteral("click an entry of the catalogue to preview its file");
+const QString kNothingArrived = QStringLiteral("no fragment of this file has arrived yet");
+
+QString HeaderText(const PreviewView& preview) {
+  if (preview.fileId.empty()) return QStringLiteral("preview");
+  QString kind = FromCore(PreviewKindText(preview.kind));
+  if (!preview.format.empty()) kind += QStringLiteral(", ") + FromCore(preview.format);
+  const QString bytes = preview.complete
+                            ? QStringLiteral("%1 bytes, complete").arg(preview.bytesPresent)
+                            : QStringLiteral("%1 of %2 bytes, %3 missing")
+                                  .arg(preview.bytesPresent)
+                                  .arg(preview.bytesPresent + preview.bytesMissing)
+                                  .arg(preview.bytesMissing);
+  return QStringLiteral("%1   %2   %3").arg(FromCore(preview.fileId), kind, bytes);
+}
+
+QToolButton* ToolButton(const QString& text, const QString& tip, QWidget* parent) {
+  auto* button = new QToolButton(parent);
+  button->setText(text);
+  button->setToolTip(tip);
+  button->setEnabled(false);
+  return button;
+}
+
+}  // namespace
+
+PreviewPane::PreviewPane(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("PreviewPane"));
+  header_ = new QLabel(this);
+  header_->setObjectName(QStringLiteral("PreviewHeader"));
+  header_->setFont(BoldFont());
+
+  picture_ = new PictureView(this);
+  picture_->setObjectName(QStringLiteral("PreviewPicture"));
+  text_ = new QPlainTextEdit(this);
+  text_->setObjectName(QStringLiteral("PreviewText"));
+  text_->setReadOnly(true);
+  text_->setUndoRedoEnabled(false);
+  text_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  text_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  stack_ = new QStackedWidget(this);
+  stack_->addWidget(picture_);
+  stack_->addWidget(text_);
+
+  cells_ = new FragmentCellsView(this);
+  cells_->setObjectName(QStringLiteral("PreviewFragments"));
+  cells_->setFixedHeight(kCellsHeight);
+  info_ = new QLabel(this);
+  info_->setObjectName(QStringLiteral("PreviewInfo"));
+  info_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+  save_ = new QPushButton(QStringLiteral("&Save as..."), this);
+  save_->setObjectName(QStringLiteral("PreviewSaveButton"));
+  save_->setToolTip(QStringLiteral("writes the file as it is now, missing bytes as zeros"));
+  openFolder_ = new QPushButton(QStringLiteral("Open &folder"), this);
+  openFolder_->setObjectName(QStringLiteral("PreviewFolderButton"));
+  openFolder_->setToolTip(QStringLiteral("opens the folder of the reassembled files"));
+  zoomOut_ = ToolButton(QStringLiteral("-"), QStringLiteral("zoom out (-)"), this);
+  zoomIn_ = ToolButton(QStringLiteral("+"), QStringLiteral("zoom in (+)"), this);
+  fit_ = ToolButton(QStringLiteral("fit"), QStringLiteral("fit the picture to the pane (0)"), this);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->setContentsMargins(0, 0, 0, 0);
+  buttons->addWidget(save_);
+  buttons->addWidget(openFolder_);
+  buttons->addStretch(1);
+  buttons->addWidget(zoomOut_);
+  buttons->addWidget(zoomIn_);
+  buttons->addWidget(fit_);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(4);
+  column->addWidget(header_);
+  column->addWidget(stack_, 1);
+  column->addWidget(cells_);
+  column->addWidget(info_);
+  column->addLayout(buttons);
+
+  rebuildTimer_ = new QTimer(this);
+  rebuildTimer_->setSingleShot(true);
+  build_ = new QFutureWatcher<PreviewContent>(this);
+
+  connect(rebuildTimer_, &QTimer::timeout, this, &PreviewPane::Rebuild);
+  connect(build_, &QFutureWatcher<PreviewContent>::finished, this, &PreviewPane::BuildFinished);
+  connect(cells_, &FragmentCellsView::MissingCellClicked, info_, &QLabel::setText);
+  connect(save_, &QPushButton::clicked, this, [this] { emit SaveAsClicked(SuggestedName()); });
+  connect(openFolder_, &QPushButton::clicked, this, &PreviewPane::OpenFolder);
+  connect(zoomOut_, &QToolButton::clicked, picture_, &PictureView::ZoomOut);
+  connect(zoomIn_, &QToolButton::clicked, picture_, &PictureView::ZoomIn);
+  connect(fit_, &QToolButton::clicked, picture_, &PictureView::Fit);
+
+  save_->setEnabled(false);
+  openFolder_->setEnabled(false);
+  header_->setText(QStringLiteral("preview"));
+  picture_->ShowMessage(kNothingChosen);
+}
+
+QWidget* PreviewPane::Shown() const {
+  return stack_->currentWidget();
+}
+
+void PreviewPane::Render(const PreviewView& preview, const FileCatalogue* catalogue) {
+  preview_ = &preview;
+  catalogue_ = catalogue;
+  if (renderedChanges_ == preview.changes && renderedFileId_ == preview.fileId) return;
+  renderedChanges_ = preview.changes;
+  renderedFileId_ = preview.fileId;
+  ScheduleRebuild();
+}
+
+void PreviewPane::ScheduleRebuild() {
+  if (rebuildTimer_->isActive()) return;
+  const qint64 since = sinceRebuild_.isValid() ? sinceRebuild_.elapsed() : kRebuildMilliseconds;
+  rebuildTimer_->start(static_cast<int>(std::max<qint64>(0, kRebuildMilliseconds - since)));
+}
+
+bool PreviewPane::Settled() const {
+  return !rebuildTimer_->isActive() && !building_ && !waiting_;
+}
+
+bool PreviewPane::Settle(int timeoutMs) {
+  QElapsedTimer waited;
+  waited.start();
+  while (!Settled() && waited.elapsed() < timeoutMs) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(2);
+  }
+  return Settled();
+}
+
+void PreviewPane::Rebuild() {
+  sinceRebuild_.start();
+  if (preview_ == nullptr) return;
+  const PreviewView& preview = *preview_;
+  const bool chosen = !preview.fileId.empty() && preview.file != nullptr;
+  header_->setText(HeaderText(preview));
+  save_->setEnabled(chosen);
+  openFolder_->setEnabled(chosen);
+  info_->clear();
+  if (!chosen) {
+    cells_->ShowFragments({}, 0);
+    ShowMessage(kNothingChosen);
+    return;
+  }
+  const ReceivedFile& file = *preview.file;
+  std::vector<bool> present(
+      static_cast<std::size_t>(std::min(file.FragmentCount(), kFirstUnnumberedFragment)));
+  for (std::size_t n = 0; n < present.size(); ++n)
+    present[n] = file.FragmentPresent(static_cast<std::int64_t>(n));
+  cells_->ShowFragments(std::move(present), file.FragmentCount());
+  if (preview.kind == PreviewKind::kNone) {
+    ShowMessage(kNothingArrived);
+    return;
+  }
+  PreviewRequest request = RequestOf(preview);
+  if (building_)
+    waiting_ = std::move(request);
+  else
+    StartBuild(std::move(request));
+}
+
+void PreviewPane::StartBuild(PreviewRequest request) {
+  building_ = true;
+  build_->setFuture(
+      QtConcurrent::run([request = std::move(request)] { return BuildPreviewContent(request); }));
+}
+
+void PreviewPane::BuildFinished() {
+  building_ = false;
+  const PreviewContent content = build_->result();
+  // Shown only while the file is still as it was copied; a newer build is on its way otherwise.
+  if (preview_ != nullptr && content.changes == preview_->changes &&
+      content.fileId == preview_->fileId && content.kind == preview_->kind) {
+    ShowContent(content);
+  }
+  if (waiting_) {
+    PreviewRequest request = std::move(*waiting_);
+    waiting_.reset();
+    StartBuild(std::move(request));
+  }
+}
+
+void PreviewPane::ShowMessage(const QString& message) {
+  stack_->setCurrentWidget(picture_);
+  picture_->ShowMessage(message);
+  for (QToolButton* button : {zoomOut_, zoomIn_, fit_}) button->setEnabled(false);
+}
+
+void PreviewPane::ShowContent(const PreviewContent& content) {
+  const PreviewImage& picture = content.picture;
+  switch (content.kind) {
+    case PreviewKind::kImage:
+      if (picture.image.isNull()) {
+        ShowMessage(picture.note);
+      } else {
+        stack_->setCurrentWidget(picture_);
+        picture_->ShowPicture(picture.image, picture.spoiled);
+        for (QToolButton* button : {zoomOut_, zoomIn_, fit_}) button->setEnabled(true);
+      }
+      info_->setText(picture.note);
+      break;
+    case PreviewKind::kText:
+    case PreviewKind::kBinary:
+      ShowPieces(content.pieces, content.fileId, content.kind == PreviewKind::kBinary);
+      info_->setText(content.pieces.missing.empty()
+                         ? QString()
+                         : QStringLiteral("the missing bytes are marked in red"));
+      break;
+    case PreviewKind::kNone:
+      ShowMessage(kNothingArrived);
+      break;
+  }
+}
+
+void PreviewPane::ShowPieces(const ShownPieces& pieces, const std::string& fileId, bool hex) {
+  stack_->setCurrentWidget(text_);
+  for (QToolButton* button : {zoomOut_, zoomIn_, fit_}) button->setEnabled(false);
+  // The same file again (more fragments): the view stays where the user read.
+  const bool sameFile = textFileId_ == fileId;
+  const int scrolled = text_->verticalScrollBar()->value();
+  textFileId_ = fileId;
+  QFont font = MonospaceFont();
+  if (hex) font.setPixelSize(kHexPixels);
+  text_->setFont(font);
+  text_->setPlainText(pieces.text);
+  QTextCharFormat missing;
+  missing.setForeground(Qt::white);
+  missing.setBackground(kMissingFragmentColour);
+  QTextCursor cursor(text_->document());
+  for (const ShownPieces::Range& range : pieces.missing) {
+    cursor.setPosition(static_cast<int>(range.start));
+    cursor.setPosition(static_cast<int>(range.start + range.length), QTextCursor::KeepAnchor);
+    cursor.setCharFormat(missing);
+  }
+  if (sameFile) text_->verticalScrollBar()->setValue(scrolled);
+}
+
+void PreviewPane::OpenFolder() {
+  if (preview_ == nullptr || preview_->filesFolder.empty()) return;
+  const QString folder = FromCorePath(preview_->filesFolder);
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+    info_->setText(QStringLiteral("cannot open %1").arg(folder));
+}
+
+QString PreviewPane::SuggestedName() const {
+  if (preview_ == nullptr) return {};
+  std::string announced;
+  if (const std::optional<FileId> id = ParseFileId(preview_->fileId); id && catalogue_ != nullptr) {
+    if (const std::optional<std::size_t> index = catalogue_->IndexOf(*id))
+      announced = catalogue_->Entries()[*index].baseName;
+  }
+  return SuggestedFileName(announced, preview_->fileId);
+}
+
+}  // namespace morvik::gui

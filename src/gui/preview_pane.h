@@ -1,0 +1,99 @@
+// The preview of the catalogue entry chosen last, beside the images/files tab's lists: a header
+// line (file ID, kind, bytes), the picture, text or hex view of the file as far as it has
+// arrived, the picture of its fragments, an info line, and "Save as..." and "Open folder". It is
+// built again when the file changed, at most every kRebuildMilliseconds, away from the window's
+// thread; a build for a file that has changed since is dropped.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QFutureWatcher>
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "downloads/file_catalogue.h"
+#include "gui/preview_content.h"
+#include "view/window_model.h"
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
+class QTimer;
+class QToolButton;
+
+namespace morvik::gui {
+
+class FragmentCellsView;
+class PictureView;
+
+class PreviewPane : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kRebuildMilliseconds = 250;
+
+  explicit PreviewPane(QWidget* parent = nullptr);
+
+  // The preview and the catalogue as rendered now; both must live until the next Render().
+  void Render(const PreviewView& preview, const FileCatalogue* catalogue);
+
+  // Shows content built for the preview (the pane does so itself once a build is done).
+  void ShowContent(const PreviewContent& content);
+
+  // No build waits or runs: the pane shows the preview rendered last.
+  bool Settled() const;
+  // Lets the window's events run until the pane is settled or timeoutMs have passed.
+  bool Settle(int timeoutMs);
+
+  QLabel* Header() const { return header_; }
+  PictureView* Picture() const { return picture_; }
+  QPlainTextEdit* Text() const { return text_; }
+  FragmentCellsView* Cells() const { return cells_; }
+  QLabel* InfoLine() const { return info_; }
+  QPushButton* SaveButton() const { return save_; }
+  QPushButton* OpenFolderButton() const { return openFolder_; }
+  // The picture or the text view, whichever the file's kind shows.
+  QWidget* Shown() const;
+
+ signals:
+  // "Save as...", with the name to offer.
+  void SaveAsClicked(const QString& suggestedName);
+
+ private:
+  void ScheduleRebuild();
+  void Rebuild();
+  void StartBuild(PreviewRequest request);
+  void BuildFinished();
+  void ShowPieces(const ShownPieces& pieces, const std::string& fileId, bool hex);
+  void ShowMessage(const QString& message);
+  void OpenFolder();
+  QString SuggestedName() const;
+
+  QLabel* header_ = nullptr;
+  QStackedWidget* stack_ = nullptr;
+  PictureView* picture_ = nullptr;
+  QPlainTextEdit* text_ = nullptr;
+  FragmentCellsView* cells_ = nullptr;
+  QLabel* info_ = nullptr;
+  QPushButton* save_ = nullptr;
+  QPushButton* openFolder_ = nullptr;
+  QToolButton* zoomOut_ = nullptr;
+  QToolButton* zoomIn_ = nullptr;
+  QToolButton* fit_ = nullptr;
+
+  const PreviewView* preview_ = nullptr;
+  const FileCatalogue* catalogue_ = nullptr;
+  std::optional<std::uint64_t> renderedChanges_;
+  std::string renderedFileId_;
+  std::string textFileId_;  // whose text the text view shows, to keep its place
+  QTimer* rebuildTimer_ = nullptr;
+  QElapsedTimer sinceRebuild_;
+  QFutureWatcher<PreviewContent>* build_ = nullptr;
+  bool building_ = false;                  // until its result was taken, not merely made
+  std::optional<PreviewRequest> waiting_;  // asked for while a build ran
+};
+
+}  // namespace morvik::gui

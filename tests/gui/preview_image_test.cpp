@@ -1,0 +1,319 @@
+// The preview's picture: small pictures made here (BMP, PNG, JPEG), cut into 192-byte fragments
+// with some left out, and bad files, through the picture builder. What has arrived shows as the
+// source; what a missing byte spoils is hatched; what cannot be shown says why.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "downloads/fragment_frame.h"
+#include "gui/preview_image.h"
+
+namespace morvik::gui::testing {
+namespace {
+
+constexpr int kWidth = 64;
+constexpr int kHeight = 96;
+// In a list of missing fragments, whatever the size of the encoded file: its middle fragment,
+// every fragment from the middle one on, its last fragment.
+constexpr int kMiddleFragment = -1;
+constexpr int kSecondHalf = -2;
+constexpr int kLastFragment = -3;
+
+// A picture without a pixel of the hatching's colours (no grey at all), with a little grain so
+// that a PNG of it takes a few fragments.
+QImage Source() {
+  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const auto hash =
+          (static_cast<unsigned>(x) * 73856093u) ^ (static_cast<unsigned>(y) * 19349663u);
+      const int grain = static_cast<int>(hash * 2654435761u >> 30);
+      image.setPixel(x, y, qRgb(40 + 3 * x + grain, 20 + 2 * y + grain, 250 - 2 * x - y + grain));
+    }
+  }
+  return image;
+}
+
+std::vector<std::uint8_t> Encoded(const QImage& image, const char* format, int quality = -1) {
+  QByteArray data;
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::WriteOnly);
+  EXPECT_TRUE(image.save(&buffer, format, quality)) << format;
+  return {data.begin(), data.end()};
+}
+
+// The byte ranges of the missing fragments of a file of size bytes, adjacent ones joined.
+std::vector<ByteRange> FragmentGaps(const std::vector<int>& missing, std::int64_t size) {
+  std::vector<ByteRange> gaps;
+  for (const int n : missing) {
+    EXPECT_LT(n * kFragmentBytes, size) << "the fixture has no fragment " << n;
+    const ByteRange gap{n * kFragmentBytes, std::min<std::int64_t>((n + 1) * kFragmentBytes, size)};
+    if (!gaps.empty() && gaps.back().end == gap.first)
+      gaps.back().end = gap.end;
+    else
+      gaps.push_back(gap);
+  }
+  return gaps;
+}
+
+std::vector<int> MissingFragments(const std::vector<int>& listed, std::int64_t size) {
+  const auto count = static_cast<int>((size + kFragmentBytes - 1) / kFragmentBytes);
+  std::vector<int> fragments;
+  for (const int n : listed) {
+    if (n == kSecondHalf) {
+      for (int m = count / 2; m < count; ++m) fragments.push_back(m);
+    } else {
+      fragments.push_back(n == kMiddleFragment ? count / 2 : n == kLastFragment ? count - 1 : n);
+    }
+  }
+  return fragments;
+}
+
+// As a received file holds them: zeros where nothing arrived.
+std::vector<std::uint8_t> Received(std::vector<std::uint8_t> bytes,
+                                   const std::vector<ByteRange>& gaps) {
+  for (const ByteRange& gap : gaps) {
+    std::fill(
+        bytes.begin() + gap.first,
+        bytes.begin() + std::min<std::int64_t>(gap.end, static_cast<std::int64_t>(bytes.size())),
+        0);
+  }
+  return bytes;
+}
+
+bool Hatched(QRgb pixel) {
+  return pixel == kHatchBackground.rgb() || pixel == kHatchLines.rgb();
+}
+
+int ChannelDifference(QRgb a, QRgb b) {
+  return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                   std::abs(qBlue(a) - qBlue(b))});
+}
+
+// The pixels of an uncompressed 24-bit BMP whose bytes a gap holds, as (x, y).
+std::set<std::pair<int, int>> BmpPixelsIn(const std::vector<std::uint8_t>& bmp,
+                                          const std::vector<ByteRange>& gaps) {
+  std::uint32_t dataOffset = 0;
+  std::memcpy(&dataOffset, bmp.data() + 10, 4);
+  const std::int64_t stride = (kWidth * 3 + 3) / 4 * 4;
+  std::set<std::pair<int, int>> pixels;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      // Rows are stored bottom up.
+      const std::int64_t first = dataOffset + (kHeight - 1 - y) * stride + 3 * x;
+      for (const ByteRange& gap : gaps) {
+        if (first < gap.end && first + 3 > gap.first) pixels.insert({x, y});
+      }
+    }
+  }
+  return pixels;
+}
+
+enum class Spoils { kNothing, kExactPixels, kRowsToTheBottom };
+
+struct ArrivedCase {
+  const char* name;
+  const char* format;
+  int quality;
+  std::vector<int> missing;
+  Spoils spoils;
+  int tolerance;  // per colour channel, for a lossy format
+};
+
+class PictureAsArrived : public ::testing::TestWithParam<ArrivedCase> {};
+
+TEST_P(PictureAsArrived, ShowsTheSourceWhereItArrivedAndHatchesWhatTheGapsSpoil) {
+  const ArrivedCase& c = GetParam();
+  const QImage source = Source();
+  const std::vector<std::uint8_t> file = Encoded(source, c.format, c.quality);
+  const auto size = static_cast<std::int64_t>(file.size());
+  ASSERT_GT(size, 4 * kFragmentBytes);
+  const std::vector<ByteRange> gaps = FragmentGaps(MissingFragments(c.missing, size), size);
+  const ImagePlan plan{kWidth, kHeight, c.spoils == Spoils::kExactPixels, ""};
+
+  const PreviewImage picture = BuildPreviewImage(Received(file, gaps), gaps, c.format, plan);
+
+  ASSERT_EQ(picture.image.size(), source.size()) << picture.note.toStdString();
+  EXPECT_FALSE(picture.note.isEmpty());
+  const std::set<std::pair<int, int>> inGaps = BmpPixelsIn(file, gaps);
+  std::optional<int> firstHatchedRow;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const QRgb shown = picture.image.pixel(x, y);
+      const bool hatched = Hatched(shown);
+      EXPECT_EQ(picture.spoiled.contains(QPoint(x, y)), hatched) << x << "," << y;
+      if (hatched && !firstHatchedRow) firstHatchedRow = y;
+      switch (c.spoils) {
+        case Spoils::kNothing:
+          EXPECT_FALSE(hatched) << x << "," << y;
+          break;
+        case Spoils::kExactPixels:
+          EXPECT_EQ(hatched, inGaps.contains({x, y})) << x << "," << y;
+          break;
+        case Spoils::kRowsToTheBottom:
+          // From the first hatched pixel on, everything is hatched.
+          if (firstHatchedRow) {
+            EXPECT_TRUE(hatched) << x << "," << y;
+          }
+          break;
+      }
+      if (!hatched) {
+        ASSERT_LE(ChannelDifference(shown, source.pixel(x, y)), c.tolerance) << x << "," << y;
+      }
+    }
+  }
+  if (c.spoils == Spoils::kRowsToTheBottom) {
+    ASSERT_TRUE(firstHatchedRow.has_value());
+    EXPECT_GT(*firstHatchedRow, 0) << "nothing before the gap was shown";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, PictureAsArrived,
+    ::testing::Values(
+        ArrivedCase{"BmpComplete", "bmp", -1, {}, Spoils::kNothing, 0},
+        // Without fragments 5 and 17, as the sample pass's picture.
+        ArrivedCase{"BmpWithoutTwoFragments", "bmp", -1, {5, 17}, Spoils::kExactPixels, 0},
+        // Still arriving: the bottom-up rows of the second half are the picture's top.
+        ArrivedCase{"BmpWithoutItsEnd", "bmp", -1, {kSecondHalf}, Spoils::kExactPixels, 0},
+        ArrivedCase{"PngComplete", "png", -1, {}, Spoils::kNothing, 0},
+        ArrivedCase{
+            "PngWithoutAMiddleFragment", "png", -1, {kMiddleFragment}, Spoils::kRowsToTheBottom, 0},
+        ArrivedCase{"PngCutShort", "png", -1, {kSecondHalf}, Spoils::kRowsToTheBottom, 0},
+        ArrivedCase{"JpegComplete", "jpeg", 100, {}, Spoils::kNothing, 12},
+        ArrivedCase{"JpegWithoutAMiddleFragment",
+                    "jpeg",
+                    100,
+                    {kMiddleFragment},
+                    Spoils::kRowsToTheBottom,
+                    12},
+        ArrivedCase{"JpegCutShort", "jpeg", 100, {kSecondHalf}, Spoils::kRowsToTheBottom, 12},
+        // Only its last bytes missing: zeros there decode as quietly as the end of the data, so a
+        // single fill of the gap would show the last rows as if they had arrived.
+        ArrivedCase{"JpegWithoutItsLastFragment",
+                    "jpeg",
+                    100,
+                    {kLastFragment},
+                    Spoils::kRowsToTheBottom,
+                    12}),
+    [](const ::testing::TestParamInfo<ArrivedCase>& info) { return std::string(info.param.name); });
+
+TEST(PreviewImage, ARefusingPlanGivesItsTextAndNoPicture) {
+  const std::vector<std::uint8_t> file = Encoded(Source(), "bmp");
+  const PreviewImage picture =
+      BuildPreviewImage(file, {}, "bmp", ImagePlan{60000, 60000, true, "too large to preview"});
+  EXPECT_TRUE(picture.image.isNull());
+  EXPECT_EQ(picture.note, "too large to preview");
+}
+
+TEST(PreviewImage, WhenNothingDecodesTheFrameIsHatchedAndTheFirstMissingFragmentNamed) {
+  // A JPEG of which only the first fragment arrived: its tables are missing.
+  const std::vector<std::uint8_t> file = Encoded(Source(), "jpeg", 100);
+  const auto size = static_cast<std::int64_t>(file.size());
+  const std::vector<ByteRange> gaps = {{kFragmentBytes, size}};
+  const PreviewImage picture =
+      BuildPreviewImage(Received(file, gaps), gaps, "jpeg", ImagePlan{kWidth, kHeight, false, ""});
+  ASSERT_EQ(picture.image.size(), QSize(kWidth, kHeight));
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x)
+      ASSERT_TRUE(Hatched(picture.image.pixel(x, y))) << x << "," << y;
+  }
+  EXPECT_TRUE(picture.note.contains(QStringLiteral("fragment 1 "))) << picture.note.toStdString();
+}
+
+TEST(PreviewImage, ACompletePngWhoseDataBreaksOffIsHatchedWhereTheDecoderStopped) {
+  // A damaged byte far into the compressed rows: the checksum fails there.
+  std::vector<std::uint8_t> file = Encoded(Source(), "png");
+  file[file.size() * 7 / 10] ^= 0x5A;
+  const PreviewImage picture =
+      BuildPreviewImage(file, {}, "png", ImagePlan{kWidth, kHeight, false, ""});
+  ASSERT_EQ(picture.image.size(), QSize(kWidth, kHeight));
+  EXPECT_FALSE(Hatched(picture.image.pixel(0, 0)));
+  EXPECT_EQ(picture.image.pixel(0, 0), Source().pixel(0, 0));
+  EXPECT_TRUE(Hatched(picture.image.pixel(kWidth - 1, kHeight - 1)));
+  EXPECT_TRUE(picture.note.contains(QStringLiteral("damaged"))) << picture.note.toStdString();
+}
+
+std::vector<std::uint8_t> WithInt32(std::vector<std::uint8_t> bytes, std::size_t at,
+                                    std::int32_t value) {
+  std::memcpy(bytes.data() + at, &value, 4);
+  return bytes;
+}
+
+struct BadCase {
+  const char* name;
+  const char* format;
+  std::vector<std::uint8_t> bytes;
+  std::vector<ByteRange> gaps;
+};
+
+// Files no plan should let through, given with a plan that does: the builder's own guards hold.
+TEST(PreviewImage, BadFilesNeitherCrashNorDecodeBeyondTheBudgetAndSayWhy) {
+  const std::vector<std::uint8_t> bmp = Encoded(Source(), "bmp");
+  const std::vector<std::uint8_t> png = Encoded(Source(), "png");
+  const std::vector<std::uint8_t> jpeg = Encoded(Source(), "jpeg", 100);
+  std::vector<std::uint8_t> noise(3000);
+  std::uint32_t state = 12345;
+  for (std::uint8_t& byte : noise) {
+    state = state * 1103515245u + 12345u;
+    byte = static_cast<std::uint8_t>(state >> 16);
+  }
+  std::vector<std::uint8_t> damagedJpeg = jpeg;
+  std::fill(damagedJpeg.begin() + 100, damagedJpeg.begin() + 700, 0x00);
+  std::vector<std::uint8_t> pngHeaderOnly(png.begin(), png.begin() + 33);
+
+  const std::vector<BadCase> cases{
+      {"bmp of 60000 x 60000", "bmp", WithInt32(WithInt32(bmp, 18, 60000), 22, 60000), {}},
+      {"bmp of negative width", "bmp", WithInt32(bmp, 18, -64), {}},
+      {"bmp of the least height", "bmp", WithInt32(bmp, 22, INT32_MIN), {}},
+      {"bmp of the largest width", "bmp", WithInt32(bmp, 18, INT32_MAX), {}},
+      {"bmp cut to its signature", "bmp", {bmp.begin(), bmp.begin() + 10}, {}},
+      {"png header alone", "png", pngHeaderOnly, {}},
+      {"png of 60000 x 60000",
+       "png",
+       [&] {
+         std::vector<std::uint8_t> big = png;
+         const std::uint8_t size[8] = {0, 0, 0xEA, 0x60, 0, 0, 0xEA, 0x60};
+         std::copy(std::begin(size), std::end(size), big.begin() + 16);
+         return big;
+       }(),
+       {}},
+      {"noise as png", "png", noise, {}},
+      {"noise as jpeg", "jpeg", noise, {}},
+      {"jpeg with zeros over its tables", "jpeg", damagedJpeg, {}},
+      {"nothing at all", "jpeg", {}, {{0, 4000}}},
+      // An announcement of 4 GiB of which the first bytes arrived.
+      {"png announced as 4 GiB", "png", png, {{static_cast<std::int64_t>(png.size()), 4294967295}}},
+  };
+  for (const BadCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool exact : {false, true}) {
+      const PreviewImage picture =
+          BuildPreviewImage(c.bytes, c.gaps, c.format, ImagePlan{kWidth, kHeight, exact, ""});
+      EXPECT_FALSE(picture.note.isEmpty());
+      EXPECT_LE(static_cast<std::int64_t>(picture.image.width()) * picture.image.height(),
+                kPreviewPixelBudget);
+    }
+  }
+}
+
+TEST(PreviewImage, AFormatWithoutAReaderSaysSo) {
+  if (QImageReader::supportedImageFormats().contains("webp")) GTEST_SKIP() << "webp is readable";
+  const PreviewImage picture =
+      BuildPreviewImage(std::vector<std::uint8_t>(100, 7), {}, "webp", ImagePlan{8, 8, false, ""});
+  EXPECT_TRUE(picture.image.isNull());
+  EXPECT_TRUE(picture.note.contains(QStringLiteral("webp"))) << picture.note.toStdString();
+}
+
+}  // namespace
+}  // namespace morvik::gui::testing

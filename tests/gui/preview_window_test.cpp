@@ -1,0 +1,242 @@
+// The preview in the window: a single click on a catalogue entry shows its file beside the lists,
+// pictures with what the missing fragments spoil hatched, text with its gaps marked; "Save as..."
+// and "Open folder" work on the chosen file.
+#include <QBuffer>
+#include <QDesktopServices>
+#include <QImage>
+#include <QLabel>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QUrl>
+#include <cstring>
+#include <filesystem>
+
+#include "gui/files_tab.h"
+#include "gui/fragment_cells_view.h"
+#include "gui/picture_view.h"
+#include "gui/preview_image.h"
+#include "gui/preview_pane.h"
+#include "gui/qt_text.h"
+#include "support/frame_builder.h"
+#include "window_fixture.h"
+
+namespace morvik::gui::testing {
+namespace {
+
+using morvik::testing::Bytes;
+using morvik::testing::DownloadFrames;
+using morvik::testing::KissRecording;
+
+constexpr int kFilesTab = 2;
+constexpr int kSettleMs = 20'000;
+
+bool Hatched(QRgb pixel) {
+  return pixel == kHatchBackground.rgb() || pixel == kHatchLines.rgb();
+}
+
+// A picture without grey pixels, encoded.
+Bytes Picture(int width, int height, const char* format) {
+  QImage image(width, height, QImage::Format_RGB32);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x)
+      image.setPixel(x, y, qRgb(40 + x % 200, 30 + y % 200, 250 - (x + y) % 200));
+  }
+  QByteArray data;
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, format);
+  return {data.begin(), data.end()};
+}
+
+// Stands in for the desktop's file manager: records the URLs it is asked to open.
+class UrlRecorder : public QObject {
+  Q_OBJECT
+
+ public:
+  QList<QUrl> opened;
+
+ public slots:
+  void Open(const QUrl& url) { opened << url; }
+};
+
+class PreviewWindowTest : public WindowTest {
+ protected:
+  PreviewPane* Pane() { return Find<FilesTab>("FilesTab")->Preview(); }
+  QListView* Catalogue() { return Find<QListView>("List2"); }
+
+  // A click on catalogue row, then the preview as built for it.
+  void Choose(int row) {
+    Window().Tabs().setCurrentIndex(kFilesTab);
+    QListView* list = Catalogue();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(row, 0)).center());
+    ASSERT_TRUE(Pane()->Settle(kSettleMs));
+  }
+
+  // Loads a capture of the files' frames, each file's frames in the order given.
+  void LoadFrames(const std::vector<std::vector<Bytes>>& files) {
+    KissRecording recording;
+    for (const std::vector<Bytes>& frames : files) {
+      for (const Bytes& frame : frames) recording.Frame(frame);
+    }
+    const std::string path = home.File("files.kss");
+    recording.WriteTo(path);
+    OpenKiss({path});
+  }
+};
+
+TEST_F(PreviewWindowTest, TheListsKeepTheirPlacesAndThePreviewTakesTheColumnBesideThem) {
+  Window().Tabs().setCurrentIndex(kFilesTab);
+  QCoreApplication::processEvents();
+  auto* tab = Find<FilesTab>("FilesTab");
+  const QRect pane = Pane()->geometry();
+  EXPECT_GE(pane.width(), FilesTab::kPreviewColumnWidth - 16);
+  for (const char* name :
+       {"Text8(6)", "List2", "ReassembledFileLabel", "text9", "List6", "Label4", "Label3"}) {
+    const QWidget* widget = Find<QWidget>(QLatin1String(name));
+    EXPECT_FALSE(widget->geometry().intersects(pane)) << name;
+    EXPECT_LE(widget->geometry().right(), tab->width() - FilesTab::kPreviewColumnWidth) << name;
+  }
+}
+
+TEST_F(PreviewWindowTest, TheSamplePictureShowsWithItsMissingFragmentsHatched) {
+  OpenKiss({Example("pass.kss")});
+  EXPECT_FALSE(Pane()->SaveButton()->isEnabled());
+  Choose(0);
+
+  EXPECT_EQ(Pane()->Header()->text(), "0A1F   image, bmp   7350 of 7734 bytes, 384 missing");
+  ASSERT_EQ(Pane()->Shown(), Pane()->Picture());
+  const QImage picture = Pane()->Picture()->Picture();
+  ASSERT_EQ(picture.size(), QSize(64, 40));
+  // Fragments 5 and 17: 192 bytes each, 64 pixels of three bytes each, in two bands.
+  int hatched = 0;
+  std::vector<int> hatchedRows;
+  for (int y = 0; y < picture.height(); ++y) {
+    int inRow = 0;
+    for (int x = 0; x < picture.width(); ++x) inRow += Hatched(picture.pixel(x, y)) ? 1 : 0;
+    hatched += inRow;
+    if (inRow > 0) hatchedRows.push_back(y);
+  }
+  EXPECT_EQ(hatched, 128);
+  ASSERT_EQ(hatchedRows.size(), 4u);
+  EXPECT_EQ(hatchedRows[1], hatchedRows[0] + 1);
+  EXPECT_EQ(hatchedRows[3], hatchedRows[2] + 1);
+
+  // As drawn: the bands hatched in the view's own pixels.
+  const QImage drawn = Pane()->Picture()->grab().toImage();
+  const QTransform toView = Pane()->Picture()->PictureToView();
+  const QPoint inBand = toView.map(QPointF(63.5, hatchedRows[0] + 0.5)).toPoint();
+  const QPoint clear = toView.map(QPointF(32.5, 20.5)).toPoint();
+  EXPECT_TRUE(Hatched(drawn.pixel(inBand)) || Hatched(drawn.pixel(inBand + QPoint(1, 0))));
+  EXPECT_FALSE(Hatched(drawn.pixel(clear)));
+
+  FragmentCellsView* cells = Pane()->Cells();
+  ASSERT_EQ(cells->CellCount(), 41);
+  for (int cell = 0; cell < 41; ++cell)
+    EXPECT_EQ(cells->CellPresent(cell), cell != 5 && cell != 17);
+  QTest::mouseClick(cells, Qt::LeftButton, {}, cells->CellRect(17).center());
+  EXPECT_EQ(Pane()->InfoLine()->text(), "fragment 17, bytes 3264-3455, missing");
+
+  EXPECT_TRUE(Pane()->SaveButton()->isEnabled());
+  EXPECT_TRUE(Pane()->OpenFolderButton()->isEnabled());
+  // A single click previews; only the double click reassembles.
+  EXPECT_TRUE(Model().downloads.reassembledFile.empty());
+}
+
+TEST_F(PreviewWindowTest, TheBootLogShowsAsText) {
+  OpenKiss({Example("pass.kss")});
+  Choose(1);
+  ASSERT_EQ(Pane()->Shown(), Pane()->Text());
+  const ReceivedFile* file = Model().downloads.preview.file;
+  ASSERT_NE(file, nullptr);
+  ASSERT_TRUE(file->Complete());
+  QString expected = QString::fromUtf8(reinterpret_cast<const char*>(file->Bytes().data()),
+                                       static_cast<qsizetype>(file->Bytes().size()));
+  expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  EXPECT_EQ(Pane()->Text()->toPlainText(), expected);
+  EXPECT_TRUE(Pane()->Header()->text().endsWith(QStringLiteral("142 bytes, complete")));
+}
+
+TEST_F(PreviewWindowTest, SaveAsWritesTheChosenFileAndOpenFolderOpensTheFilesFolder) {
+  OpenKiss({Example("pass.kss")});
+  Choose(0);
+  const std::string saved = home.File("saved.bmp");
+  Window().SavePreviewedFileAs(FromCorePath(saved));
+  ASSERT_TRUE(std::filesystem::exists(saved));
+  EXPECT_EQ(std::filesystem::file_size(saved), 7734u);
+
+  UrlRecorder recorder;
+  QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "Open");
+  QTest::mouseClick(Pane()->OpenFolderButton(), Qt::LeftButton);
+  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+  ASSERT_EQ(recorder.opened.size(), 1);
+  EXPECT_EQ(recorder.opened[0],
+            QUrl::fromLocalFile(FromCorePath(Model().downloads.preview.filesFolder)));
+}
+
+TEST_F(PreviewWindowTest, APngWithAFragmentMissingShowsItsTopAndHatchesTheRest) {
+  const Bytes png = Picture(120, 90, "png");
+  ASSERT_GT(png.size(), 4u * 192u);
+  LoadFrames({DownloadFrames(0x0C01, "shot.png", png, {3})});
+  Choose(0);
+  const QImage picture = Pane()->Picture()->Picture();
+  ASSERT_EQ(picture.size(), QSize(120, 90)) << Pane()->InfoLine()->text().toStdString();
+  EXPECT_FALSE(Hatched(picture.pixel(0, 0)));
+  EXPECT_EQ(picture.pixel(0, 0), qRgb(40, 30, 250));
+  EXPECT_TRUE(Hatched(picture.pixel(119, 89)));
+}
+
+TEST_F(PreviewWindowTest, APictureTooLargeToPreviewSaysSoInThePane) {
+  // A BMP header announcing 60000 x 60000 pixels.
+  Bytes bmp = Picture(8, 8, "bmp");
+  const std::int32_t side = 60000;
+  std::memcpy(bmp.data() + 18, &side, 4);
+  std::memcpy(bmp.data() + 22, &side, 4);
+  LoadFrames({DownloadFrames(0x0C02, "huge.bmp", bmp)});
+  Choose(0);
+  EXPECT_EQ(Pane()->Shown(), Pane()->Picture());
+  EXPECT_TRUE(Pane()->Picture()->Picture().isNull());
+  EXPECT_FALSE(Pane()->Picture()->Message().isEmpty());
+  EXPECT_EQ(Pane()->Picture()->Message(), Pane()->InfoLine()->text());
+}
+
+TEST_F(PreviewWindowTest, ALongTextWithoutLineEndsIsShownInShortBlocks) {
+  Bytes text(192 * 1000 - 1, 'm');
+  for (std::size_t i = 0; i < text.size(); i += 7) text[i] = ' ';
+  LoadFrames({DownloadFrames(0x0C03, "long.txt", text, {500})});
+  Choose(0);
+  ASSERT_EQ(Pane()->Shown(), Pane()->Text());
+  const QTextDocument* document = Pane()->Text()->document();
+  EXPECT_GE(document->blockCount(), 190);
+  for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+    ASSERT_LE(block.length(), 1025);
+  EXPECT_FALSE(Pane()->InfoLine()->text().isEmpty());
+}
+
+TEST_F(PreviewWindowTest, ChoosingAnotherEntryWhileAPictureIsBuiltShowsOnlyTheLastChosen) {
+  // A picture that takes a while to decode, then a text.
+  const Bytes big = Picture(1600, 1200, "png");
+  ASSERT_LT(big.size(), 1000u * 192u);
+  LoadFrames({DownloadFrames(0x0D01, "big.png", big),
+              DownloadFrames(0x0D02, "note.txt", Bytes{'7', '3', '\n'})});
+  Window().Tabs().setCurrentIndex(kFilesTab);
+  QListView* list = Catalogue();
+  list->setCurrentIndex(list->model()->index(0, 0));
+  // The picture's build starts with the next turn of events; the text is chosen meanwhile.
+  QCoreApplication::processEvents();
+  list->setCurrentIndex(list->model()->index(1, 0));
+  ASSERT_TRUE(Pane()->Settle(kSettleMs));
+  EXPECT_EQ(Pane()->Shown(), Pane()->Text());
+  EXPECT_EQ(Pane()->Text()->toPlainText(), "73\n");
+  EXPECT_TRUE(Pane()->Picture()->Picture().isNull());
+}
+
+}  // namespace
+}  // namespace morvik::gui::testing
+
+#include "preview_window_test.moc"
