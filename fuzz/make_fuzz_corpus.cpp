@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
   if (argc != 2) return 2;
   const std::filesystem::path root = argv[1];
   for (const char* kind :
-       {"kiss", "satnogs", "continuum", "settings", "fragments", "batch", "link"}) {
+       {"kiss", "satnogs", "continuum", "settings", "fragments", "batch", "link", "preview"}) {
     std::filesystem::create_directories(root / kind);
   }
   auto write = [&root](const char* kind, const std::string& name, const std::string& content) {
@@ -97,5 +97,24 @@ int main(int argc, char** argv) {
   write("batch", "satnogs_then_chart.bin",
         std::string("\x01\x00\x02\x00\x07\x00\x09\x1e\x04\x05\x05\x09\x06\x00\x10\x00", 16) +
             satnogs);
+  // Received files: announced size, mask of missing fragments (fragment 1 here), content.
+  const auto received = [](std::uint32_t size, const std::string& content) {
+    std::string head(20, '\0');
+    for (int i = 0; i < 4; ++i)
+      head[static_cast<std::size_t>(i)] = static_cast<char>(size >> (8 * i));
+    head[4] = 0x02;
+    return head + content;
+  };
+  // A 64 x 40 bitmap of 24-bit pixels, and a JPEG whose frame header follows its APP0 segment.
+  std::string bitmap(54, '\0');
+  for (const auto& [at, value] : std::initializer_list<std::pair<std::size_t, char>>{
+           {0, 'B'}, {1, 'M'}, {10, 54}, {14, 40}, {18, 64}, {22, 40}, {26, 1}, {28, 24}})
+    bitmap[at] = value;
+  bitmap.resize(7734, '\x3C');
+  write("preview", "bitmap.bin", received(7734, bitmap));
+  const Bytes jpeg{0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x04, 0x4A, 0x46, 0xFF,
+                   0xC0, 0x00, 0x11, 0x08, 0x00, 0x28, 0x00, 0x40, 0x03};
+  write("preview", "jpeg.bin", received(600, AsText(jpeg) + std::string(582, '\x55')));
+  write("preview", "text.bin", received(0xFFFFFFFFu, std::string(500, 'a') + "\r\n\xC3\xA9t\xE9"));
   return 0;
 }

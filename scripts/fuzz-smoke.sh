@@ -28,6 +28,7 @@ bounds=(
   fragments:fragments:20:1024:65536
   batch_actions:batch:20:2048:65536
   link_stream:link:20:1024:65536
+  preview:preview:20:1024:200000
 )
 for entry in "${bounds[@]}"; do
   IFS=: read -r target kind timeout memory maxlen <<<"$entry"

@@ -8,7 +8,7 @@ packages=(
   g++ make cmake pkg-config ca-certificates
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   clang-format clang libclang-rt-14-dev
-  qt6-base-dev libqcustomplot-dev xvfb xauth
+  qt6-base-dev qt6-image-formats-plugins libqcustomplot-dev xvfb xauth
   libasio-dev direwolf
   jq
 )

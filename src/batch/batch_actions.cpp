@@ -167,6 +167,13 @@ const std::vector<ActionRow>& ActionTable() {
        "record's values, the record shown, the magnetometer readings."},
       {{{"open-entry", FileId(), &BatchRun::OpenEntry}},
        "double-clicks the FileCatalogue entry whose file ID is ID (four hex digits)."},
+      {{{"select-entry", FileId(), &BatchRun::SelectEntry}},
+       "clicks the FileCatalogue entry whose file ID is ID once: the preview shows its file as "
+       "far as it has arrived (the state's `Preview`); an ID the catalogue does not list chooses "
+       "none."},
+      {{{"save-preview", OptionalFile(), &BatchRun::SavePreview}},
+       "the preview's \"Save as...\": writes the chosen file as it is now, the missing bytes as "
+       "zeros, to FILE; no FILE: the dialog is cancelled."},
       {{{"assemble-all", NoArguments(), &BatchRun::AssembleAll}},
        "reassembles every announced file (the images/files tab's \"auto generate\")."},
       {{{"write-filled", NoArguments(), &BatchRun::WriteFilled}},

@@ -108,6 +108,16 @@ bool BatchRun::OpenEntry(const Arguments& fileId) {
   return session_.OpenCatalogueEntry(CatalogueIndex(fileId.at(0))) == FilesWritten::kAll;
 }
 
+bool BatchRun::SelectEntry(const Arguments& fileId) {
+  session_.SelectCatalogueEntry(CatalogueIndex(fileId.at(0)));
+  return true;
+}
+
+bool BatchRun::SavePreview(const Arguments& file) {
+  if (file.empty()) return true;
+  return session_.SavePreviewedFile(file.front()) == FilesWritten::kAll;
+}
+
 bool BatchRun::AssembleAll(const Arguments&) {
   return session_.AssembleAllFiles() == FilesWritten::kAll;
 }

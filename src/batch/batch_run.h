@@ -35,6 +35,8 @@ class BatchRun {
   bool WriteTlm(const Arguments& none);
   bool WriteMag(const Arguments& none);
   bool OpenEntry(const Arguments& fileId);
+  bool SelectEntry(const Arguments& fileId);
+  bool SavePreview(const Arguments& file);
   bool AssembleAll(const Arguments& none);
   bool WriteFilled(const Arguments& none);
   bool WriteFragmentDump(const Arguments& none);

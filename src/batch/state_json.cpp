@@ -109,6 +109,23 @@ std::string_view LinkStatusWord(LinkPhase phase) {
   return "disconnected";
 }
 
+void Preview(JsonWriter& json, const PreviewView& preview) {
+  json.BeginObject();
+  json.Key("FileId");
+  json.Text(preview.fileId);
+  json.Key("Kind");
+  json.Text(PreviewKindText(preview.kind));
+  json.Key("Format");
+  json.Text(preview.format);
+  json.Key("BytesPresent");
+  json.Integer(preview.bytesPresent);
+  json.Key("BytesMissing");
+  json.Integer(preview.bytesMissing);
+  json.Key("Complete");
+  json.Bool(preview.complete);
+  json.EndObject();
+}
+
 void Link(JsonWriter& json, const LinkView& link) {
   json.BeginObject();
   json.Key("Url");
@@ -296,6 +313,8 @@ void WriteStateJson(const SessionState& state, const std::vector<ShownMessage>& 
   json.Text(downloads.sizeCheckLabel);
   json.Key("CurrentFileSize");
   json.Integer(reassembly.CurrentFileSize());
+  json.Key("Preview");
+  Preview(json, downloads.preview);
   for (const auto& [key, ticked] :
        {std::pair<const char*, bool>{"ChannelBarBox", window.channelBarBox},
         {"CompletePassBox", window.completePassBox},

@@ -116,6 +116,33 @@ TEST_F(LinkCommandsTest, ConnectingReadsTheDaysCaptureFirstAndAppendsToIt) {
   EXPECT_EQ(reopened.State().decoder.Records().RecordCount(), 2);
 }
 
+// The preview of a file chosen from the day's capture grows as its fragments arrive live.
+TEST_F(LinkCommandsTest, PreviewFollowsFragmentsArrivingLive) {
+  const Bytes content = BytesOf(std::string(500, 'L'));
+  const std::vector<Bytes> frames = DownloadFrames(0x0A1F, "live.txt", content);
+  {
+    CaptureFile earlier = std::get<CaptureFile>(CaptureFile::Open(TodaysCapture()));
+    for (std::size_t i = 0; i < 2; ++i)  // the header and fragment 0
+      ASSERT_FALSE(
+          earlier.Append(TimestampText("2026-03-14 09:00:00"), Concat({{0x00}, frames[i]})));
+  }
+  ScriptedServer server({[&frames](const ServerConnection& connection) {
+    connection.Send(Concat({Kiss(0, frames[2]), Kiss(0, frames[3])}));
+  }});
+  session->ConnectLink("kiss-tcp://127.0.0.1:" + std::to_string(server.Port()));
+  session->SelectCatalogueEntry(0);
+  const PreviewView& preview = session->Window().downloads.preview;
+  const auto chosen = preview.changes;
+  EXPECT_EQ(preview.bytesPresent, 192);
+
+  WaitFor(2);
+  session->DisconnectLink();
+  EXPECT_EQ(preview.fileId, "0A1F");
+  EXPECT_EQ(preview.format, "utf-8");
+  EXPECT_TRUE(preview.complete);
+  EXPECT_NE(preview.changes, chosen);
+}
+
 // The view follows the newest record while the slider stays at the end, and stays where the user
 // put it otherwise.
 TEST_F(LinkCommandsTest, RecordViewFollowsTheNewestRecordUntilTheUserMovesAway) {

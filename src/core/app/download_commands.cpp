@@ -50,6 +50,39 @@ FilesWritten OpenCatalogueEntry(std::optional<std::size_t> index, SessionState& 
   return written;
 }
 
+void SelectCatalogueEntry(std::optional<std::size_t> index, SessionState& state) {
+  const auto& entries = state.fragments.Catalogue().Entries();
+  if (index && *index < entries.size())
+    state.preview.Choose(entries[*index], state.fragments);
+  else
+    state.preview.Forget();
+  state.presenter.ShowPreview(state.preview, state.paths.FilesFolder());
+}
+
+FilesWritten SavePreviewedFile(const std::string& path, SessionState& state) {
+  const auto& file = state.preview.File();
+  if (!file) {
+    state.presenter.ShowStatus("no file is chosen: click an entry of the catalogue first");
+    return FilesWritten::kAll;
+  }
+  if (const auto error = state.preview.WriteTo(path)) {
+    state.presenter.ShowStatus(CannotWriteText(path, error->description));
+    return FilesWritten::kNotAll;
+  }
+  state.presenter.ShowStatus(SavedFileText(*file, path));
+  return FilesWritten::kAll;
+}
+
+void FollowPreview(SessionState& state) {
+  if (state.preview.Follow(state.fragments))
+    state.presenter.ShowPreview(state.preview, state.paths.FilesFolder());
+}
+
+void RetakePreview(SessionState& state) {
+  state.preview.Retake(state.fragments);
+  state.presenter.ShowPreview(state.preview, state.paths.FilesFolder());
+}
+
 FilesWritten AssembleAllFiles(SessionState& state, const Seams& seams) {
   const std::vector<CatalogueEntry> entries = state.fragments.Catalogue().Entries();
   const FragmentsByFile fragments(state.fragments.Store());

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <variant>
 
+#include "app/download_commands.h"
 #include "app/frame_intake.h"
 #include "app/load_commands.h"
 #include "decoding/timestamp_frame.h"
@@ -136,6 +137,7 @@ std::int64_t TakeLinkFrames(SessionState& state) {
     const DecodedFrames decoded = intake.TakeDecoded();
     state.presenter.ShowLiveFrames(decoded, state.fragments, state.decoder.Records());
     if (decoded.announcements) WriteFilesTxt(state);
+    FollowPreview(state);
   }
   ShowLink(state);
   return static_cast<std::int64_t>(frames.size());

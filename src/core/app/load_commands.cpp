@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/command_progress.h"
+#include "app/download_commands.h"
 #include "app/frame_intake.h"
 #include "app/open_error.h"
 #include "downloads/catalogue_file.h"
@@ -135,6 +136,7 @@ void LoadKissPaths(std::vector<std::string> paths, SessionState& state, const Se
     progress.LetPendingEventsRun();
     if (ReadKissFileAndShowIt(path, state, seams, frames, progress)) read.push_back(path);
   }
+  RetakePreview(state);
   if (!read.empty()) {
     state.presenter.ShowStatus(LoadedText(read, state));
     state.presenter.ShowRecording(RecordingName(read));
@@ -170,6 +172,7 @@ FilesWritten LoadSatnogsFiles(SessionState& state, const Seams& seams) {
     progress.LetPendingEventsRun();
     if (ReadSatnogsFileAndShowIt(path, state, seams, tally, frames, progress)) read.push_back(path);
   }
+  RetakePreview(state);
   if (!read.empty()) {
     state.presenter.ShowStatus(LoadedText(read, state));
     state.presenter.ShowRecording(RecordingName(read));

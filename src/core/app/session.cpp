@@ -102,6 +102,14 @@ FilesWritten Session::OpenCatalogueEntry(std::optional<std::size_t> index) {
   return morvik::OpenCatalogueEntry(index, *state_, seams_);
 }
 
+void Session::SelectCatalogueEntry(std::optional<std::size_t> index) {
+  morvik::SelectCatalogueEntry(index, *state_);
+}
+
+FilesWritten Session::SavePreviewedFile(const std::string& path) {
+  return morvik::SavePreviewedFile(path, *state_);
+}
+
 FilesWritten Session::AssembleAllFiles() {
   return morvik::AssembleAllFiles(*state_, seams_);
 }

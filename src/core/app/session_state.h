@@ -8,6 +8,7 @@
 #include "app/live_link.h"
 #include "app/program_folder.h"
 #include "decoding/frame_decoder.h"
+#include "downloads/file_preview.h"
 #include "downloads/fragment_intake.h"
 #include "downloads/reassembly.h"
 #include "settings/settings.h"
@@ -40,6 +41,7 @@ struct SessionState {
   FrameDecoder decoder;
   FragmentIntake fragments;
   Reassembly reassembly;
+  FilePreview preview;
   SignalSamples signalSamples;
   InputFiles inputs;
   LiveLink link;

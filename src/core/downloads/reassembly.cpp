@@ -6,6 +6,7 @@
 
 #include "downloads/announced_name.h"
 #include "downloads/fragment_frame.h"
+#include "downloads/received_file.h"
 #include "io/output_file.h"
 #include "text/hex_text.h"
 #include "text/number_format.h"
@@ -68,13 +69,11 @@ void Reassembly::Collect(const FragmentsByFile& fragments, WorkProgress& progres
 }
 
 void Reassembly::Check(WorkProgress& progress) {
-  // The first FileFragments entry of each fragment number, its text read as a decimal number: at
-  // most three digits, so below kFirstUnnumberedFragment.
+  // The first FileFragments entry of each fragment number.
   std::array<std::int32_t, kFirstUnnumberedFragment> firstOfNumber;
   firstOfNumber.fill(-1);
   for (std::size_t i = fileFragments_.size(); i > 0; --i) {
-    const auto number = static_cast<std::size_t>(ReadDecimalNumber(fileFragments_[i - 1].number));
-    firstOfNumber[number] = static_cast<std::int32_t>(i - 1);
+    firstOfNumber[FragmentNumberOf(fileFragments_[i - 1])] = static_cast<std::int32_t>(i - 1);
   }
   FragmentCheck check;
   check.fragmentCount = fileFragments_.size();

@@ -34,6 +34,19 @@ void ShowReassembly(const Reassembly& reassembly, DownloadsView& view) {
   }
 }
 
+void ShowPreview(const FilePreview& preview, std::string filesFolder, PreviewView& view) {
+  const auto& file = preview.File();
+  view.fileId = file ? FileIdText(file->Id()) : std::string();
+  view.kind = preview.Kind().kind;
+  view.format = preview.Kind().format;
+  view.bytesPresent = file ? file->BytesPresent() : 0;
+  view.bytesMissing = file ? file->BytesMissing() : 0;
+  view.complete = file && file->Complete();
+  view.file = file ? &*file : nullptr;
+  view.changes = preview.Changes();
+  view.filesFolder = std::move(filesFolder);
+}
+
 std::string FragmentMapText(const FragmentCheck& check) {
   std::string map;
   map.reserve(check.present.size() + 2);
@@ -60,6 +73,14 @@ std::string SizeCheckText(const SizeCheck& check) {
       break;
   }
   return "Filesize OK :-)";
+}
+
+std::string SavedFileText(const ReceivedFile& file, std::string_view path) {
+  std::string text = "saved " + FileIdText(file.Id()) + " as ";
+  text += path;
+  text += ": " + std::to_string(file.AnnouncedSize()) + " bytes, ";
+  if (file.Complete()) return text + "complete";
+  return text + std::to_string(file.BytesMissing()) + " of them missing, written as zeros";
 }
 
 std::string KeepsItsNameText(std::string_view binName, std::string_view why) {

@@ -116,6 +116,10 @@ void Presenter::ShowDownloads(const FragmentIntake& intake, const Reassembly& re
   ShowReassembly(reassembly, window_.downloads);
 }
 
+void Presenter::ShowPreview(const FilePreview& preview, std::string filesFolder) {
+  morvik::ShowPreview(preview, std::move(filesFolder), window_.downloads.preview);
+}
+
 void Presenter::ShowSignalChart(const SignalSamples& samples, const RecordStore& records) {
   DrawSignalChart(samples, records, window_);
 }

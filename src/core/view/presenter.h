@@ -9,6 +9,7 @@
 
 #include "decoding/frame_decoder.h"
 #include "decoding/record_store.h"
+#include "downloads/file_preview.h"
 #include "downloads/fragment_intake.h"
 #include "downloads/reassembly.h"
 #include "settings/settings.h"
@@ -62,6 +63,8 @@ class Presenter {
 
   // The images/files tab after a command that may have changed it.
   void ShowDownloads(const FragmentIntake& intake, const Reassembly& reassembly);
+  // The preview of the chosen catalogue entry; filesFolder is where reassembled files go.
+  void ShowPreview(const FilePreview& preview, std::string filesFolder);
   // The boxes of the header fragment of a catalogue entry being examined.
   void ShowEntryAnnouncement(const FragmentIntake& intake, FileId id);
 

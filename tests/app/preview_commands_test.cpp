@@ -1,0 +1,126 @@
+// The preview of a catalogue entry in a session: choosing it, keeping it over loads, and saving
+// its file as it is now.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/session.h"
+#include "support/frame_builder.h"
+#include "support/test_session.h"
+
+namespace morvik::testing {
+namespace {
+
+constexpr std::uint16_t kPicture = 0x0A1F;
+constexpr std::uint16_t kLog = 0x0B02;
+
+Bytes Content(std::size_t size) {
+  Bytes bytes(size);
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(i % 251 + 1);
+  return bytes;
+}
+
+class PreviewCommandsTest : public ::testing::Test {
+ protected:
+  // A capture with the picture (fragments missing as given) and a text file.
+  std::string Capture(const std::string& name, const std::vector<int>& missing) {
+    KissRecording recording;
+    for (const Bytes& frame : DownloadFrames(kPicture, "img/pic.bin", picture, missing))
+      recording.Frame(frame);
+    for (const Bytes& frame : DownloadFrames(kLog, "boot.txt", BytesOf("boot 17\r\n")))
+      recording.Frame(frame);
+    const std::string path = session.home.File(name);
+    recording.WriteTo(path);
+    return path;
+  }
+  const PreviewView& Preview() { return session->Window().downloads.preview; }
+
+  Bytes picture = Content(1000);  // fragments 0 to 5, the last of 40 bytes
+  TestSession session;
+};
+
+TEST_F(PreviewCommandsTest, ChoosingAnEntryShowsItsFileAsFarAsItArrived) {
+  session.LoadKiss({Capture("pass.kss", {1, 5})});
+
+  session->SelectCatalogueEntry(0);
+  EXPECT_EQ(Preview().fileId, "0A1F");
+  EXPECT_EQ(Preview().kind, PreviewKind::kBinary);
+  EXPECT_EQ(Preview().bytesMissing, 192 + 40);
+  EXPECT_EQ(Preview().bytesPresent, 1000 - 232);
+  EXPECT_FALSE(Preview().complete);
+  ASSERT_NE(Preview().file, nullptr);
+  EXPECT_EQ(Preview().filesFolder, session.home.Path() + "/files/");
+  const auto shown = Preview().changes;
+
+  session->SelectCatalogueEntry(1);
+  EXPECT_EQ(Preview().fileId, "0B02");
+  EXPECT_EQ(Preview().kind, PreviewKind::kText);
+  EXPECT_EQ(Preview().format, "utf-8");
+  EXPECT_TRUE(Preview().complete);
+  EXPECT_NE(Preview().changes, shown);
+
+  session->SelectCatalogueEntry(std::nullopt);
+  EXPECT_EQ(Preview().fileId, "");
+  EXPECT_EQ(Preview().kind, PreviewKind::kNone);
+  EXPECT_EQ(Preview().file, nullptr);
+  session->SelectCatalogueEntry(7);  // beyond the catalogue: none
+  EXPECT_EQ(Preview().kind, PreviewKind::kNone);
+}
+
+TEST_F(PreviewCommandsTest, ALoadKeepsTheChosenFileWhileTheCatalogueListsIt) {
+  session.LoadKiss({Capture("first.kss", {1, 5})});
+  session->SelectCatalogueEntry(0);
+
+  session.LoadKiss({Capture("second.kss", {})});
+  EXPECT_EQ(Preview().fileId, "0A1F");
+  EXPECT_TRUE(Preview().complete);
+
+  const std::string telemetryOnly = session.home.File("telemetry.kss");
+  KissRecording().Frame(TelemetryFrame().Raw(6, 1).Ax25()).WriteTo(telemetryOnly);
+  session.LoadKiss({telemetryOnly});
+  EXPECT_EQ(Preview().fileId, "");
+  EXPECT_EQ(Preview().kind, PreviewKind::kNone);
+}
+
+TEST_F(PreviewCommandsTest, AnEntryWithoutFragmentsYetShowsNothing) {
+  const std::string path = session.home.File("header.kss");
+  KissRecording().Frame(HeaderFragment(kPicture, 192, 1000, {}, "pic.bin")).WriteTo(path);
+  session.LoadKiss({path});
+
+  session->SelectCatalogueEntry(0);
+  EXPECT_EQ(Preview().fileId, "0A1F");
+  EXPECT_EQ(Preview().kind, PreviewKind::kNone);
+  EXPECT_EQ(Preview().bytesMissing, 1000);
+}
+
+TEST_F(PreviewCommandsTest, SaveWritesTheFileWithItsGapsAsZerosAndSaysSo) {
+  session.LoadKiss({Capture("pass.kss", {1})});
+  session->SelectCatalogueEntry(0);
+  const std::string target = session.home.File("saved/pic.bin");
+  std::filesystem::create_directories(session.home.File("saved"));
+
+  EXPECT_EQ(session->SavePreviewedFile(target), FilesWritten::kAll);
+
+  std::string expected(picture.begin(), picture.end());
+  std::fill(expected.begin() + 192, expected.begin() + 384, '\0');
+  EXPECT_EQ(ReadFile(target), expected);
+  EXPECT_EQ(session->Window().statusLine,
+            "saved 0A1F as " + target + ": 1000 bytes, 192 of them missing, written as zeros");
+}
+
+TEST_F(PreviewCommandsTest, SaveThatCannotWriteSaysWhyAndWithoutAChoiceWritesNothing) {
+  session.LoadKiss({Capture("pass.kss", {})});
+  EXPECT_EQ(session->SavePreviewedFile(session.home.File("nothing.bin")), FilesWritten::kAll);
+  EXPECT_FALSE(std::filesystem::exists(session.home.File("nothing.bin")));
+  EXPECT_EQ(session->Window().statusLine,
+            "no file is chosen: click an entry of the catalogue first");
+
+  session->SelectCatalogueEntry(1);
+  const std::string target = session.home.File("no-such-folder/boot.txt");
+  EXPECT_EQ(session->SavePreviewedFile(target), FilesWritten::kNotAll);
+  EXPECT_EQ(session->Window().statusLine.rfind("cannot write " + target + ": ", 0), 0u);
+}
+
+}  // namespace
+}  // namespace morvik::testing
