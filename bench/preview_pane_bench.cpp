@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "downloads/preview_text.h"
 #include "gui/preview_content.h"
 #include "gui/preview_pane.h"
 #include "gui/window_style.h"
@@ -84,15 +85,26 @@ void Build(benchmark::State& state, PreviewRequest (*make)()) {
   for (auto _ : state) benchmark::DoNotOptimize(BuildPreviewContent(request));
 }
 
+// The window's share of a text or hex build: the core's pieces laid out for the text view.
+void LayOut(benchmark::State& state, PreviewRequest (*make)()) {
+  const PreviewRequest request = make();
+  const std::vector<morvik::PreviewPiece> pieces =
+      request.kind == PreviewKind::kText
+          ? morvik::TextPreview(request.bytes, request.gaps, request.format)
+          : morvik::HexPreview(request.bytes, request.gaps, request.size);
+  qsizetype shown = 0;
+  for (auto _ : state) shown = morvik::gui::LayOutPieces(pieces).text.size();
+  state.counters["characters"] = static_cast<double>(shown);
+}
+
 // What the window's thread does with a finished build, up to the pane drawn.
 void Show(benchmark::State& state, PreviewRequest (*make)()) {
   const PreviewContent content = BuildPreviewContent(make());
   PreviewPane pane;
   pane.resize(512, 436);
-  pane.show();
   for (auto _ : state) {
     pane.ShowContent(content);
-    pane.repaint();
+    benchmark::DoNotOptimize(pane.grab());
   }
 }
 
@@ -100,6 +112,8 @@ BENCHMARK_CAPTURE(Build, SamplePictureBmp, SamplePicture)->Unit(benchmark::kMill
 BENCHMARK_CAPTURE(Build, Png640x480CutShort, PngCutShort)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Build, Text192KbWithoutLineEnds, LongText)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Build, Hex192Kb, Binary)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LayOut, Text192KbWithoutLineEnds, LongText)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LayOut, Hex192Kb, Binary)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Show, SamplePictureBmp, SamplePicture)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Show, Png640x480CutShort, PngCutShort)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Show, Text192KbWithoutLineEnds, LongText)->Unit(benchmark::kMillisecond);

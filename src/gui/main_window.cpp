@@ -343,12 +343,12 @@ void MainWindow::PlaceOnScreen() {
   if (screen != nullptr) {
     const QRect available = screen->availableGeometry();
     const bool tooHigh = size.height() + kWindowFrameAllowance > available.height();
-    const bool tooWide = size.width() + kWindowFrameAllowance > available.width();
     if (tooHigh) {
       size.setHeight(std::max(200, available.height() - kWindowFrameAllowance));
       size.setWidth(kClientWidth + scroll_->verticalScrollBar()->sizeHint().width());
     }
-    if (tooWide) {
+    // A screen narrower than the window (with its preview column) scrolls it sideways.
+    if (size.width() + kWindowFrameAllowance > available.width()) {
       size.setWidth(std::max(200, available.width() - kWindowFrameAllowance));
       if (!tooHigh)
         size.setHeight(size.height() + scroll_->horizontalScrollBar()->sizeHint().height());

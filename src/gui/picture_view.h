@@ -29,6 +29,7 @@ class PictureView : public QWidget {
   void Fit();
 
   const QImage& Picture() const { return image_; }
+  const QRegion& Spoiled() const { return spoiled_; }
   const QString& Message() const { return message_; }
   // Screen pixels per picture pixel.
   double Scale() const;

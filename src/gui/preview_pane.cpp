@@ -33,9 +33,8 @@ constexpr int kCellsHeight = 60;
 // 16 bytes a line, "000003C0  3C 14 ... |<..<|", fit the pane's width in this size.
 constexpr int kHexPixels = 10;
 
-const QString kNothingChosen =
-    QStringLiteral("click an entry of the catalogue to preview its file");
-const QString kNothingArrived = QStringLiteral("no fragment of this file has arrived yet");
+constexpr const char* kNothingChosen = "click an entry of the catalogue to preview its file";
+constexpr const char* kNothingArrived = "no fragment of this file has arrived yet";
 
 QString HeaderText(const PreviewView& preview) {
   if (preview.fileId.empty()) return QStringLiteral("preview");
@@ -128,7 +127,7 @@ PreviewPane::PreviewPane(QWidget* parent) : QWidget(parent) {
   save_->setEnabled(false);
   openFolder_->setEnabled(false);
   header_->setText(QStringLiteral("preview"));
-  picture_->ShowMessage(kNothingChosen);
+  picture_->ShowMessage(QLatin1String(kNothingChosen));
 }
 
 QWidget* PreviewPane::Shown() const {
@@ -138,10 +137,7 @@ QWidget* PreviewPane::Shown() const {
 void PreviewPane::Render(const PreviewView& preview, const FileCatalogue* catalogue) {
   preview_ = &preview;
   catalogue_ = catalogue;
-  if (renderedChanges_ == preview.changes && renderedFileId_ == preview.fileId) return;
-  renderedChanges_ = preview.changes;
-  renderedFileId_ = preview.fileId;
-  ScheduleRebuild();
+  if (shownFile_.Changed({preview.fileId, preview.changes})) ScheduleRebuild();
 }
 
 void PreviewPane::ScheduleRebuild() {
@@ -175,7 +171,7 @@ void PreviewPane::Rebuild() {
   info_->clear();
   if (!chosen) {
     cells_->ShowFragments({}, 0);
-    ShowMessage(kNothingChosen);
+    ShowMessage(QLatin1String(kNothingChosen));
     return;
   }
   const ReceivedFile& file = *preview.file;
@@ -185,7 +181,7 @@ void PreviewPane::Rebuild() {
     present[n] = file.FragmentPresent(static_cast<std::int64_t>(n));
   cells_->ShowFragments(std::move(present), file.FragmentCount());
   if (preview.kind == PreviewKind::kNone) {
-    ShowMessage(kNothingArrived);
+    ShowMessage(QLatin1String(kNothingArrived));
     return;
   }
   PreviewRequest request = RequestOf(preview);
@@ -227,13 +223,14 @@ void PreviewPane::ShowContent(const PreviewContent& content) {
   switch (content.kind) {
     case PreviewKind::kImage:
       if (picture.image.isNull()) {
+        // Why there is no picture, in the middle of the pane.
         ShowMessage(picture.note);
       } else {
         stack_->setCurrentWidget(picture_);
         picture_->ShowPicture(picture.image, picture.spoiled);
         for (QToolButton* button : {zoomOut_, zoomIn_, fit_}) button->setEnabled(true);
+        info_->setText(picture.note);
       }
-      info_->setText(picture.note);
       break;
     case PreviewKind::kText:
     case PreviewKind::kBinary:
@@ -243,7 +240,7 @@ void PreviewPane::ShowContent(const PreviewContent& content) {
                          : QStringLiteral("the missing bytes are marked in red"));
       break;
     case PreviewKind::kNone:
-      ShowMessage(kNothingArrived);
+      ShowMessage(QLatin1String(kNothingArrived));
       break;
   }
 }

@@ -12,9 +12,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "downloads/file_catalogue.h"
 #include "gui/preview_content.h"
+#include "gui/shown_value.h"
 #include "view/window_model.h"
 
 class QLabel;
@@ -86,8 +88,7 @@ class PreviewPane : public QWidget {
 
   const PreviewView* preview_ = nullptr;
   const FileCatalogue* catalogue_ = nullptr;
-  std::optional<std::uint64_t> renderedChanges_;
-  std::string renderedFileId_;
+  ShownValue<std::pair<std::string, std::uint64_t>> shownFile_;  // ID and changes rendered
   std::string textFileId_;  // whose text the text view shows, to keep its place
   QTimer* rebuildTimer_ = nullptr;
   QElapsedTimer sinceRebuild_;

@@ -4,8 +4,18 @@
 
 namespace morvik::gui {
 
+namespace {
+
+// How far back from a block's end a long line's cut looks for a blank.
+constexpr qsizetype kBlankSearch = 128;
+
+}  // namespace
+
 ShownPieces LayOutPieces(const std::vector<PreviewPiece>& pieces) {
+  std::size_t bytes = 0;
+  for (const PreviewPiece& piece : pieces) bytes += piece.text.size();
   QString whole;
+  whole.reserve(static_cast<qsizetype>(bytes));
   std::vector<ShownPieces::Range> missing;
   for (const PreviewPiece& piece : pieces) {
     const QString text =
@@ -39,7 +49,17 @@ ShownPieces LayOutPieces(const std::vector<PreviewPiece>& pieces) {
           cuts.push_back(at);
         }
         qsizetype take = std::min(end - at, kShownBlockChars);
-        if (at + take < end && whole[at + take - 1].isHighSurrogate()) --take;
+        if (at + take < end) {
+          // After a blank near the block's end, where there is one, the cut looks like the
+          // view's own wrapping.
+          const qsizetype near = take - kBlankSearch;
+          const qsizetype blank =
+              QStringView(whole).mid(at + near, kBlankSearch).lastIndexOf(QLatin1Char(' '));
+          if (blank >= 0)
+            take = near + blank + 1;
+          else if (whole[at + take - 1].isHighSurrogate())
+            --take;
+        }
         shown.text += QStringView(whole).mid(at, take);
         blockLength = take;
         at += take;

@@ -1,7 +1,8 @@
 // The pieces of a text or hex preview as one text for a QPlainTextEdit, laid out so that the
 // widget only ever lays out the few blocks it shows: lines grouped into blocks of at most
 // kShownBlockChars characters (a line separator between them), a longer line cut into blocks of
-// that length. The missing pieces keep their places, to be marked.
+// at most that length, after a blank where one is near the end. The missing pieces keep their
+// places, to be marked.
 #pragma once
 
 #include <QString>

@@ -45,7 +45,8 @@ struct MenuItem {
 TEST_F(WindowTest, OpensWithTheLayoutTextsAndColoursOfAFreshStart) {
   EXPECT_EQ(Window().objectName(), "Form1");
   EXPECT_EQ(Window().windowTitle(), "Morvik-1 telemetry decoder");
-  EXPECT_EQ(Window().ClientArea().size(), QSize(744, 854));
+  // The classic 744 by 854 and the images/files tab's preview column of 520 to the right.
+  EXPECT_EQ(Window().ClientArea().size(), QSize(1264, 854));
 
   auto* tabs = Find<QTabWidget>("SSTab1");
   ASSERT_NE(tabs, nullptr);

@@ -5,7 +5,6 @@
 
 #include <QBuffer>
 #include <QImage>
-#include <QImageReader>
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -307,12 +306,12 @@ TEST(PreviewImage, BadFilesNeitherCrashNorDecodeBeyondTheBudgetAndSayWhy) {
   }
 }
 
-TEST(PreviewImage, AFormatWithoutAReaderSaysSo) {
-  if (QImageReader::supportedImageFormats().contains("webp")) GTEST_SKIP() << "webp is readable";
-  const PreviewImage picture =
-      BuildPreviewImage(std::vector<std::uint8_t>(100, 7), {}, "webp", ImagePlan{8, 8, false, ""});
+TEST(PreviewImage, AFormatWithoutAReaderHereSaysSo) {
+  // As "webp" is where Qt's image-format plugins are not installed.
+  const PreviewImage picture = BuildPreviewImage(std::vector<std::uint8_t>(100, 7), {},
+                                                 "morvik-none", ImagePlan{8, 8, false, ""});
   EXPECT_TRUE(picture.image.isNull());
-  EXPECT_TRUE(picture.note.contains(QStringLiteral("webp"))) << picture.note.toStdString();
+  EXPECT_EQ(picture.note, "no reader for morvik-none pictures here");
 }
 
 }  // namespace

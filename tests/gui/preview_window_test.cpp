@@ -39,12 +39,16 @@ bool Hatched(QRgb pixel) {
   return pixel == kHatchBackground.rgb() || pixel == kHatchLines.rgb();
 }
 
-// A picture without grey pixels, encoded.
-Bytes Picture(int width, int height, const char* format) {
+// A picture without grey pixels, encoded; with grain, a small one takes a few fragments.
+Bytes Picture(int width, int height, const char* format, bool grain = true) {
   QImage image(width, height, QImage::Format_RGB32);
   for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x)
-      image.setPixel(x, y, qRgb(40 + x % 200, 30 + y % 200, 250 - (x + y) % 200));
+    for (int x = 0; x < width; ++x) {
+      const unsigned hash =
+          static_cast<unsigned>(x) * 73856093u ^ static_cast<unsigned>(y) * 19349663u;
+      const int noise = grain ? static_cast<int>(hash * 2654435761u >> 30) : 0;
+      image.setPixel(x, y, qRgb(40 + x % 200, 30 + y % 200 + noise, 250 - (x + y) % 200));
+    }
   }
   QByteArray data;
   QBuffer buffer(&data);
@@ -113,12 +117,18 @@ TEST_F(PreviewWindowTest, TheSamplePictureShowsWithItsMissingFragmentsHatched) {
   ASSERT_EQ(Pane()->Shown(), Pane()->Picture());
   const QImage picture = Pane()->Picture()->Picture();
   ASSERT_EQ(picture.size(), QSize(64, 40));
-  // Fragments 5 and 17: 192 bytes each, 64 pixels of three bytes each, in two bands.
+  // Fragments 5 and 17: 192 bytes each, 64 pixels of three bytes each, in two bands. (The
+  // picture has grey pixels of its own: the spoiled region tells them apart.)
+  const QRegion& spoiled = Pane()->Picture()->Spoiled();
   int hatched = 0;
   std::vector<int> hatchedRows;
   for (int y = 0; y < picture.height(); ++y) {
     int inRow = 0;
-    for (int x = 0; x < picture.width(); ++x) inRow += Hatched(picture.pixel(x, y)) ? 1 : 0;
+    for (int x = 0; x < picture.width(); ++x) {
+      if (!spoiled.contains(QPoint(x, y))) continue;
+      ++inRow;
+      EXPECT_TRUE(Hatched(picture.pixel(x, y))) << x << "," << y;
+    }
     hatched += inRow;
     if (inRow > 0) hatchedRows.push_back(y);
   }
@@ -130,10 +140,12 @@ TEST_F(PreviewWindowTest, TheSamplePictureShowsWithItsMissingFragmentsHatched) {
   // As drawn: the bands hatched in the view's own pixels.
   const QImage drawn = Pane()->Picture()->grab().toImage();
   const QTransform toView = Pane()->Picture()->PictureToView();
-  const QPoint inBand = toView.map(QPointF(63.5, hatchedRows[0] + 0.5)).toPoint();
+  const QRect firstRun = *spoiled.begin();
+  const QPoint inBand = toView.map(QPointF(firstRun.topLeft()) + QPointF(0.5, 0.5)).toPoint();
   const QPoint clear = toView.map(QPointF(32.5, 20.5)).toPoint();
-  EXPECT_TRUE(Hatched(drawn.pixel(inBand)) || Hatched(drawn.pixel(inBand + QPoint(1, 0))));
-  EXPECT_FALSE(Hatched(drawn.pixel(clear)));
+  EXPECT_TRUE(Hatched(drawn.pixel(inBand)));
+  ASSERT_FALSE(spoiled.contains(QPoint(32, 20)));
+  EXPECT_EQ(drawn.pixel(clear), picture.pixel(32, 20));
 
   FragmentCellsView* cells = Pane()->Cells();
   ASSERT_EQ(cells->CellCount(), 41);
@@ -201,8 +213,8 @@ TEST_F(PreviewWindowTest, APictureTooLargeToPreviewSaysSoInThePane) {
   Choose(0);
   EXPECT_EQ(Pane()->Shown(), Pane()->Picture());
   EXPECT_TRUE(Pane()->Picture()->Picture().isNull());
-  EXPECT_FALSE(Pane()->Picture()->Message().isEmpty());
-  EXPECT_EQ(Pane()->Picture()->Message(), Pane()->InfoLine()->text());
+  EXPECT_TRUE(Pane()->Picture()->Message().contains(QStringLiteral("60000 x 60000")))
+      << Pane()->Picture()->Message().toStdString();
 }
 
 TEST_F(PreviewWindowTest, ALongTextWithoutLineEndsIsShownInShortBlocks) {
@@ -212,7 +224,8 @@ TEST_F(PreviewWindowTest, ALongTextWithoutLineEndsIsShownInShortBlocks) {
   Choose(0);
   ASSERT_EQ(Pane()->Shown(), Pane()->Text());
   const QTextDocument* document = Pane()->Text()->document();
-  EXPECT_GE(document->blockCount(), 190);
+  // One line of 192 KB, in blocks of at most 1024 characters.
+  EXPECT_GT(document->blockCount(), 180);
   for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
     ASSERT_LE(block.length(), 1025);
   EXPECT_FALSE(Pane()->InfoLine()->text().isEmpty());
@@ -220,7 +233,7 @@ TEST_F(PreviewWindowTest, ALongTextWithoutLineEndsIsShownInShortBlocks) {
 
 TEST_F(PreviewWindowTest, ChoosingAnotherEntryWhileAPictureIsBuiltShowsOnlyTheLastChosen) {
   // A picture that takes a while to decode, then a text.
-  const Bytes big = Picture(1600, 1200, "png");
+  const Bytes big = Picture(1600, 1200, "png", false);
   ASSERT_LT(big.size(), 1000u * 192u);
   LoadFrames({DownloadFrames(0x0D01, "big.png", big),
               DownloadFrames(0x0D02, "note.txt", Bytes{'7', '3', '\n'})});

@@ -77,6 +77,21 @@ TEST(ShownPieces, AMissingPieceInALongLineKeepsItsTextAcrossTheCut) {
   EXPECT_EQ(MissingText(shown, 1), "!");
 }
 
+TEST(ShownPieces, ALongLineIsCutAfterABlankWhereOneIsNearTheBlocksEnd) {
+  std::string words;
+  while (words.size() < 20000) words += "telemetry frame ok ";
+  const QStringList blocks = LayOutPieces({{words, false}}).text.split(QLatin1Char('\n'));
+  ASSERT_GT(blocks.size(), 19);
+  for (qsizetype i = 0; i + 1 < blocks.size(); ++i) {
+    EXPECT_TRUE(blocks[i].endsWith(QLatin1Char(' '))) << i;
+    EXPECT_GT(blocks[i].size(), kShownBlockChars - 128) << i;
+  }
+  // Without a blank, at the block's length.
+  const QStringList solid =
+      LayOutPieces({{std::string(5000, 'x'), false}}).text.split(QLatin1Char('\n'));
+  EXPECT_EQ(solid.front().size(), kShownBlockChars);
+}
+
 TEST(ShownPieces, ACutNeverSplitsACharacterOutsideTheBasicPlane) {
   std::string satellites;
   for (int i = 0; i < 3000; ++i) satellites += "\xF0\x9F\x9B\xB0";  // U+1F6F0
