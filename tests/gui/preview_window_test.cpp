@@ -3,6 +3,7 @@
 // and "Open folder" work on the chosen file.
 #include <QBuffer>
 #include <QDesktopServices>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QListView>
@@ -11,13 +12,17 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QUrl>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 #include "gui/files_tab.h"
 #include "gui/fragment_cells_view.h"
+#include "gui/fragment_map_view.h"
 #include "gui/picture_view.h"
 #include "gui/preview_image.h"
 #include "gui/preview_pane.h"
@@ -229,6 +234,37 @@ TEST_F(PreviewWindowTest, ALongTextWithoutLineEndsIsShownInShortBlocks) {
   for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
     ASSERT_LE(block.length(), 1025);
   EXPECT_FALSE(Pane()->InfoLine()->text().isEmpty());
+}
+
+TEST_F(PreviewWindowTest, TheGapsOfATextAndOfABinaryFileAreMarkedInRed) {
+  std::string log;
+  for (int pass = 0; pass < 60; ++pass) log += "pass " + std::to_string(pass) + ": 12 frames\n";
+  Bytes binary(900);
+  for (std::size_t i = 0; i < binary.size(); ++i) binary[i] = static_cast<std::uint8_t>(i * 7);
+  LoadFrames({DownloadFrames(0x0E01, "log.txt", Bytes(log.begin(), log.end()), {2}),
+              DownloadFrames(0x0E02, "blob.bin", binary, {1})});
+  const auto redAt = [this](qsizetype at) {
+    QTextCursor cursor(Pane()->Text()->document());
+    cursor.setPosition(static_cast<int>(at) + 1);
+    return cursor.charFormat().background().color() == kMissingFragmentColour;
+  };
+  for (const int row : {0, 1}) {
+    SCOPED_TRACE(row);
+    Choose(row);
+    ASSERT_EQ(Pane()->Shown(), Pane()->Text());
+    const QString shown = Pane()->Text()->toPlainText();
+    const qsizetype gap = shown.indexOf(QStringLiteral("missing"));
+    ASSERT_GT(gap, 0) << shown.toStdString();
+    EXPECT_TRUE(redAt(gap));
+    EXPECT_FALSE(redAt(0));
+    EXPECT_EQ(Pane()->InfoLine()->text(), "the missing bytes are marked in red");
+  }
+  // The hex view in the size that fits 16 bytes a line into the pane.
+  const QPlainTextEdit* hex = Pane()->Text();
+  const qsizetype widest =
+      std::ranges::max(hex->toPlainText().split(QLatin1Char('\n')), {}, &QString::size).size();
+  EXPECT_LE(QFontMetrics(hex->font()).horizontalAdvance(QString(widest, QLatin1Char('0'))),
+            hex->viewport()->width());
 }
 
 TEST_F(PreviewWindowTest, ChoosingAnotherEntryWhileAPictureIsBuiltShowsOnlyTheLastChosen) {

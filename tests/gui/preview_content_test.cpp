@@ -1,0 +1,76 @@
+// What a build of the preview gives for each kind of file, from the copies a request holds: the
+// picture, or the text and hex views with their gaps where the missing bytes were.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <string>
+#include <vector>
+
+#include "gui/preview_content.h"
+
+namespace morvik::gui::testing {
+namespace {
+
+PreviewRequest Request(PreviewKind kind, const char* format, std::vector<std::uint8_t> bytes,
+                       std::vector<ByteRange> gaps) {
+  PreviewRequest request;
+  request.fileId = "0C01";
+  request.changes = 7;
+  request.kind = kind;
+  request.format = format;
+  request.size = static_cast<std::int64_t>(bytes.size());
+  for (const ByteRange& gap : gaps) {
+    std::fill(bytes.begin() + gap.first, bytes.begin() + gap.end, 0);
+  }
+  request.bytes = std::move(bytes);
+  request.gaps = std::move(gaps);
+  return request;
+}
+
+QString MissingText(const ShownPieces& pieces, std::size_t i) {
+  return pieces.text.mid(pieces.missing[i].start, pieces.missing[i].length);
+}
+
+TEST(PreviewContent, TextAndHexKeepTheirGapsWhereTheMissingBytesWere) {
+  std::string log;
+  for (int i = 0; i < 40; ++i) log += "pass " + std::to_string(i) + ": 12 frames\n";
+  std::vector<std::uint8_t> binary(600);
+  for (std::size_t i = 0; i < binary.size(); ++i) binary[i] = static_cast<std::uint8_t>(i * 7);
+
+  const PreviewContent text = BuildPreviewContent(
+      Request(PreviewKind::kText, "utf-8", {log.begin(), log.end()}, {{192, 384}}));
+  EXPECT_EQ(text.fileId, "0C01");
+  EXPECT_EQ(text.changes, 7u);
+  ASSERT_EQ(text.pieces.missing.size(), 1u);
+  EXPECT_TRUE(MissingText(text.pieces, 0).contains(QStringLiteral("192-383")))
+      << MissingText(text.pieces, 0).toStdString();
+  EXPECT_TRUE(text.pieces.text.startsWith(QStringLiteral("pass 0: 12 frames")));
+
+  const PreviewContent hex =
+      BuildPreviewContent(Request(PreviewKind::kBinary, "", binary, {{192, 384}}));
+  ASSERT_FALSE(hex.pieces.missing.empty());
+  for (std::size_t i = 0; i < hex.pieces.missing.size(); ++i)
+    EXPECT_TRUE(MissingText(hex.pieces, i).contains(QStringLiteral("--"))) << i;
+  EXPECT_TRUE(hex.pieces.text.startsWith(QStringLiteral("00000000  00 07 0E")))
+      << hex.pieces.text.left(40).toStdString();
+  EXPECT_TRUE(hex.picture.image.isNull());
+}
+
+TEST(PreviewContent, APictureIsPlannedAndDecodedFromTheCopies) {
+  QImage image(32, 16, QImage::Format_RGB32);
+  image.fill(QColor(10, 120, 230));
+  QByteArray data;
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "bmp");
+  const PreviewContent content =
+      BuildPreviewContent(Request(PreviewKind::kImage, "bmp", {data.begin(), data.end()}, {}));
+  ASSERT_EQ(content.picture.image.size(), QSize(32, 16)) << content.picture.note.toStdString();
+  EXPECT_EQ(content.picture.image.pixel(5, 5), qRgb(10, 120, 230));
+  EXPECT_TRUE(content.picture.spoiled.isEmpty());
+  EXPECT_TRUE(content.pieces.text.isEmpty());
+}
+
+}  // namespace
+}  // namespace morvik::gui::testing
