@@ -1,7 +1,8 @@
 // The preview of a downloaded file: building it (away from the window's thread: decoding the
 // picture twice and comparing, or the text or hex view laid out) and showing what was built (on
 // the window's thread, which must not be held for long), for the sample pass's picture (a 64 x 40
-// BMP of 7734 bytes without fragments 5 and 17), a 640 x 480 PNG cut short, and 192 KB of text
+// BMP of 7734 bytes without fragments 5 and 17), a 640 x 480 PNG cut short, the largest picture
+// the pixel budget lets through, and 192 KB of text
 // without line ends and of binary data. Runs on the offscreen platform, so no display is needed.
 #include <benchmark/benchmark.h>
 
@@ -68,6 +69,20 @@ PreviewRequest PngCutShort() {
                  {{size / 2 / kFragment * kFragment, size}});
 }
 
+// The most the budget lets through: 4096 x 4096 pixels, small as a PNG when all of one colour,
+// the second half missing.
+PreviewRequest LargestPng() {
+  QImage image(4096, 4096, QImage::Format_RGB32);
+  image.fill(QColor(30, 90, 160));
+  QByteArray data;
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "png");
+  const auto size = static_cast<std::int64_t>(data.size());
+  return Request(PreviewKind::kImage, "png", {data.begin(), data.end()},
+                 {{size / 2 / kFragment * kFragment, size}});
+}
+
 PreviewRequest LongText() {
   std::vector<std::uint8_t> text(kLargestFile, 'm');
   for (std::size_t i = 0; i < text.size(); i += 7) text[i] = ' ';
@@ -110,6 +125,7 @@ void Show(benchmark::State& state, PreviewRequest (*make)()) {
 
 BENCHMARK_CAPTURE(Build, SamplePictureBmp, SamplePicture)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Build, Png640x480CutShort, PngCutShort)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Build, Png4096x4096HalfMissing, LargestPng)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Build, Text192KbWithoutLineEnds, LongText)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Build, Hex192Kb, Binary)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(LayOut, Text192KbWithoutLineEnds, LongText)->Unit(benchmark::kMillisecond);

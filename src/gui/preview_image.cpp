@@ -108,50 +108,70 @@ std::optional<TwoDecodes> DecodeTwice(std::span<const std::uint8_t> bytes,
   return decodes;
 }
 
-// Compares the two decodes pixel by pixel: by colour, and where both have the same pixel format,
-// by the stored value too, so that two palette entries of one colour still tell a gap apart.
+// Compares the two decodes pixel by pixel: by the stored values where both have one pixel format
+// (so that two palette entries of one colour still tell a gap apart), by colour as well where the
+// formats or the colour tables differ.
 class PixelComparison {
  public:
   explicit PixelComparison(const TwoDecodes& decodes)
-      : raw_(decodes),
-        asIs_(decodes.asIs.convertToFormat(QImage::Format_ARGB32)),
-        noisy_(decodes.noisy.convertToFormat(QImage::Format_ARGB32)),
-        sameFormat_(decodes.asIs.format() == decodes.noisy.format()),
-        rawBytes_(sameFormat_ && decodes.asIs.depth() >= 8 ? decodes.asIs.depth() / 8 : 0) {}
+      : asIs_(decodes.asIs),
+        noisy_(decodes.noisy),
+        sameFormat_(asIs_.format() == noisy_.format()),
+        rawBytes_(sameFormat_ && asIs_.depth() >= 8 ? asIs_.depth() / 8 : 0) {
+    if (!sameFormat_ || asIs_.colorTable() != noisy_.colorTable()) {
+      asIsColours_ = asIs_.convertToFormat(QImage::Format_ARGB32);
+      noisyColours_ = noisy_.convertToFormat(QImage::Format_ARGB32);
+    }
+  }
 
-  const QImage& Shown() const { return asIs_; }
+  // The picture decoded from the bytes as they are, in a format a painter draws on.
+  QImage Shown() const {
+    if (!asIsColours_.isNull()) return asIsColours_;
+    switch (asIs_.format()) {
+      case QImage::Format_RGB32:
+      case QImage::Format_ARGB32:
+      case QImage::Format_ARGB32_Premultiplied:
+        return asIs_;
+      default:
+        return asIs_.convertToFormat(QImage::Format_ARGB32);
+    }
+  }
   int Width() const { return asIs_.width(); }
   int Height() const { return asIs_.height(); }
 
   bool RowDiffers(int y) const {
     const auto width = static_cast<std::size_t>(Width());
-    if (std::memcmp(asIs_.constScanLine(y), noisy_.constScanLine(y), width * 4) != 0) return true;
+    if (!asIsColours_.isNull() &&
+        std::memcmp(asIsColours_.constScanLine(y), noisyColours_.constScanLine(y), width * 4) != 0)
+      return true;
     if (!sameFormat_) return false;
     if (rawBytes_ > 0) {
-      return std::memcmp(raw_.asIs.constScanLine(y), raw_.noisy.constScanLine(y),
+      return std::memcmp(asIs_.constScanLine(y), noisy_.constScanLine(y),
                          width * static_cast<std::size_t>(rawBytes_)) != 0;
     }
     for (int x = 0; x < Width(); ++x) {
-      if (raw_.asIs.pixelIndex(x, y) != raw_.noisy.pixelIndex(x, y)) return true;
+      if (asIs_.pixelIndex(x, y) != noisy_.pixelIndex(x, y)) return true;
     }
     return false;
   }
 
   bool PixelDiffers(int x, int y) const {
-    if (asIs_.pixel(x, y) != noisy_.pixel(x, y)) return true;
+    if (!asIsColours_.isNull() && asIsColours_.pixel(x, y) != noisyColours_.pixel(x, y))
+      return true;
     if (!sameFormat_) return false;
-    if (rawBytes_ == 0) return raw_.asIs.pixelIndex(x, y) != raw_.noisy.pixelIndex(x, y);
+    if (rawBytes_ == 0) return asIs_.pixelIndex(x, y) != noisy_.pixelIndex(x, y);
     const std::size_t offset = static_cast<std::size_t>(x) * static_cast<std::size_t>(rawBytes_);
-    return std::memcmp(raw_.asIs.constScanLine(y) + offset, raw_.noisy.constScanLine(y) + offset,
+    return std::memcmp(asIs_.constScanLine(y) + offset, noisy_.constScanLine(y) + offset,
                        static_cast<std::size_t>(rawBytes_)) != 0;
   }
 
  private:
-  const TwoDecodes& raw_;
   QImage asIs_;
   QImage noisy_;
   bool sameFormat_;
-  int rawBytes_;  // bytes a pixel; 0: pixels smaller than a byte, compared by index
+  int rawBytes_;        // bytes a pixel; 0: pixels smaller than a byte, compared by index
+  QImage asIsColours_;  // ARGB32, only where the stored values alone do not decide
+  QImage noisyColours_;
 };
 
 std::optional<int> FirstDifferingRow(const PixelComparison& pixels) {

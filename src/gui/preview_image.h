@@ -23,7 +23,7 @@ inline const QColor kHatchBackground(200, 200, 200);
 inline const QColor kHatchLines(100, 100, 100);
 
 struct PreviewImage {
-  QImage image;     // ARGB32 with the spoiled pixels hatched; null: nothing to show but the note
+  QImage image;     // the spoiled pixels hatched; null: nothing to show but the note
   QRegion spoiled;  // in the image's pixels
   QString note;     // the size and what is hatched, or why nothing is shown
 };

@@ -99,20 +99,32 @@ int ChannelDifference(QRgb a, QRgb b) {
                    std::abs(qBlue(a) - qBlue(b))});
 }
 
-// The pixels of an uncompressed 24-bit BMP whose bytes a gap holds, as (x, y).
-std::set<std::pair<int, int>> BmpPixelsIn(const std::vector<std::uint8_t>& bmp,
-                                          const std::vector<ByteRange>& gaps) {
+// The pixels of an uncompressed BMP of 24 or 8 bits a pixel that the gaps spoil, as (x, y): those
+// whose bytes a gap holds, and those whose palette entry's colour it holds.
+std::set<std::pair<int, int>> SpoiledBmpPixels(const std::vector<std::uint8_t>& bmp,
+                                               const std::vector<ByteRange>& gaps) {
+  const auto inGap = [&gaps](std::int64_t first, std::int64_t count) {
+    return std::any_of(gaps.begin(), gaps.end(), [&](const ByteRange& gap) {
+      return first < gap.end && first + count > gap.first;
+    });
+  };
   std::uint32_t dataOffset = 0;
+  std::uint32_t infoSize = 0;
+  std::uint16_t bits = 0;
   std::memcpy(&dataOffset, bmp.data() + 10, 4);
-  const std::int64_t stride = (kWidth * 3 + 3) / 4 * 4;
+  std::memcpy(&infoSize, bmp.data() + 14, 4);
+  std::memcpy(&bits, bmp.data() + 28, 2);
+  const int bytes = bits / 8;
+  const std::int64_t stride = (kWidth * bytes + 3) / 4 * 4;
+  const std::int64_t palette = 14 + infoSize;
   std::set<std::pair<int, int>> pixels;
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) {
       // Rows are stored bottom up.
-      const std::int64_t first = dataOffset + (kHeight - 1 - y) * stride + 3 * x;
-      for (const ByteRange& gap : gaps) {
-        if (first < gap.end && first + 3 > gap.first) pixels.insert({x, y});
-      }
+      const std::int64_t first = dataOffset + (kHeight - 1 - y) * stride + bytes * x;
+      const bool colourMissing =
+          bits == 8 && inGap(palette + 4 * bmp[static_cast<std::size_t>(first)], 3);
+      if (inGap(first, bytes) || colourMissing) pixels.insert({x, y});
     }
   }
   return pixels;
@@ -126,17 +138,21 @@ struct ArrivedCase {
   int quality;
   std::vector<int> missing;
   Spoils spoils;
-  int tolerance;  // per colour channel, for a lossy format
+  int tolerance;         // per colour channel, for a lossy format
+  bool palette = false;  // the picture in 256 colours: a BMP of 8 bits a pixel
 };
 
 class PictureAsArrived : public ::testing::TestWithParam<ArrivedCase> {};
 
 TEST_P(PictureAsArrived, ShowsTheSourceWhereItArrivedAndHatchesWhatTheGapsSpoil) {
   const ArrivedCase& c = GetParam();
-  const QImage source = Source();
+  const QImage source = c.palette ? Source().convertToFormat(QImage::Format_Indexed8) : Source();
   const std::vector<std::uint8_t> file = Encoded(source, c.format, c.quality);
   const auto size = static_cast<std::int64_t>(file.size());
   ASSERT_GT(size, 4 * kFragmentBytes);
+  if (c.palette) {
+    ASSERT_EQ(file[28], 8) << "not a BMP of 8 bits a pixel";
+  }
   const std::vector<ByteRange> gaps = FragmentGaps(MissingFragments(c.missing, size), size);
   const ImagePlan plan{kWidth, kHeight, c.spoils == Spoils::kExactPixels, ""};
 
@@ -144,7 +160,7 @@ TEST_P(PictureAsArrived, ShowsTheSourceWhereItArrivedAndHatchesWhatTheGapsSpoil)
 
   ASSERT_EQ(picture.image.size(), source.size()) << picture.note.toStdString();
   EXPECT_FALSE(picture.note.isEmpty());
-  const std::set<std::pair<int, int>> inGaps = BmpPixelsIn(file, gaps);
+  const std::set<std::pair<int, int>> inGaps = SpoiledBmpPixels(file, gaps);
   std::optional<int> firstHatchedRow;
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) {
@@ -183,6 +199,17 @@ INSTANTIATE_TEST_SUITE_P(
         ArrivedCase{"BmpComplete", "bmp", -1, {}, Spoils::kNothing, 0},
         // Without fragments 5 and 17, as the sample pass's picture.
         ArrivedCase{"BmpWithoutTwoFragments", "bmp", -1, {5, 17}, Spoils::kExactPixels, 0},
+        // A palette's entries of one colour are told apart by their numbers.
+        ArrivedCase{"BmpOf256ColoursWithoutTwoFragments",
+                    "bmp",
+                    -1,
+                    {5, 17},
+                    Spoils::kExactPixels,
+                    0,
+                    true},
+        // Colours of the palette missing: every pixel of those colours is spoiled.
+        ArrivedCase{
+            "BmpWithoutAFragmentOfItsPalette", "bmp", -1, {1}, Spoils::kExactPixels, 0, true},
         // Still arriving: the bottom-up rows of the second half are the picture's top.
         ArrivedCase{"BmpWithoutItsEnd", "bmp", -1, {kSecondHalf}, Spoils::kExactPixels, 0},
         ArrivedCase{"PngComplete", "png", -1, {}, Spoils::kNothing, 0},
