@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "downloads/check_lists.h"
+#include "downloads/fragment_frame.h"
 #include "gui/fragment_map_view.h"
 #include "gui/window_style.h"
 
@@ -23,8 +24,9 @@ FragmentCellsView::FragmentCellsView(QWidget* parent) : QWidget(parent) {
   setMouseTracking(true);
 }
 
-void FragmentCellsView::ShowFragments(std::vector<bool> present, std::int64_t count) {
-  count_ = std::max<std::int64_t>(count, 0);
+void FragmentCellsView::ShowFragments(std::vector<bool> present, std::int64_t size) {
+  size_ = std::max<std::int64_t>(size, 0);
+  count_ = (size_ + kFragmentBytes - 1) / kFragmentBytes;
   present.resize(static_cast<std::size_t>(std::min(count_, kFirstUnnumberedFragment)));
   present_ = std::move(present);
   update();
@@ -75,7 +77,7 @@ bool FragmentCellsView::CellPresent(int cell) const {
 
 QString FragmentCellsView::CellTip(int cell) const {
   if (cell >= static_cast<int>(present_.size())) return UnnumberedFragmentsTip();
-  return FragmentTip(cell, CellPresent(cell));
+  return FragmentTip(cell, CellPresent(cell), size_);
 }
 
 bool FragmentCellsView::event(QEvent* event) {

@@ -18,9 +18,9 @@ class FragmentCellsView : public QWidget {
  public:
   explicit FragmentCellsView(QWidget* parent = nullptr);
 
-  // present: whether each fragment below kFirstUnnumberedFragment has arrived; count: the file's
-  // fragments, all of them.
-  void ShowFragments(std::vector<bool> present, std::int64_t count);
+  // present: whether each fragment below kFirstUnnumberedFragment has arrived; size: the file's
+  // announced size, which gives its fragments, all of them, and where the last one ends.
+  void ShowFragments(std::vector<bool> present, std::int64_t size);
 
   int CellCount() const;
   // The cell's place in the view; the cells fill the view's rows from the top left.
@@ -46,6 +46,7 @@ class FragmentCellsView : public QWidget {
 
   std::vector<bool> present_;
   std::int64_t count_ = 0;
+  std::int64_t size_ = 0;
 };
 
 }  // namespace morvik::gui

@@ -4,6 +4,7 @@
 #include <QSyntaxHighlighter>
 #include <QTextCursor>
 #include <QToolTip>
+#include <algorithm>
 
 #include "downloads/check_lists.h"
 #include "downloads/fragment_frame.h"
@@ -41,12 +42,13 @@ class FragmentMarkColours final : public QSyntaxHighlighter {
 
 }  // namespace
 
-QString FragmentTip(qint64 fragment, bool present) {
+QString FragmentTip(qint64 fragment, bool present, qint64 fileSize) {
   const qint64 first = fragment * kFragmentBytes;
+  const qint64 last = first + kFragmentBytes - 1;
   return QStringLiteral("fragment %1, bytes %2-%3, %4")
       .arg(fragment)
       .arg(first)
-      .arg(first + kFragmentBytes - 1)
+      .arg(fileSize > first ? std::min(last, fileSize - 1) : last)
       .arg(present ? QStringLiteral("present") : QStringLiteral("missing"));
 }
 

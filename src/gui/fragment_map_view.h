@@ -13,7 +13,7 @@ inline const QColor kPresentFragmentColour(0, 150, 60);
 inline const QColor kMissingFragmentColour(215, 40, 40);
 
 // "fragment 3, bytes 576-767, missing"
-QString FragmentTip(qint64 fragment, bool present);
+QString FragmentTip(qint64 fragment, bool present, qint64 fileSize = -1);
 // What stands for the fragments whose numbers cannot arrive.
 QString UnnumberedFragmentsTip();
 

@@ -179,7 +179,7 @@ void PreviewPane::Rebuild() {
       static_cast<std::size_t>(std::min(file.FragmentCount(), kFirstUnnumberedFragment)));
   for (std::size_t n = 0; n < present.size(); ++n)
     present[n] = file.FragmentPresent(static_cast<std::int64_t>(n));
-  cells_->ShowFragments(std::move(present), file.FragmentCount());
+  cells_->ShowFragments(std::move(present), file.AnnouncedSize());
   if (preview.kind == PreviewKind::kNone) {
     ShowMessage(QLatin1String(kNothingArrived));
     return;

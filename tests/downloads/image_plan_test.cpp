@@ -197,6 +197,30 @@ INSTANTIATE_TEST_SUITE_P(
                  0,
                  false,
                  "the picture's JPEG segments are broken"},
+        PlanCase{"jpegOfTooManyScans",
+                 "jpeg",
+                 [] {
+                   std::string bytes = Jpeg(320, 240);
+                   for (int i = 0; i < 101; ++i) bytes += std::string("\xFF\xDA\0\2\x12\xFF\0", 7);
+                   return bytes;
+                 }(),
+                 {},
+                 0,
+                 0,
+                 false,
+                 "the picture has 101 scans, more than the 100 the preview decodes"},
+        PlanCase{"jpegOfAHundredScans",
+                 "jpeg",
+                 [] {
+                   std::string bytes = Jpeg(320, 240);
+                   for (int i = 0; i < 100; ++i) bytes += std::string("\xFF\xDA\0\2\x12\xFF\0", 7);
+                   return bytes;
+                 }(),
+                 {},
+                 320,
+                 240,
+                 false,
+                 ""},
         PlanCase{"gif", "gif", Gif(64, 40), {}, 64, 40, false, ""},
         PlanCase{"webpLossless", "webp", WebpLossless(300, 200), {}, 300, 200, false, ""},
         PlanCase{"unknownFormat",

@@ -24,7 +24,7 @@ std::vector<bool> SamplePicture() {
 TEST(FragmentCells, EachFragmentIsACellInItsColourWithFragmentMapsTip) {
   FragmentCellsView view;
   view.resize(500, 60);
-  view.ShowFragments(SamplePicture(), 41);
+  view.ShowFragments(SamplePicture(), 7734);
   ASSERT_EQ(view.CellCount(), 41);
   const QImage drawn = view.grab().toImage();
   for (int cell = 0; cell < 41; ++cell) {
@@ -35,13 +35,14 @@ TEST(FragmentCells, EachFragmentIsACellInItsColourWithFragmentMapsTip) {
   }
   EXPECT_EQ(view.CellTip(5), "fragment 5, bytes 960-1151, missing");
   EXPECT_EQ(view.CellTip(6), "fragment 6, bytes 1152-1343, present");
+  EXPECT_EQ(view.CellTip(40), "fragment 40, bytes 7680-7733, present");  // the file's end
   EXPECT_EQ(view.CellAt(QPoint(499, 59)), std::nullopt);
 }
 
 TEST(FragmentCells, AClickOnAMissingCellTellsItAndOnAPresentOneNothing) {
   FragmentCellsView view;
   view.resize(500, 60);
-  view.ShowFragments(SamplePicture(), 41);
+  view.ShowFragments(SamplePicture(), 7734);
   QSignalSpy told(&view, &FragmentCellsView::MissingCellClicked);
   QTest::mouseClick(&view, Qt::LeftButton, {}, view.CellRect(6).center());
   EXPECT_EQ(told.count(), 0);
@@ -55,7 +56,7 @@ TEST(FragmentCells, AFileOfMillionsOfFragmentsShowsAThousandCellsAndOneForTheRes
   view.resize(500, 60);
   std::vector<bool> present(1000, false);
   present[999] = true;
-  view.ShowFragments(present, 22369622);  // an announcement of 4 GiB
+  view.ShowFragments(present, 0xFFFFFFFFll);  // an announcement of 4 GiB
   ASSERT_EQ(view.CellCount(), 1001);
   EXPECT_TRUE(view.rect().contains(view.CellRect(1000)));
   EXPECT_EQ(view.CellTip(999), "fragment 999, bytes 191808-191999, present");
@@ -67,7 +68,7 @@ TEST(FragmentCells, AFileOfMillionsOfFragmentsShowsAThousandCellsAndOneForTheRes
 TEST(FragmentCells, NoFileNoCells) {
   FragmentCellsView view;
   view.resize(500, 60);
-  view.ShowFragments(SamplePicture(), 41);
+  view.ShowFragments(SamplePicture(), 7734);
   view.ShowFragments({}, 0);
   EXPECT_EQ(view.CellCount(), 0);
   EXPECT_EQ(view.CellAt(QPoint(1, 1)), std::nullopt);

@@ -134,6 +134,16 @@ HeaderRead ReadWebp(const HeaderReader& reader, std::string& why) {
   return why = "the picture has no WebP image chunk", std::nullopt;
 }
 
+// Start-of-scan markers: entropy-coded data never holds FF DA, where a FF is followed by 00 or a
+// restart marker.
+std::int64_t JpegScans(Bytes bytes) {
+  std::int64_t scans = 0;
+  for (std::size_t i = 0; i + 1 < bytes.size(); ++i) {
+    if (bytes[i] == 0xFF && bytes[i + 1] == 0xDA) ++scans;
+  }
+  return scans;
+}
+
 }  // namespace
 
 ImagePlan PlanImage(std::string_view format, std::span<const std::uint8_t> bytes,
@@ -164,6 +174,10 @@ ImagePlan PlanImage(std::string_view format, std::span<const std::uint8_t> bytes
     plan.refusal = "the picture is " + std::to_string(plan.width) + " x " +
                    std::to_string(plan.height) + " pixels, more than the " +
                    std::to_string(kPreviewPixelBudget) + " the preview decodes";
+  } else if (format == "jpeg") {
+    if (const std::int64_t scans = JpegScans(bytes); scans > kPreviewJpegScans)
+      plan.refusal = "the picture has " + std::to_string(scans) + " scans, more than the " +
+                     std::to_string(kPreviewJpegScans) + " the preview decodes";
   }
   return plan;
 }

@@ -15,6 +15,9 @@ namespace morvik {
 
 // 4096 x 4096: four bytes a pixel, at most 64 MiB for a decoded picture.
 inline constexpr std::int64_t kPreviewPixelBudget = 4096 * 4096;
+// A progressive JPEG's every scan goes over the whole picture: a few are usual (about ten), many
+// make even a small file slow to decode.
+inline constexpr std::int64_t kPreviewJpegScans = 100;
 
 struct ImagePlan {
   std::int64_t width = 0;
