@@ -17,11 +17,12 @@ declare -A allowed=(
   [downloads]="decoding text io memory seams"
   [signal]="text io memory seams"
   [settings]="text io memory seams"
-  [view]="decoding downloads signal settings text io memory seams"
+  [limits]="decoding text io memory seams"
+  [view]="decoding downloads signal settings limits text io memory seams"
   [input]="decoding signal text io memory seams"
   [link]="input decoding signal text io memory seams"
-  [export]="view decoding downloads signal settings text io memory seams"
-  [app]="link input export view decoding downloads signal settings text io memory seams"
+  [export]="view decoding downloads signal settings limits text io memory seams"
+  [app]="link input export view decoding downloads signal settings limits text io memory seams"
 )
 # Headers of the core the window must not include: it renders the window model and calls Session.
 forbidden_in_gui="app/session_state.h app/load_commands.h app/download_commands.h app/export_commands.h"

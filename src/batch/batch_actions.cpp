@@ -165,6 +165,16 @@ const std::vector<ActionRow>& ActionTable() {
         {"write-mag", NoArguments(), &BatchRun::WriteMag}},
        "the three items of the \"TLM File\" menu, written beside the input file: every "
        "record's values, the record shown, the magnetometer readings."},
+      {{{"write-alarms", NoArguments(), &BatchRun::WriteAlarms}},
+       "\"TLM File\", \"Write Alarms File\": the alarm list (the state's `Alarms`) as "
+       "`<name>_alarms.csv` beside the input file."},
+      {{{"check-limits", NoArguments(), &BatchRun::CheckLimits}},
+       "\"TLM File\", \"Check limits\": an error box titled \"Limits\" with the number of "
+       "alarms when there is any, so that the exit status is 1; otherwise the StatusLine says "
+       "there is none."},
+      {{{"reload-limits", NoArguments(), &BatchRun::ReloadLimits}},
+       "\"TLM File\", \"Reload limits\": limits.ini of the program folder again (it is read at "
+       "start-up too), and the alarms of the records by it."},
       {{{"open-entry", FileId(), &BatchRun::OpenEntry}},
        "double-clicks the FileCatalogue entry whose file ID is ID (four hex digits)."},
       {{{"select-entry", FileId(), &BatchRun::SelectEntry}},

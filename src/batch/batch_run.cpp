@@ -104,6 +104,19 @@ bool BatchRun::WriteMag(const Arguments&) {
   return session_.WriteMagExport() == FilesWritten::kAll;
 }
 
+bool BatchRun::WriteAlarms(const Arguments&) {
+  return session_.WriteAlarmExport() == FilesWritten::kAll;
+}
+
+bool BatchRun::CheckLimits(const Arguments&) {
+  return session_.CheckLimits();
+}
+
+bool BatchRun::ReloadLimits(const Arguments&) {
+  session_.ReloadLimits();
+  return true;
+}
+
 bool BatchRun::OpenEntry(const Arguments& fileId) {
   return session_.OpenCatalogueEntry(CatalogueIndex(fileId.at(0))) == FilesWritten::kAll;
 }

@@ -34,6 +34,9 @@ class BatchRun {
   bool WriteCsv(const Arguments& none);
   bool WriteTlm(const Arguments& none);
   bool WriteMag(const Arguments& none);
+  bool WriteAlarms(const Arguments& none);
+  bool CheckLimits(const Arguments& none);
+  bool ReloadLimits(const Arguments& none);
   bool OpenEntry(const Arguments& fileId);
   bool SelectEntry(const Arguments& fileId);
   bool SavePreview(const Arguments& file);

@@ -1,6 +1,8 @@
 #include "batch/state_json.h"
 
+#include <array>
 #include <cstdio>
+#include <optional>
 
 #include "batch/json_writer.h"
 #include "text/hex_text.h"
@@ -124,6 +126,55 @@ void Preview(JsonWriter& json, const PreviewView& preview) {
   json.Key("Complete");
   json.Bool(preview.complete);
   json.EndObject();
+}
+
+void OptionalNumber(JsonWriter& json, const std::optional<double>& value) {
+  if (value)
+    json.Number(*value);
+  else
+    json.Null();
+}
+
+void Limits(JsonWriter& json, const LimitsTable& limits) {
+  constexpr std::array<const char*, kLimitBoundCount> kBoundKeys = {"RedLow", "YellowLow",
+                                                                    "YellowHigh", "RedHigh"};
+  json.BeginArray();
+  for (int c = 0; c < kChannelCount; ++c) {
+    json.BeginObject();
+    json.Key("Channel");
+    json.Integer(c);
+    for (int b = 0; b < kLimitBoundCount; ++b) {
+      json.Key(kBoundKeys[b]);
+      OptionalNumber(json, limits[c].bounds[b]);
+    }
+    json.Key("Changed");
+    json.Bool(limits[c].changed);
+    json.EndObject();
+  }
+  json.EndArray();
+}
+
+void Alarms(JsonWriter& json, const std::vector<Alarm>& alarms) {
+  json.BeginArray();
+  for (const Alarm& alarm : alarms) {
+    json.BeginObject();
+    json.Key("Channel");
+    json.Integer(alarm.channel);
+    json.Key("Level");
+    json.Text(AlarmLevelText(alarm.level));
+    json.Key("First");
+    json.Integer(alarm.first);
+    json.Key("Last");
+    json.Integer(alarm.last);
+    json.Key("FirstTime");
+    json.Text(alarm.firstTime.View());
+    json.Key("LastTime");
+    json.Text(alarm.lastTime.View());
+    json.Key("Worst");
+    json.Number(alarm.worst);
+    json.EndObject();
+  }
+  json.EndArray();
 }
 
 void Link(JsonWriter& json, const LinkView& link) {
@@ -336,6 +387,10 @@ void WriteStateJson(const SessionState& state, const std::vector<ShownMessage>& 
   Messages(json, messages);
   json.Key("Link");
   Link(json, window.link);
+  json.Key("Limits");
+  Limits(json, state.limits);
+  json.Key("Alarms");
+  Alarms(json, state.alarms.Alarms());
   json.EndObject();
   out << '\n';
 }

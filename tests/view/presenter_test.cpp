@@ -41,7 +41,9 @@ class PresenterTest : public ::testing::Test {
 
   FrameDecoder decoder;
   FragmentIntake intake;
-  Presenter presenter{decoder, intake, NumberFormat('.')};
+  LimitsTable limits;
+  AlarmList alarms;
+  Presenter presenter{decoder, intake, limits, alarms, NumberFormat('.')};
 };
 
 // ---- Decoded frames ---------------------------------------------------------------------------

@@ -43,6 +43,14 @@ FilesWritten WriteMagExport(SessionState& state) {
   return ShowWritten(*written, state);
 }
 
+FilesWritten WriteAlarmExport(SessionState& state) {
+  if (const auto written = morvik::WriteAlarmExport(Sources(state), state.alarms.Alarms())) {
+    return ShowWritten(*written, state);
+  }
+  state.presenter.ShowStatus("no input file");
+  return FilesWritten::kAll;
+}
+
 void TakeSnapshot(SessionState& state, WindowCapture& capture, MessageBoxes& messages) {
   const SnapshotTaken taken =
       morvik::TakeSnapshot(state.inputs.currentInputFile, state.settings.snapshotFolder, capture);

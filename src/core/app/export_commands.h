@@ -12,6 +12,8 @@ namespace morvik {
 FilesWritten WriteCsvExport(SessionState& state);
 FilesWritten WriteTlmExport(SessionState& state);
 FilesWritten WriteMagExport(SessionState& state);
+// The alarm list as <name>_alarms.csv; "no input file" when there is none to name it after.
+FilesWritten WriteAlarmExport(SessionState& state);
 void TakeSnapshot(SessionState& state, WindowCapture& capture, MessageBoxes& messages);
 
 }  // namespace morvik

@@ -6,6 +6,7 @@
 
 #include "app/download_commands.h"
 #include "app/frame_intake.h"
+#include "app/limit_commands.h"
 #include "app/load_commands.h"
 #include "decoding/timestamp_frame.h"
 #include "downloads/catalogue_file.h"
@@ -136,6 +137,7 @@ std::int64_t TakeLinkFrames(SessionState& state) {
     live.lastFrameTime = std::string(frames.back().time.View());
     const DecodedFrames decoded = intake.TakeDecoded();
     state.presenter.ShowLiveFrames(decoded, state.fragments, state.decoder.Records());
+    if (decoded.firstRecordCount > 0) UpdateAlarms(state);
     if (decoded.announcements) WriteFilesTxt(state);
     FollowPreview(state);
   }

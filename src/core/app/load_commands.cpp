@@ -5,6 +5,7 @@
 #include "app/command_progress.h"
 #include "app/download_commands.h"
 #include "app/frame_intake.h"
+#include "app/limit_commands.h"
 #include "app/open_error.h"
 #include "downloads/catalogue_file.h"
 #include "input/continuum_reader.h"
@@ -124,6 +125,7 @@ void LoadKissPaths(std::vector<std::string> paths, SessionState& state, const Se
   state.reassembly.ForgetMissingFragments();
   state.presenter.StartKissLoad();
   state.decoder.ForgetRecords();
+  ClearAlarms(state);
   state.presenter.ShowDownloads(state.fragments, state.reassembly);
 
   FrameIntake frames(state.decoder, state.fragments);
@@ -137,6 +139,7 @@ void LoadKissPaths(std::vector<std::string> paths, SessionState& state, const Se
     if (ReadKissFileAndShowIt(path, state, seams, frames, progress)) read.push_back(path);
   }
   RetakePreview(state);
+  UpdateAlarms(state);
   if (!read.empty()) {
     state.presenter.ShowStatus(LoadedText(read, state));
     state.presenter.ShowRecording(RecordingName(read));
@@ -152,6 +155,7 @@ FilesWritten LoadSatnogsFiles(SessionState& state, const Seams& seams) {
   state.fragments.ClearCatalogue();
   state.reassembly.ForgetMissingFragments();
   state.decoder.ForgetRecords();
+  ClearAlarms(state);
   state.decoder.ClearBeaconLog();
   state.presenter.StartSatnogsLoad();
   state.presenter.ShowDownloads(state.fragments, state.reassembly);
@@ -173,6 +177,7 @@ FilesWritten LoadSatnogsFiles(SessionState& state, const Seams& seams) {
     if (ReadSatnogsFileAndShowIt(path, state, seams, tally, frames, progress)) read.push_back(path);
   }
   RetakePreview(state);
+  UpdateAlarms(state);
   if (!read.empty()) {
     state.presenter.ShowStatus(LoadedText(read, state));
     state.presenter.ShowRecording(RecordingName(read));

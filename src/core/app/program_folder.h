@@ -1,4 +1,4 @@
-// ProgramFolder: where conf.ini, files.txt, bad_lines.txt and the folder files/ live.
+// ProgramFolder: where conf.ini, limits.ini, files.txt, bad_lines.txt and the folder files/ live.
 //
 // Chosen in this order: --home DIR, the environment variable MORVIK_HOME, the folder of the
 // executable when it can be written, and otherwise the user's data folder
@@ -18,6 +18,7 @@ struct ProgramPaths {
   std::string FilesTxt() const { return InProgramFolder("files.txt"); }
   std::string BadLinesTxt() const { return InProgramFolder("bad_lines.txt"); }
   std::string ConfIni() const { return InProgramFolder("conf.ini"); }
+  std::string LimitsIni() const { return InProgramFolder("limits.ini"); }
   // FilesFolder, with its final separator.
   std::string FilesFolder() const { return InProgramFolder("files/"); }
 };

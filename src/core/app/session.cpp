@@ -4,6 +4,7 @@
 
 #include "app/download_commands.h"
 #include "app/export_commands.h"
+#include "app/limit_commands.h"
 #include "app/link_commands.h"
 #include "app/load_commands.h"
 #include "app/session_state.h"
@@ -30,6 +31,19 @@ void Session::StartUp() {
   state_->presenter.OfferLink(state_->settings.link);
   std::error_code ignored;  // a folder that cannot be made now is made when a file is written
   std::filesystem::create_directories(state_->paths.FilesFolder(), ignored);
+  ReadLimits(*state_, seams_);
+}
+
+void Session::ReloadLimits() {
+  ReadLimits(*state_, seams_);
+}
+
+bool Session::CheckLimits() {
+  return morvik::CheckLimits(*state_, seams_);
+}
+
+FilesWritten Session::WriteAlarmExport() {
+  return morvik::WriteAlarmExport(*state_);
 }
 
 void Session::LoadKissFiles() {

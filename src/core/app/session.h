@@ -73,6 +73,12 @@ class Session {
   FilesWritten WriteCsvExport();
   FilesWritten WriteTlmExport();
   FilesWritten WriteMagExport();
+  FilesWritten WriteAlarmExport();
+  // "Check limits": an error box titled "Limits" with the number of alarms when there is any;
+  // true when there is none.
+  bool CheckLimits();
+  // "Reload limits": limits.ini again, and the alarms of the records by it.
+  void ReloadLimits();
 
   // The snapshot button.
   void TakeSnapshot(WindowCapture& capture);

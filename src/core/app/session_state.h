@@ -11,6 +11,8 @@
 #include "downloads/file_preview.h"
 #include "downloads/fragment_intake.h"
 #include "downloads/reassembly.h"
+#include "limits/alarm_list.h"
+#include "limits/channel_limits.h"
 #include "settings/settings.h"
 #include "signal/signal_samples.h"
 #include "text/number_format.h"
@@ -31,7 +33,7 @@ struct SessionState {
   SessionState(ProgramPaths programPaths, char decimalSeparator)
       : numberFormat(decimalSeparator),
         paths(std::move(programPaths)),
-        presenter(decoder, fragments, numberFormat) {}
+        presenter(decoder, fragments, limits, alarms, numberFormat) {}
   SessionState(const SessionState&) = delete;
   SessionState& operator=(const SessionState&) = delete;
 
@@ -42,6 +44,8 @@ struct SessionState {
   FragmentIntake fragments;
   Reassembly reassembly;
   FilePreview preview;
+  LimitsTable limits;  // limits.ini as read last
+  AlarmList alarms;
   SignalSamples signalSamples;
   InputFiles inputs;
   LiveLink link;

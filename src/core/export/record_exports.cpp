@@ -14,6 +14,8 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kMagHeader = "timestamp;mag_x;mag_y;mag_z;f;dir";
+constexpr std::string_view kAlarmsHeader =
+    "first record;last record;first time;last time;channel;name;level;worst;bound;bound value";
 constexpr std::size_t kFlushSize = 1 << 20;
 // Records per chunk of the CSV export, and the room their text usually takes.
 constexpr std::int64_t kChunkRecords = 4096;
@@ -146,6 +148,45 @@ std::optional<ExportWritten> WriteMagExport(const ExportSources& sources) {
     sources.format.AppendAsText(line, record.values[kFieldMagnitudeChannel] / 1000);
     line += ';';
     sources.format.AppendAsText(line, record.values[kHeadingChannel]);
+    writer.EndLine();
+  }
+  writer.Commit();
+  return written;
+}
+
+std::optional<ExportWritten> WriteAlarmExport(const ExportSources& sources,
+                                              const std::vector<Alarm>& alarms) {
+  if (sources.currentInputFile.empty()) return std::nullopt;
+  const ExportTarget target = ChooseExportTarget(
+      sources.currentInputFile, "_alarms.csv", std::string(kAlarmsHeader) + std::string(kLineEnd));
+  ExportWritten written{target.name, std::nullopt};
+  ExportWriter writer(written, target.replacesEarlierExport);
+  if (!writer.Open()) return written;
+  std::string& line = writer.Buffer();
+  line += kAlarmsHeader;
+  writer.EndLine();
+  for (const Alarm& alarm : alarms) {
+    std::string_view name = kChannelTable[alarm.channel].name;
+    name = name.substr(0, name.find_last_not_of(' ') + 1);
+    AppendInteger(line, alarm.first);
+    line += ';';
+    AppendInteger(line, alarm.last);
+    line += ';';
+    line += alarm.firstTime.View();
+    line += ';';
+    line += alarm.lastTime.View();
+    line += ';';
+    AppendInteger(line, alarm.channel);
+    line += ';';
+    line += name;
+    line += ';';
+    line += AlarmLevelText(alarm.level);
+    line += ';';
+    sources.format.AppendAsText(line, alarm.worst);
+    line += ';';
+    line += alarm.level == AlarmLevel::kChanged ? "previous value" : LimitBoundText(alarm.bound);
+    line += ';';
+    sources.format.AppendAsText(line, alarm.limit);
     writer.EndLine();
   }
   writer.Commit();

@@ -101,6 +101,7 @@ void DrawChannelChart(int channel, const RecordStore& records, bool barChart, Ch
   chart.rows.clear();
   chart.labels.clear();
   chart.times.clear();
+  chart.rowLevels.clear();
   chart.rows.reserve(static_cast<std::size_t>(records.RecordCount()));
   chart.labels.reserve(static_cast<std::size_t>(records.RecordCount()));
   chart.times.reserve(static_cast<std::size_t>(records.RecordCount()));
@@ -112,6 +113,8 @@ void ClearChart(ChartModel& chart) {
   chart.rows.clear();
   chart.labels.clear();
   chart.times.clear();
+  chart.rowLevels.clear();
+  chart.limitLines.clear();
   chart.labelSpacing = 0;
 }
 
@@ -119,6 +122,32 @@ void ExtendChannelChart(int channel, const RecordStore& records, ChartModel& cha
   if (channel < 0 || channel >= kRecordValueCount) return;
   SetLabelSpacing(records.RecordCount(), chart);
   AppendRows(channel, records, chart);
+}
+
+void MarkChartLimits(const ChannelLimits& limits, ChartModel& chart) {
+  chart.limitLines.clear();
+  for (int b = 0; b < kLimitBoundCount; ++b) {
+    const auto bound = static_cast<LimitBound>(b);
+    if (!limits.Bound(bound)) continue;
+    const bool red = bound == LimitBound::kRedLow || bound == LimitBound::kRedHigh;
+    chart.limitLines.push_back(
+        {*limits.Bound(bound), red ? LimitLevel::kRed : LimitLevel::kYellow});
+  }
+  if (!limits.Any()) {
+    chart.rowLevels.clear();
+    return;
+  }
+  for (std::size_t r = chart.rowLevels.size(); r < chart.rows.size(); ++r) {
+    LimitLevel level = LimitLevel::kGreen;
+    if (const auto& value = chart.rows[r]) {
+      level = Classify(limits, *value).level;
+      if (level == LimitLevel::kGreen && limits.changed && r > 0 && chart.rows[r - 1] &&
+          *chart.rows[r - 1] != *value) {
+        level = LimitLevel::kYellow;
+      }
+    }
+    chart.rowLevels.push_back(level);
+  }
 }
 
 }  // namespace morvik

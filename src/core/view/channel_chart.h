@@ -2,6 +2,7 @@
 #pragma once
 
 #include "decoding/record_store.h"
+#include "limits/channel_limits.h"
 #include "view/chart_model.h"
 
 namespace morvik {
@@ -19,5 +20,9 @@ void ClearChart(ChartModel& chart);
 // then what DrawChannelChart would draw, at the cost of the new rows only. The chart must hold the
 // first records of the store, as DrawChannelChart drew them for channel.
 void ExtendChannelChart(int channel, const RecordStore& records, ChartModel& chart);
+
+// The limits of the charted channel: a line for each bound, and the level of every row not
+// marked yet (the rows added since the last marking, all of them after a drawing).
+void MarkChartLimits(const ChannelLimits& limits, ChartModel& chart);
 
 }  // namespace morvik

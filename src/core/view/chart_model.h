@@ -6,9 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "limits/channel_limits.h"
+
 namespace morvik {
 
 enum class ChartType { kBar, kLine };
+
+// A bound of the charted channel, drawn across the chart in the colour of its level.
+struct ChartLimitLine {
+  double value = 0;
+  LimitLevel level = LimitLevel::kYellow;
+  friend bool operator==(const ChartLimitLine&, const ChartLimitLine&) = default;
+};
 
 struct ChartModel {
   ChartType type = ChartType::kBar;
@@ -25,6 +34,10 @@ struct ChartModel {
   // Changes whenever the rows are drawn anew; rows appended to a drawing keep it, so a window can
   // add them to what it shows instead of drawing every row again. 0: not told.
   std::uint64_t drawing = 0;
+  // The bounds of the charted channel, and the level of each row against them (a changed value is
+  // yellow); rowLevels is empty when the channel has no limits.
+  std::vector<ChartLimitLine> limitLines;
+  std::vector<LimitLevel> rowLevels;
 };
 
 }  // namespace morvik

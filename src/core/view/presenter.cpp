@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "view/alarm_lines.h"
 #include "view/channel_chart.h"
 #include "view/downloads_view.h"
 #include "view/record_view.h"
@@ -16,11 +17,38 @@ constexpr int kValueBoxesEmptiedByKissLoad = 34;  // ValueBoxes 0 to 33
 }  // namespace
 
 Presenter::Presenter(const FrameDecoder& decoder, const FragmentIntake& fragments,
-                     NumberFormat format)
-    : format_(format) {
+                     const LimitsTable& limits, const AlarmList& alarms, NumberFormat format)
+    : limits_(limits), format_(format) {
   window_.beaconLog = &decoder.BeaconLog();
   window_.telemetryDump = &decoder.Dump();
   window_.downloads.fileCatalogue = &fragments.Catalogue();
+  ShowAlarms(alarms);
+}
+
+void Presenter::MarkLimits(const RecordStore& records) {
+  MarkRecordValues(window_.recordSlider.Position(), records, limits_, format_, window_.channels);
+  if (window_.selectedChannel < kRecordValueCount)
+    MarkChartLimits(limits_[window_.selectedChannel], window_.channelChart);
+}
+
+void Presenter::ShowLimits(const RecordStore& records, std::string report) {
+  window_.alarms.limitsReport = std::move(report);
+  // Before the first load the boxes show no values to mark.
+  if (window_.recordSlider.Enabled()) {
+    MarkRecordValues(window_.recordSlider.Position(), records, limits_, format_, window_.channels);
+  }
+  const int channel = window_.selectedChannel;
+  if (channel >= kRecordValueCount) return;
+  // The rows were marked by the limits before: they are drawn and marked anew.
+  if (!window_.channelChart.rows.empty())
+    DrawChannelChart(channel, records, window_.channelBarBox, window_.channelChart);
+  MarkChartLimits(limits_[channel], window_.channelChart);
+}
+
+void Presenter::ShowAlarms(const AlarmList& alarms) {
+  window_.alarms.list = &alarms;
+  window_.alarms.changes = alarms.Changes();
+  window_.alarms.summary = AlarmSummary(alarms.Alarms());
 }
 
 void Presenter::ShowStartUp(const Settings& settings) {
@@ -31,7 +59,11 @@ void Presenter::ShowStartUp(const Settings& settings) {
 
 void Presenter::StartKissLoad() {
   InitChannelLabels(window_.channels);
-  for (int i = 0; i < kValueBoxesEmptiedByKissLoad; ++i) window_.channels.valueBoxes[i].clear();
+  for (int i = 0; i < kValueBoxesEmptiedByKissLoad; ++i) {
+    window_.channels.valueBoxes[i].clear();
+    window_.channels.valueTextColours[i] = kValueText;
+    window_.channels.valueTips[i].clear();
+  }
 }
 
 void Presenter::StartSatnogsLoad() {
@@ -69,6 +101,7 @@ void Presenter::ShowLiveFrames(const DecodedFrames& frames, const FragmentIntake
       ExtendChannelChart(window_.selectedChannel, records, chart);
     else
       DrawChannelChart(window_.selectedChannel, records, window_.channelBarBox, chart);
+    MarkLimits(records);
   }
   if (frames.announcements) ShowAnnouncement(intake, window_.downloads);
 }
@@ -95,6 +128,7 @@ void Presenter::EndKissFile(const RecordStore& records) {
     DrawChannelChart(kDefaultChartChannel, records, window_.channelBarBox, window_.channelChart);
   }
   RecordSliderChanged(records, format_, window_);
+  MarkLimits(records);
 }
 
 void Presenter::EndSatnogsFile(const RecordStore& records) {
@@ -104,6 +138,7 @@ void Presenter::EndSatnogsFile(const RecordStore& records) {
   window_.recordSlider.SetEnabled(true);
   morvik::ClickChannelOption(kDefaultChartChannel, records, window_);
   RecordSliderChanged(records, format_, window_);
+  MarkLimits(records);
 }
 
 void Presenter::ShowEntryAnnouncement(const FragmentIntake& intake, FileId id) {
@@ -126,17 +161,23 @@ void Presenter::ShowSignalChart(const SignalSamples& samples, const RecordStore&
 
 void Presenter::MoveRecordSlider(std::int64_t position, const RecordStore& records) {
   RecordSlider& slider = window_.recordSlider;
-  if (slider.Enabled() && slider.MoveTo(position)) RecordSliderChanged(records, format_, window_);
+  if (slider.Enabled() && slider.MoveTo(position)) {
+    RecordSliderChanged(records, format_, window_);
+    MarkLimits(records);
+  }
 }
 
 void Presenter::ClickChannelOption(int index, const RecordStore& records) {
   if (index < 0 || index >= kChannelCount) return;
   morvik::ClickChannelOption(index, records, window_);
+  if (index < kRecordValueCount) MarkChartLimits(limits_[index], window_.channelChart);
 }
 
 void Presenter::ClickChannelBarBox(const RecordStore& records) {
   window_.channelBarBox = !window_.channelBarBox;
   DrawChannelChart(window_.selectedChannel, records, window_.channelBarBox, window_.channelChart);
+  if (window_.selectedChannel < kRecordValueCount)
+    MarkChartLimits(limits_[window_.selectedChannel], window_.channelChart);
 }
 
 void Presenter::ClickCompletePassBox(const SignalSamples& samples, const RecordStore& records) {

@@ -12,6 +12,8 @@
 #include "downloads/file_preview.h"
 #include "downloads/fragment_intake.h"
 #include "downloads/reassembly.h"
+#include "limits/alarm_list.h"
+#include "limits/channel_limits.h"
 #include "settings/settings.h"
 #include "signal/signal_samples.h"
 #include "text/number_format.h"
@@ -28,9 +30,10 @@ struct DecodedFrames {
 
 class Presenter {
  public:
-  // The window shows the decoder's beacon log and telemetry dump and the intake's catalogue as
-  // they grow.
-  Presenter(const FrameDecoder& decoder, const FragmentIntake& fragments, NumberFormat format);
+  // The window shows the decoder's beacon log and telemetry dump, the intake's catalogue and the
+  // alarm list as they grow, and marks values by the limits as they stand.
+  Presenter(const FrameDecoder& decoder, const FragmentIntake& fragments, const LimitsTable& limits,
+            const AlarmList& alarms, NumberFormat format);
   Presenter(const Presenter&) = delete;
   Presenter& operator=(const Presenter&) = delete;
 
@@ -68,6 +71,12 @@ class Presenter {
   // The boxes of the header fragment of a catalogue entry being examined.
   void ShowEntryAnnouncement(const FragmentIntake& intake, FileId id);
 
+  // The limits were read (start-up, "Reload limits"): the shown record's marks and the chart
+  // again, and what reading them reported.
+  void ShowLimits(const RecordStore& records, std::string report);
+  // The alarm list after an update.
+  void ShowAlarms(const AlarmList& alarms);
+
   void ShowStatus(std::string text) { window_.statusLine = std::move(text); }
   // Where the file of the catalogue entry opened last was written; empty: it was not.
   void ShowReassembledFile(std::string path) {
@@ -86,6 +95,10 @@ class Presenter {
   void MoveSignalOffset(int offset, const SignalSamples& samples, const RecordStore& records);
 
  private:
+  // The shown record's values and the channel chart marked by the limits.
+  void MarkLimits(const RecordStore& records);
+
+  const LimitsTable& limits_;
   NumberFormat format_;
   WindowModel window_;
 };

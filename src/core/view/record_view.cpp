@@ -1,6 +1,7 @@
 #include "view/record_view.h"
 
 #include "text/time_text.h"
+#include "view/alarm_lines.h"
 #include "view/channel_chart.h"
 
 namespace morvik {
@@ -53,6 +54,32 @@ void ShowRecord(std::int64_t n, const RecordStore& records, const NumberFormat& 
     window.timeSpanLabel += records.Timestamp(1);
     window.timeSpanLabel += " -> ";
     window.timeSpanLabel += records.Timestamp(records.RecordCount());
+  }
+}
+
+void MarkRecordValues(std::int64_t n, const RecordStore& records, const LimitsTable& limits,
+                      const NumberFormat& format, ChannelRows& rows) {
+  if (n < 1) return;
+  const TelemetryRecord record = records.Record(n);
+  for (int c = 0; c < kRecordValueCount; ++c) {
+    const double v = record.values[c];
+    if (kChannelTable[c].shown != ChannelShown::kFixed2 && !RoundHalfEven(v)) continue;
+    const ChannelLimits& channel = limits[c];
+    Rgb colour = kValueText;
+    std::string tip;
+    const LimitCrossing crossing = Classify(channel, v);
+    if (crossing.level != LimitLevel::kGreen) {
+      colour = crossing.level == LimitLevel::kRed ? kRedValueText : kAmberValueText;
+      tip = BoundCrossedText(c, crossing.bound, *channel.Bound(crossing.bound), format);
+    } else if (channel.changed && n > 1) {
+      const double before = records.Value(n - 1, c);
+      if (before != v) {
+        colour = kAmberValueText;
+        tip = ChangedText(c, before, format) + " in the record before";
+      }
+    }
+    rows.valueTextColours[c] = colour;
+    rows.valueTips[c] = std::move(tip);
   }
 }
 

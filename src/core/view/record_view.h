@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "decoding/record_store.h"
+#include "limits/channel_limits.h"
 #include "text/number_format.h"
 #include "view/window_model.h"
 
@@ -20,6 +21,12 @@ void InitChannelLabels(ChannelRows& rows);
 // records. A value that cannot be shown leaves its box as it was.
 void ShowRecord(std::int64_t n, const RecordStore& records, const NumberFormat& format,
                 WindowModel& window);
+
+// Colours the values of record n that ShowRecord wrote by the channels' limits: amber beyond a
+// yellow bound or changed since the record before, red beyond a red bound, with a tooltip that
+// says which. A ValueBox that kept its text keeps its marks too.
+void MarkRecordValues(std::int64_t n, const RecordStore& records, const LimitsTable& limits,
+                      const NumberFormat& format, ChannelRows& rows);
 
 // "#3 / 25": the slider position and RecordCount.
 std::string RecordCounterText(std::int64_t position, std::int64_t recordCount);

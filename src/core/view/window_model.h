@@ -14,6 +14,7 @@
 #include "downloads/file_catalogue.h"
 #include "downloads/file_kind.h"
 #include "downloads/received_file.h"
+#include "limits/alarm_list.h"
 #include "text/text_log.h"
 #include "view/chart_model.h"
 
@@ -30,6 +31,11 @@ inline constexpr Rgb kWindowBackground{240, 240, 240};
 inline constexpr Rgb kChosenValueBox{255, 255, 192};
 inline constexpr Rgb kOtherValueBox{255, 255, 255};
 inline constexpr Rgb kCaptionGrey{128, 128, 128};
+// The text of a ValueBox: black, amber beyond a yellow bound or after a change, red beyond a red
+// bound.
+inline constexpr Rgb kValueText{0, 0, 0};
+inline constexpr Rgb kAmberValueText{176, 96, 0};
+inline constexpr Rgb kRedValueText{204, 0, 0};
 
 // Position with minimum 1; the position is always held within the slider's range.
 class RecordSlider {
@@ -80,10 +86,15 @@ struct ChannelRows {
   std::array<std::string, kChannelCount> unitLabels;
   std::array<std::string, kChannelCount> valueBoxes;
   std::array<Rgb, kChannelCount> valueBoxColours;
+  // The value shown against the channel's limits: its text colour, and the tooltip that says
+  // which bound it crossed (empty inside the limits).
+  std::array<Rgb, kChannelCount> valueTextColours;
+  std::array<std::string, kChannelCount> valueTips;
   std::array<bool, kChannelCount> channelOptions{};
 
   ChannelRows() {
     valueBoxColours.fill(kWindowBackground);
+    valueTextColours.fill(kValueText);
     channelOptions[5] = true;  // the option the window opens with
   }
 };
@@ -155,6 +166,16 @@ struct LinkView {
   std::string offeredUrl;
 };
 
+// The alarm list as the session keeps it; changes counts its changes, so that the list is drawn
+// again only when it changed. "3 alarms: 1 red, 2 yellow" sums it up.
+struct AlarmsView {
+  const AlarmList* list = nullptr;
+  std::uint64_t changes = 0;
+  std::string summary;
+  // What reading limits.ini last reported; empty when every line counted.
+  std::string limitsReport;
+};
+
 struct WindowModel {
   ChannelRows channels;
   int selectedChannel = 0;
@@ -181,6 +202,7 @@ struct WindowModel {
 
   DownloadsView downloads;
   LinkView link;
+  AlarmsView alarms;
 
   ChartModel channelChart;
   ChartModel signalChart;

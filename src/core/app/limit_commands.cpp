@@ -1,0 +1,52 @@
+#include "app/limit_commands.h"
+
+#include "limits/limits_file.h"
+#include "view/alarm_lines.h"
+
+namespace morvik {
+
+namespace {
+
+constexpr std::string_view kLimitsTitle = "Limits";
+
+bool AnyLimits(const LimitsTable& limits) {
+  for (const ChannelLimits& channel : limits) {
+    if (channel.Any()) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void ReadLimits(SessionState& state, const Seams& seams) {
+  LoadedLimits loaded = LoadLimits(state.paths.LimitsIni());
+  state.limits = loaded.table;
+  if (!loaded.report.empty())
+    seams.messages.Show(kLimitsTitle, loaded.report, MessageIcon::kInformation);
+  state.presenter.ShowLimits(state.decoder.Records(), std::move(loaded.report));
+  state.alarms.Clear();
+  UpdateAlarms(state);
+}
+
+void ClearAlarms(SessionState& state) {
+  state.alarms.Clear();
+  state.presenter.ShowAlarms(state.alarms);
+}
+
+void UpdateAlarms(SessionState& state) {
+  state.alarms.Update(state.decoder.Records(), state.limits);
+  state.presenter.ShowAlarms(state.alarms);
+}
+
+bool CheckLimits(SessionState& state, const Seams& seams) {
+  const std::vector<Alarm>& alarms = state.alarms.Alarms();
+  if (!alarms.empty()) {
+    seams.messages.Show(kLimitsTitle, AlarmSummary(alarms), MessageIcon::kError);
+    return false;
+  }
+  state.presenter.ShowStatus(AnyLimits(state.limits) ? "limits: no alarms"
+                                                     : "limits: none are set (limits.ini)");
+  return true;
+}
+
+}  // namespace morvik

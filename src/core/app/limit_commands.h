@@ -1,0 +1,23 @@
+// The limits and the alarm list: reading limits.ini, keeping the alarms up to date with the
+// records, and "Check limits".
+#pragma once
+
+#include "app/session_state.h"
+#include "seams/seams.h"
+
+namespace morvik {
+
+// Start-up and "Reload limits": limits.ini of the program folder, a box titled "Limits" for the
+// lines it skipped, and the alarms of the records anew.
+void ReadLimits(SessionState& state, const Seams& seams);
+
+// A load starts over: no alarms until its records are read.
+void ClearAlarms(SessionState& state);
+// The alarms of the records that came since the last update.
+void UpdateAlarms(SessionState& state);
+
+// "Check limits": an error box titled "Limits" with the number of alarms when there is any,
+// otherwise the StatusLine says there is none. True when there is none.
+bool CheckLimits(SessionState& state, const Seams& seams);
+
+}  // namespace morvik

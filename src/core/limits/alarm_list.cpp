@@ -1,0 +1,90 @@
+#include "limits/alarm_list.h"
+
+#include <cmath>
+
+namespace morvik {
+
+namespace {
+
+AlarmLevel LevelOf(LimitLevel level) {
+  return level == LimitLevel::kRed ? AlarmLevel::kRed : AlarmLevel::kYellow;
+}
+
+// The same value, two values that are not numbers included.
+bool Same(double a, double b) {
+  return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+}  // namespace
+
+std::string_view AlarmLevelText(AlarmLevel level) {
+  switch (level) {
+    case AlarmLevel::kYellow:
+      return "yellow";
+    case AlarmLevel::kRed:
+      return "red";
+    case AlarmLevel::kChanged:
+      return "changed";
+  }
+  return {};
+}
+
+void AlarmList::Clear() {
+  alarms_.clear();
+  recordsTaken_ = 0;
+  ++changes_;
+}
+
+void AlarmList::Update(const RecordStore& records, const LimitsTable& limits) {
+  const std::int64_t count = records.RecordCount();
+  if (count < recordsTaken_) Clear();
+  if (count == recordsTaken_) return;
+  if (recordsTaken_ == 0) openEpisodes_.fill(kNoEpisode);
+  bool any = false;
+  for (int c = 0; c < kRecordValueCount && !any; ++c) any = limits[c].Any();
+  if (any) {
+    for (std::int64_t n = recordsTaken_ + 1; n <= count; ++n)
+      TakeRecord(n, records.Record(n), limits);
+  }
+  recordsTaken_ = count;
+  ++changes_;
+}
+
+void AlarmList::TakeRecord(std::int64_t n, const TelemetryRecord& record,
+                           const LimitsTable& limits) {
+  for (int c = 0; c < kRecordValueCount; ++c) {
+    const ChannelLimits& channel = limits[c];
+    if (!channel.Any()) continue;
+    const double value = record.values[c];
+    if (channel.HasBounds()) {
+      const LimitCrossing crossing = Classify(channel, value);
+      std::size_t& open = openEpisodes_[c];
+      if (crossing.level == LimitLevel::kGreen) {
+        open = kNoEpisode;
+      } else if (open == kNoEpisode) {
+        open = alarms_.size();
+        alarms_.push_back({c, LevelOf(crossing.level), n, n, record.timestamp, record.timestamp,
+                           value, crossing.bound, *channel.Bound(crossing.bound)});
+      } else {
+        Alarm& episode = alarms_[open];
+        episode.last = n;
+        episode.lastTime = record.timestamp;
+        const AlarmLevel level = LevelOf(crossing.level);
+        const LimitCrossing worst = Classify(channel, episode.worst);
+        if (level > episode.level || (level == episode.level && crossing.beyond > worst.beyond)) {
+          episode.level = level;
+          episode.worst = value;
+          episode.bound = crossing.bound;
+          episode.limit = *channel.Bound(crossing.bound);
+        }
+      }
+    }
+    if (channel.changed && n > 1 && !Same(value, lastValues_[c])) {
+      alarms_.push_back({c, AlarmLevel::kChanged, n, n, record.timestamp, record.timestamp, value,
+                         LimitBound::kRedLow, lastValues_[c]});
+    }
+    lastValues_[c] = value;
+  }
+}
+
+}  // namespace morvik
