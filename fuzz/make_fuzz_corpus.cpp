@@ -2,7 +2,7 @@
 // headers and fragments, SatNOGS lines, Continuum lines (among them keys written to collide under
 // an unkeyed hash) and conf.ini texts.
 //
-// usage: make-fuzz-corpus CORPUS_FOLDER (writes kiss/, satnogs/, continuum/, settings/,
+// usage: make-fuzz-corpus CORPUS_FOLDER (writes kiss/, satnogs/, continuum/, settings/, limits/,
 // fragments/ and batch/ below it)
 #include <algorithm>
 #include <filesystem>
@@ -31,8 +31,8 @@ Bytes SampleTelemetry(int seed) {
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
   const std::filesystem::path root = argv[1];
-  for (const char* kind :
-       {"kiss", "satnogs", "continuum", "settings", "fragments", "batch", "link", "preview"}) {
+  for (const char* kind : {"kiss", "satnogs", "continuum", "settings", "fragments", "batch", "link",
+                           "preview", "limits"}) {
     std::filesystem::create_directories(root / kind);
   }
   auto write = [&root](const char* kind, const std::string& name, const std::string& content) {

@@ -170,8 +170,8 @@ const std::vector<ActionRow>& ActionTable() {
        "`<name>_alarms.csv` beside the input file."},
       {{{"check-limits", NoArguments(), &BatchRun::CheckLimits}},
        "\"TLM File\", \"Check limits\": an error box titled \"Limits\" with the number of "
-       "alarms when there is any, so that the exit status is 1; otherwise the StatusLine says "
-       "there is none."},
+       "alarms when there is any, so that morvik-batch ends with status 1; otherwise the "
+       "StatusLine says there is none."},
       {{{"reload-limits", NoArguments(), &BatchRun::ReloadLimits}},
        "\"TLM File\", \"Reload limits\": limits.ini of the program folder again (it is read at "
        "start-up too), and the alarms of the records by it."},

@@ -19,6 +19,7 @@
 #include "batch/batch_state.h"
 #include "batch/command_line.h"
 #include "batch/state_json.h"
+#include "support/frame_builder.h"
 #include "support/test_session.h"
 
 namespace morvik::batch {
@@ -151,6 +152,23 @@ const std::vector<ActionCase>& Cases() {
        Arguments{"pass_mag.csv"},
        "takes no arguments",
        [](SamplePass& pass) { pass.session.WriteMagExport(); }},
+      {"write-alarms",
+       {},
+       Arguments{"pass_alarms.csv"},
+       "takes no arguments",
+       [](SamplePass& pass) { pass.session.WriteAlarmExport(); }},
+      // Without limits there is no alarm: the StatusLine says so.
+      {"check-limits",
+       {},
+       Arguments{"limits.ini"},
+       "takes no arguments",
+       [](SamplePass& pass) { pass.session.CheckLimits(); }},
+      {"reload-limits",
+       {},
+       Arguments{"limits.ini"},
+       "takes no arguments",
+       [](SamplePass& pass) { pass.session.ReloadLimits(); },
+       [](SamplePass&) { testing::WriteFile("home/limits.ini", "CPU temp = , , 25, 27\n"); }},
       {"open-entry",
        {"0b02"},
        Arguments{"B02"},

@@ -91,6 +91,40 @@ INSTANTIATE_TEST_SUITE_P(
                       Args{"state", ";", "click", "Foo"}, Args{"--decimal-separator", "x", "state"},
                       Args{"--decimal-separator", ";", "state"}, Args{"state", "a", "b"}));
 
+// check-limits in a script: status 1 with the number of alarms on standard error when the limits
+// of the program folder find any, 0 otherwise; a bad line of limits.ini alone is no error.
+struct CheckLimitsCase {
+  const char* limits;
+  int exitCode;
+  const char* err;
+};
+
+class MorvikBatchCheckLimitsTest : public ::testing::TestWithParam<CheckLimitsCase> {};
+
+TEST_P(MorvikBatchCheckLimitsTest, ExitStatusTellsWhetherThereAreAlarms) {
+  const CheckLimitsCase& c = GetParam();
+  TempDir dir;
+  fs::create_directory(dir.File("home"));
+  if (c.limits != nullptr) WriteFile(dir.File("home/limits.ini"), c.limits);
+  const ProcessResult result = RunBatch(
+      {"--home", dir.File("home"), "open-kiss", kExamples + "/pass.kss", ";", "check-limits"});
+  EXPECT_EQ(result.exitCode, c.exitCode);
+  EXPECT_EQ(result.err, c.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, MorvikBatchCheckLimitsTest,
+    ::testing::Values(
+        CheckLimitsCase{nullptr, 0, ""}, CheckLimitsCase{"CPU temp = , , 30, 40\n", 0, ""},
+        CheckLimitsCase{"CPU temp = , , 25, 27\n", 1, "Limits: 4 alarms: 1 red, 3 yellow\n"},
+        CheckLimitsCase{"16 = , , 27.5, \nCPU = 1\n", 1,
+                        "Limits: limits.ini: 1 line skipped\nline 2: \"CPU\" is not a channel (a "
+                        "number 0 to 43 or a name as the window shows it)\n"
+                        "Limits: 2 alarms: 2 yellow\n"},
+        CheckLimitsCase{"CPU = 1\n", 0,
+                        "Limits: limits.ini: 1 line skipped\nline 1: \"CPU\" is not a channel (a "
+                        "number 0 to 43 or a name as the window shows it)\n"}));
+
 TEST(MorvikBatchTest, MissingInputFileShowsAnOpenErrorAndTheNextActionsStillRun) {
   TempDir dir;
   const std::string missing = dir.File("missing.kss");

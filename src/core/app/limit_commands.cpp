@@ -39,9 +39,8 @@ void UpdateAlarms(SessionState& state) {
 }
 
 bool CheckLimits(SessionState& state, const Seams& seams) {
-  const std::vector<Alarm>& alarms = state.alarms.Alarms();
-  if (!alarms.empty()) {
-    seams.messages.Show(kLimitsTitle, AlarmSummary(alarms), MessageIcon::kError);
+  if (!state.alarms.Alarms().empty()) {
+    seams.messages.Show(kLimitsTitle, AlarmSummary(state.alarms), MessageIcon::kError);
     return false;
   }
   state.presenter.ShowStatus(AnyLimits(state.limits) ? "limits: no alarms"

@@ -124,6 +124,12 @@ inline constexpr std::array<ChannelDefinition, kChannelCount> kChannelTable = []
   }};
 }();
 
+// The channel's name without its padding blanks: how limits.ini and the alarm list name it.
+constexpr std::string_view ChannelNameWithoutPadding(int channel) {
+  const std::string_view name = kChannelTable[channel].name;
+  return name.substr(0, name.find_last_not_of(' ') + 1);
+}
+
 // Bytes a field source occupies in the frame (0 for channels without a frame field).
 constexpr int FieldWidth(ChannelSource source) {
   switch (source) {

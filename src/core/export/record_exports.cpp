@@ -166,8 +166,6 @@ std::optional<ExportWritten> WriteAlarmExport(const ExportSources& sources,
   line += kAlarmsHeader;
   writer.EndLine();
   for (const Alarm& alarm : alarms) {
-    std::string_view name = kChannelTable[alarm.channel].name;
-    name = name.substr(0, name.find_last_not_of(' ') + 1);
     AppendInteger(line, alarm.first);
     line += ';';
     AppendInteger(line, alarm.last);
@@ -178,7 +176,7 @@ std::optional<ExportWritten> WriteAlarmExport(const ExportSources& sources,
     line += ';';
     AppendInteger(line, alarm.channel);
     line += ';';
-    line += name;
+    line += ChannelNameWithoutPadding(alarm.channel);
     line += ';';
     line += AlarmLevelText(alarm.level);
     line += ';';

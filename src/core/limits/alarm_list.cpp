@@ -32,6 +32,7 @@ std::string_view AlarmLevelText(AlarmLevel level) {
 void AlarmList::Clear() {
   alarms_.clear();
   recordsTaken_ = 0;
+  notKept_ = 0;
   ++changes_;
 }
 
@@ -40,21 +41,31 @@ void AlarmList::Update(const RecordStore& records, const LimitsTable& limits) {
   if (count < recordsTaken_) Clear();
   if (count == recordsTaken_) return;
   if (recordsTaken_ == 0) openEpisodes_.fill(kNoEpisode);
-  bool any = false;
-  for (int c = 0; c < kRecordValueCount && !any; ++c) any = limits[c].Any();
-  if (any) {
+  std::vector<int> watched;
+  for (int c = 0; c < kRecordValueCount; ++c) {
+    if (limits[c].Any()) watched.push_back(c);
+  }
+  if (!watched.empty()) {
     for (std::int64_t n = recordsTaken_ + 1; n <= count; ++n)
-      TakeRecord(n, records.Record(n), limits);
+      TakeRecord(n, records.Record(n), limits, watched);
   }
   recordsTaken_ = count;
   ++changes_;
 }
 
-void AlarmList::TakeRecord(std::int64_t n, const TelemetryRecord& record,
-                           const LimitsTable& limits) {
-  for (int c = 0; c < kRecordValueCount; ++c) {
+bool AlarmList::Keep(const Alarm& alarm) {
+  if (alarms_.size() >= mostAlarms_) {
+    ++notKept_;
+    return false;
+  }
+  alarms_.push_back(alarm);
+  return true;
+}
+
+void AlarmList::TakeRecord(std::int64_t n, const TelemetryRecord& record, const LimitsTable& limits,
+                           const std::vector<int>& watched) {
+  for (const int c : watched) {
     const ChannelLimits& channel = limits[c];
-    if (!channel.Any()) continue;
     const double value = record.values[c];
     if (channel.HasBounds()) {
       const LimitCrossing crossing = Classify(channel, value);
@@ -62,10 +73,13 @@ void AlarmList::TakeRecord(std::int64_t n, const TelemetryRecord& record,
       if (crossing.level == LimitLevel::kGreen) {
         open = kNoEpisode;
       } else if (open == kNoEpisode) {
-        open = alarms_.size();
-        alarms_.push_back({c, LevelOf(crossing.level), n, n, record.timestamp, record.timestamp,
-                           value, crossing.bound, *channel.Bound(crossing.bound)});
-      } else {
+        const std::size_t at = alarms_.size();
+        if (Keep({c, LevelOf(crossing.level), n, n, record.timestamp, record.timestamp, value,
+                  crossing.bound, *channel.Bound(crossing.bound)}))
+          open = at;
+        else
+          open = kNotKept;
+      } else if (open != kNotKept) {
         Alarm& episode = alarms_[open];
         episode.last = n;
         episode.lastTime = record.timestamp;
@@ -80,8 +94,8 @@ void AlarmList::TakeRecord(std::int64_t n, const TelemetryRecord& record,
       }
     }
     if (channel.changed && n > 1 && !Same(value, lastValues_[c])) {
-      alarms_.push_back({c, AlarmLevel::kChanged, n, n, record.timestamp, record.timestamp, value,
-                         LimitBound::kRedLow, lastValues_[c]});
+      Keep({c, AlarmLevel::kChanged, n, n, record.timestamp, record.timestamp, value,
+            LimitBound::kRedLow, lastValues_[c]});
     }
     lastValues_[c] = value;
   }

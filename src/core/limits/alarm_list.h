@@ -38,12 +38,20 @@ struct Alarm {
 // "yellow", "red", "changed"
 std::string_view AlarmLevelText(AlarmLevel level);
 
+// The list keeps at most this many alarms: a year of records whose every value changes on every
+// channel would otherwise take gigabytes. Those beyond it are counted, not kept.
+inline constexpr std::size_t kMostAlarms = 1'000'000;
+
 class AlarmList {
  public:
+  explicit AlarmList(std::size_t mostAlarms = kMostAlarms) : mostAlarms_(mostAlarms) {}
+
   const std::vector<Alarm>& Alarms() const { return alarms_; }
   // Counts the changes of the list, so that a window redraws it only when it changed.
   std::uint64_t Changes() const { return changes_; }
   std::int64_t RecordsTaken() const { return recordsTaken_; }
+  // Alarms that came after the list was full.
+  std::int64_t NotKept() const { return notKept_; }
 
   // Forgets every alarm: the next update starts from record 1.
   void Clear();
@@ -53,14 +61,21 @@ class AlarmList {
 
  private:
   static constexpr std::size_t kNoEpisode = static_cast<std::size_t>(-1);
+  // The episode the last record belongs to came when the list was full.
+  static constexpr std::size_t kNotKept = kNoEpisode - 1;
 
-  void TakeRecord(std::int64_t n, const TelemetryRecord& record, const LimitsTable& limits);
+  void TakeRecord(std::int64_t n, const TelemetryRecord& record, const LimitsTable& limits,
+                  const std::vector<int>& watched);
+  // Keeps a new alarm while there is room; false when it was only counted.
+  bool Keep(const Alarm& alarm);
 
+  std::size_t mostAlarms_;
   std::vector<Alarm> alarms_;
   // Per channel, the episode that the last record taken belongs to.
   std::array<std::size_t, kRecordValueCount> openEpisodes_{};
   std::array<double, kRecordValueCount> lastValues_{};
   std::int64_t recordsTaken_ = 0;
+  std::int64_t notKept_ = 0;
   std::uint64_t changes_ = 0;
 };
 

@@ -23,7 +23,10 @@ std::string_view Trimmed(std::string_view text) {
 }
 
 std::string Quoted(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
+  std::string quoted(1, '"');
+  quoted += text;
+  quoted += '"';
+  return quoted;
 }
 
 // A decimal number with "." as its point and an optional exponent; nothing else (no "inf", no
@@ -49,7 +52,7 @@ std::variant<int, std::string> LimitedChannel(std::string_view text) {
   }
   if (*channel >= kRecordValueCount) {
     return "channel " + std::to_string(*channel) + " (" +
-           std::string(Trimmed(kChannelTable[*channel].name)) + ") has no values to check";
+           std::string(ChannelNameWithoutPadding(*channel)) + ") has no values to check";
   }
   return *channel;
 }
@@ -124,7 +127,7 @@ std::optional<int> ChannelNamed(std::string_view text) {
     return std::nullopt;
   }
   for (int c = 0; c < kChannelCount; ++c) {
-    if (!text.empty() && EqualsIgnoringCase(text, Trimmed(kChannelTable[c].name))) return c;
+    if (!text.empty() && EqualsIgnoringCase(text, ChannelNameWithoutPadding(c))) return c;
   }
   return std::nullopt;
 }

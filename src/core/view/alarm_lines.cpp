@@ -17,12 +17,6 @@ std::string WithUnit(std::string text, int channel) {
   return text;
 }
 
-std::string TrimmedName(int channel) {
-  std::string_view name = kChannelTable[channel].name;
-  name = name.substr(0, name.find_last_not_of(' ') + 1);
-  return std::string(name);
-}
-
 bool IsLow(LimitBound bound) {
   return bound == LimitBound::kRedLow || bound == LimitBound::kYellowLow;
 }
@@ -50,7 +44,8 @@ AlarmLine AlarmLineOf(const Alarm& alarm, const NumberFormat& format) {
   const std::string_view first = alarm.firstTime.View();
   const std::string_view last = alarm.lastTime.View();
   line.time = std::string(first);
-  line.records = "#" + IntegerText(alarm.first);
+  line.records.push_back('#');
+  AppendInteger(line.records, alarm.first);
   if (alarm.last != alarm.first) {
     const bool sameDay = first.size() > kDateLength && last.size() > kDateLength &&
                          first.substr(0, kDateLength) == last.substr(0, kDateLength);
@@ -58,7 +53,8 @@ AlarmLine AlarmLineOf(const Alarm& alarm, const NumberFormat& format) {
     line.time += sameDay ? last.substr(kDateLength) : last;
     line.records += " to #" + IntegerText(alarm.last);
   }
-  line.channel = IntegerText(alarm.channel) + " " + TrimmedName(alarm.channel);
+  line.channel =
+      IntegerText(alarm.channel) + " " + std::string(ChannelNameWithoutPadding(alarm.channel));
   line.level = std::string(AlarmLevelText(alarm.level));
   line.value = WithUnit(ChannelValueText(alarm.channel, alarm.worst, format), alarm.channel);
   line.crossed = alarm.level == AlarmLevel::kChanged
@@ -67,7 +63,8 @@ AlarmLine AlarmLineOf(const Alarm& alarm, const NumberFormat& format) {
   return line;
 }
 
-std::string AlarmSummary(const std::vector<Alarm>& alarms) {
+std::string AlarmSummary(const AlarmList& list) {
+  const std::vector<Alarm>& alarms = list.Alarms();
   if (alarms.empty()) return "no alarms";
   std::array<std::size_t, 3> counts{};  // by AlarmLevel
   for (const Alarm& alarm : alarms) ++counts[static_cast<std::size_t>(alarm.level)];
@@ -80,6 +77,8 @@ std::string AlarmSummary(const std::vector<Alarm>& alarms) {
     text += separator + std::to_string(count) + " " + std::string(AlarmLevelText(level));
     separator = ", ";
   }
+  if (list.NotKept() > 0)
+    text += "; " + std::to_string(list.NotKept()) + " more were not kept in the list";
   return text;
 }
 

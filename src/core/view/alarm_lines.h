@@ -23,8 +23,9 @@ struct AlarmLine {
 
 AlarmLine AlarmLineOf(const Alarm& alarm, const NumberFormat& format);
 
-// "no alarms", "1 alarm: 1 red", "12 alarms: 2 red, 9 yellow, 1 changed"
-std::string AlarmSummary(const std::vector<Alarm>& alarms);
+// "no alarms", "1 alarm: 1 red", "12 alarms: 2 red, 9 yellow, 1 changed"; a full list adds how
+// many more it did not keep.
+std::string AlarmSummary(const AlarmList& list);
 
 // "below the yellow low bound 3.3 V", "above the red high bound 45 C"
 std::string BoundCrossedText(int channel, LimitBound bound, double limit,

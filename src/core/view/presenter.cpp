@@ -48,7 +48,7 @@ void Presenter::ShowLimits(const RecordStore& records, std::string report) {
 void Presenter::ShowAlarms(const AlarmList& alarms) {
   window_.alarms.list = &alarms;
   window_.alarms.changes = alarms.Changes();
-  window_.alarms.summary = AlarmSummary(alarms.Alarms());
+  window_.alarms.summary = AlarmSummary(alarms);
 }
 
 void Presenter::ShowStartUp(const Settings& settings) {
