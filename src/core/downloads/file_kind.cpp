@@ -37,9 +37,7 @@ bool StartsWith(Bytes bytes, const std::vector<ByteRange>& gaps, std::string_vie
 
 bool Present(Bytes bytes, const std::vector<ByteRange>& gaps, std::int64_t first,
              std::int64_t end) {
-  if (end > static_cast<std::int64_t>(bytes.size())) return false;
-  return std::none_of(gaps.begin(), gaps.end(),
-                      [&](const ByteRange& gap) { return gap.first < end && first < gap.end; });
+  return BytesArrived(static_cast<std::int64_t>(bytes.size()), gaps, first, end);
 }
 
 std::uint32_t Little32(Bytes bytes, std::size_t at) {

@@ -18,11 +18,8 @@ class HeaderReader {
   HeaderReader(Bytes bytes, const std::vector<ByteRange>& gaps) : bytes_(bytes), gaps_(gaps) {}
 
   bool Has(std::size_t at, std::size_t length) const {
-    if (at + length > bytes_.size()) return false;
-    const auto first = static_cast<std::int64_t>(at);
-    const auto end = static_cast<std::int64_t>(at + length);
-    return std::none_of(gaps_.begin(), gaps_.end(),
-                        [&](const ByteRange& gap) { return gap.first < end && first < gap.end; });
+    return BytesArrived(static_cast<std::int64_t>(bytes_.size()), gaps_,
+                        static_cast<std::int64_t>(at), static_cast<std::int64_t>(at + length));
   }
   std::uint32_t Byte(std::size_t at) const { return bytes_[at]; }
   std::uint32_t Little16(std::size_t at) const { return Byte(at) | Byte(at + 1) << 8; }

@@ -79,4 +79,11 @@ void ReceivedFile::FindGaps() {
   addGap(static_cast<std::int64_t>(chosen_.size()) * kFragmentBytes, size_);
 }
 
+bool BytesArrived(std::int64_t size, const std::vector<ByteRange>& gaps, std::int64_t first,
+                  std::int64_t end) {
+  if (end > size) return false;
+  return std::none_of(gaps.begin(), gaps.end(),
+                      [&](const ByteRange& gap) { return gap.first < end && first < gap.end; });
+}
+
 }  // namespace morvik

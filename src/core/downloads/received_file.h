@@ -24,6 +24,11 @@ struct ByteRange {
   friend bool operator==(const ByteRange&, const ByteRange&) = default;
 };
 
+// Whether the bytes first to end - 1 of a file of size bytes have all arrived: none lies beyond
+// the end or in one of the gaps.
+bool BytesArrived(std::int64_t size, const std::vector<ByteRange>& gaps, std::int64_t first,
+                  std::int64_t end);
+
 // The fragment number a fragment's number text stands for, as the reassembly check reads it.
 std::size_t FragmentNumberOf(const FileFragment& fragment);
 
