@@ -2,7 +2,8 @@
 # Pictures of the window for the README: each of the five tabs, the channel chart as bars, as a
 # line, zoomed and spaced by time, the images/files tab's preview of the sample pass's picture
 # (files-preview-image.png) and of its boot log (files-preview-text.png), and the About box, after
-# loading the sample pass, and the window during a live pass (the sample pass played by
+# loading the sample pass, the window with the sample limits (examples/limits.ini) watching the
+# pass (limits.png), and the window during a live pass (the sample pass played by
 # tools/kiss-replay as a TNC on TCP), taken on a virtual X display (Xvfb :99, 1366x900) into
 # docs/screenshots/.
 # usage: scripts/screenshots.sh [BUILD_DIR]     (default build/release, with morvik-decoder and
@@ -43,6 +44,14 @@ done
 # The program folder is a fresh one, so the pictures do not depend on earlier runs.
 DISPLAY=:99 "$decoder" --home "$home" --screenshots docs/screenshots \
   examples/pass.kss examples/pass_continuum.csv
+
+# The limits in a program folder of their own, so that the other pictures show none: of its
+# pictures only limits.png is kept.
+mkdir -p "$home/limits"
+cp examples/limits.ini "$home/limits/limits.ini"
+DISPLAY=:99 "$decoder" --home "$home/limits" --screenshots "$home/limits/pictures" \
+  examples/pass.kss examples/pass_continuum.csv
+cp "$home/limits/pictures/limits.png" docs/screenshots/limits.png
 
 # The live pass: 50 frames a second, so that the picture is taken after a few seconds.
 port=$((20000 + RANDOM % 20000))

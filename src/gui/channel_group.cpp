@@ -125,8 +125,20 @@ void ChannelRowsView::Render(const ChannelRows& model) {
       row.name->setText(FromCore(model.nameLabels[i]));
     if (!anyShown_ || model.unitLabels[i] != shown_.unitLabels[i])
       row.unit->setText(FromCore(model.unitLabels[i]));
-    if (!anyShown_ || model.valueBoxes[i] != shown_.valueBoxes[i])
-      ShowFitted(*row.value, FromCore(model.valueBoxes[i]), ChannelFont(), true, CutAt::kEnd);
+    const bool textColourChanged = model.valueTextColours[i] != shown_.valueTextColours[i];
+    if (!anyShown_ || textColourChanged) {
+      QPalette palette = row.value->palette();
+      palette.setColor(QPalette::Text, ToQColor(model.valueTextColours[i]));
+      row.value->setPalette(palette);
+    }
+    if (!anyShown_ || textColourChanged || model.valueBoxes[i] != shown_.valueBoxes[i] ||
+        model.valueTips[i] != shown_.valueTips[i]) {
+      // A value beyond a bound reads bold as well, so that its colour is seen at a glance.
+      QFont font = ChannelFont();
+      font.setBold(model.valueTextColours[i] != kValueText);
+      ShowFitted(*row.value, FromCore(model.valueBoxes[i]), font, true, CutAt::kEnd,
+                 FromCore(model.valueTips[i]));
+    }
     if (!anyShown_ || model.valueBoxColours[i] != shown_.valueBoxColours[i]) {
       QPalette palette = row.value->palette();
       palette.setColor(QPalette::Base, ToQColor(model.valueBoxColours[i]));

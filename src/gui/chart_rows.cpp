@@ -8,10 +8,23 @@ namespace morvik::gui {
 
 void ChartRows::Assign(std::span<const std::optional<double>> rows, std::span<const double> keys,
                        std::size_t from) {
+  AssignWhere(rows, keys, from, [](std::size_t) { return true; });
+}
+
+void ChartRows::AssignAtLevel(std::span<const std::optional<double>> rows,
+                              std::span<const LimitLevel> levels, LimitLevel level,
+                              std::span<const double> keys, std::size_t from) {
+  AssignWhere(rows, keys, from, [levels, level](std::size_t r) { return levels[r] == level; });
+}
+
+template <typename Kept>
+void ChartRows::AssignWhere(std::span<const std::optional<double>> rows,
+                            std::span<const double> keys, std::size_t from, Kept kept) {
+  constexpr double kGap = std::numeric_limits<double>::quiet_NaN();
   from = std::min(from, values_.size());
   values_.resize(rows.size());
   for (std::size_t r = from; r < rows.size(); ++r)
-    values_[r] = rows[r].value_or(std::numeric_limits<double>::quiet_NaN());
+    values_[r] = kept(r) ? rows[r].value_or(kGap) : kGap;
   keys_.assign(keys.begin(), keys.end());
   if (from == 0) ascending_ = true;
   Scan(from);

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "limits/channel_limits.h"
+
 namespace morvik::gui {
 
 // The rows of one pixel column with a value: their extremes and the rows at its two ends.
@@ -30,6 +32,11 @@ class ChartRows {
   // costs no fresh memory, which is slow to touch the first time.
   void Assign(std::span<const std::optional<double>> rows, std::span<const double> keys,
               std::size_t from = 0);
+  // As Assign, but only the rows of the given level keep their values: the others are gaps.
+  // levels holds the level of every row.
+  void AssignAtLevel(std::span<const std::optional<double>> rows,
+                     std::span<const LimitLevel> levels, LimitLevel level,
+                     std::span<const double> keys, std::size_t from = 0);
 
   std::size_t Size() const { return values_.size(); }
   double Value(std::size_t row) const { return values_[row]; }
@@ -56,6 +63,9 @@ class ChartRows {
   std::optional<std::size_t> Nearest(double key) const;
 
  private:
+  template <typename Kept>
+  void AssignWhere(std::span<const std::optional<double>> rows, std::span<const double> keys,
+                   std::size_t from, Kept kept);
   void Scan(std::size_t from);
   // Adds row (which has a value) to column.
   void Take(std::size_t row, ChartColumn& column) const;

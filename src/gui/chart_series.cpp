@@ -59,7 +59,8 @@ void ChartSeries::draw(QCPPainter* painter) {
   const QRect plot = mKeyAxis->axisRect()->rect();
   const QCPRange keys = mKeyAxis->range();
   left_ = plot.left();
-  if (rows_.Gather(keys.lower, keys.upper, plot.width(), columns_) > 1) {
+  const std::int64_t most = rows_.Gather(keys.lower, keys.upper, plot.width(), columns_);
+  if (leader_ != nullptr ? leader_->DrewColumns() : most > 1) {
     lastDrawing_ = bars_ ? Drawing::kColumnBars : Drawing::kColumnLine;
     if (bars_)
       DrawColumnBars(painter);

@@ -26,6 +26,12 @@ class ChartSeries : public QCPAbstractPlottable {
   void SetJoinDistance(double keys) { joinDistance_ = keys; }
   // What the last drawing drew.
   Drawing LastDrawing() const { return lastDrawing_; }
+  bool DrewColumns() const {
+    return lastDrawing_ == Drawing::kColumnBars || lastDrawing_ == Drawing::kColumnLine;
+  }
+  // Draws per row or per pixel column as leader, drawn before it, did: a series that marks some
+  // of leader's rows lies exactly over them.
+  void DrawColumnsLike(const ChartSeries* leader) { leader_ = leader; }
 
   double selectTest(const QPointF& pos, bool onlySelectable,
                     QVariant* details = nullptr) const override;
@@ -51,6 +57,7 @@ class ChartSeries : public QCPAbstractPlottable {
   int penPixels_ = 1;
   double joinDistance_ = INFINITY;
   Drawing lastDrawing_ = Drawing::kEmpty;
+  const ChartSeries* leader_ = nullptr;
   std::vector<ChartColumn> columns_;  // of the last drawing
   int left_ = 0;                      // the pixel of the first column
 };

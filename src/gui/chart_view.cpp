@@ -86,6 +86,7 @@ ChartView::ChartView(QWidget* parent) : QCustomPlot(parent) {
   series_ = new ChartSeries(xAxis, yAxis);
   series_->setPen(QPen(kSeriesColour, 1));
   series_->setBrush(kBarFill);
+  limitMarks_ = std::make_unique<ChartLimitMarks>(*this, *series_);
 
   addLayer(QStringLiteral("marker"));
   markerLayer_ = layer(QStringLiteral("marker"));
@@ -142,7 +143,13 @@ void ChartView::Show(const ChartModel& model) {
                            model.legend == shownLegend_;
   const std::size_t shownRows = series_->Rows().Size();
   model_ = &model;
-  if (sameDrawing && model.rows.size() == shownRows) return;
+  if (sameDrawing && model.rows.size() == shownRows) {
+    if (limitMarks_->ShowLines(model.limitLines)) {
+      FitValues();
+      replot(rpQueuedRefresh);
+    }
+    return;
+  }
   if (sameDrawing && model.rows.size() > shownRows &&
       keysAreTimes_ == (timeAxisWanted_ && UsesTimes(model))) {
     Append(model);
@@ -179,6 +186,10 @@ void ChartView::Rebuild(const ChartModel& model) {
   penPixels_ = PenPixels(model.penWidth);
   series_->SetPenPixels(penPixels_);
   series_->SetJoinDistance(keysAreTimes_ ? kPassGapSeconds : INFINITY);
+  limitMarks_->DrawLike(model.type == ChartType::kBar, penPixels_,
+                        keysAreTimes_ ? kPassGapSeconds : INFINITY);
+  limitMarks_->MarkRows(model.rows, model.rowLevels, KeysOf(model));
+  limitMarks_->ShowLines(model.limitLines);
 
   const QFontMetrics metrics(xAxis->tickLabelFont());
   labelWidth_ = 1;
@@ -204,7 +215,10 @@ void ChartView::Rebuild(const ChartModel& model) {
 
 void ChartView::Append(const ChartModel& model) {
   const bool whole = WholeRangeShown();
-  series_->Rows().Assign(model.rows, KeysOf(model), series_->Rows().Size());
+  const std::size_t shownRows = series_->Rows().Size();
+  series_->Rows().Assign(model.rows, KeysOf(model), shownRows);
+  limitMarks_->MarkRows(model.rows, model.rowLevels, KeysOf(model), shownRows);
+  limitMarks_->ShowLines(model.limitLines);
   // A view of the whole range goes on showing all rows; a zoomed one stays where it is.
   RowRangeChanged(whole ? WholeRange() : xAxis->range());
   PlaceMarker();
@@ -254,8 +268,12 @@ void ChartView::FitValues() {
     yAxis->setRange(0, 1);
     return;
   }
-  const double low = values->first - allowanceBelow_;
-  const double high = values->second + allowanceAbove_;
+  const double span = values->second - values->first;
+  const auto [nearLow, nearHigh] = limitMarks_->WithBoundsNear(
+      values->first, values->second,
+      span > 0 ? span : std::max(1.0, std::abs(values->second) * kValueMargin));
+  const double low = nearLow - allowanceBelow_;
+  const double high = nearHigh + allowanceAbove_;
   const double margin =
       high > low ? (high - low) * kValueMargin : std::max(1.0, std::abs(high) * kValueMargin);
   yAxis->setRange(low - margin, high + margin);

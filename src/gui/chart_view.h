@@ -7,16 +7,20 @@
 // click shows the whole range again; the value axis fits the values shown. Hovering a row shows
 // its number, time and value, a click on a row tells RowClicked, and one row can be marked with a
 // thin vertical line. The rows can be spaced by their records' times instead of one per record.
+// The bounds of the charted channel are drawn across the chart, and the rows beyond them in the
+// colour of their level; the value axis takes in the bounds near the values.
 #pragma once
 
 #include <qcustomplot.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "gui/chart_limit_marks.h"
 #include "gui/chart_series.h"
 #include "text/number_format.h"
 #include "view/chart_model.h"
@@ -73,6 +77,7 @@ class ChartView : public QCustomPlot {
   std::vector<int> TickRows() const;
   QString TickLabel(int row) const;
   bool LegendShown() const;
+  const ChartLimitMarks& LimitMarks() const { return *limitMarks_; }
 
  signals:
   // The user clicked the chart over row (from 1).
@@ -107,6 +112,7 @@ class ChartView : public QCustomPlot {
   int shownPenWidth_ = 1;
   std::string shownLegend_;
   ChartSeries* series_ = nullptr;
+  std::unique_ptr<ChartLimitMarks> limitMarks_;
   QCPItemStraightLine* marker_ = nullptr;
   QCPLayer* markerLayer_ = nullptr;
   std::int64_t markedRow_ = 0;

@@ -1,7 +1,7 @@
 // The command line of morvik-decoder: [--home DIR] [--connect URL] [FILE...]. A hidden option
-// --screenshots DIR saves a picture of each tab, of the channel chart's drawings and of the files'
-// preview after loading the files, or with --connect a picture of the window during the live pass,
-// then ends the program.
+// --screenshots DIR saves a picture of each tab, of the channel chart's drawings, of the files'
+// preview and of the limits after loading the files, or with --connect a picture of the window
+// during the live pass, then ends the program.
 #pragma once
 
 #include <QString>

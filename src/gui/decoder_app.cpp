@@ -6,6 +6,8 @@
 #include <QElapsedTimer>
 #include <QLocale>
 #include <QPixmap>
+#include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QThread>
 #include <QWheelEvent>
@@ -113,6 +115,20 @@ bool DecoderApp::SaveAboutScreenshot(const QString& file) {
   window_->ShowAbout();
   QCoreApplication::processEvents();
   return window_->About()->grab().save(file, "PNG");
+}
+
+bool DecoderApp::SaveLimitsScreenshot(const QString& file) {
+  constexpr int kCpuTempChannel = 16;
+  constexpr int kRecordBeyondRedBound = 288;
+  auto* option =
+      window_->findChild<QRadioButton*>(QStringLiteral("Option1(%1)").arg(kCpuTempChannel));
+  auto* slider = window_->findChild<QScrollBar*>(QStringLiteral("HScroll1"));
+  if (option == nullptr || slider == nullptr) return false;
+  window_->Tabs().setCurrentIndex(0);
+  if (!option->isChecked()) option->click();
+  slider->setValue(kRecordBeyondRedBound);
+  QCoreApplication::processEvents();
+  return window_->grab().save(file, "PNG");
 }
 
 bool DecoderApp::SaveLiveScreenshot(const std::string& url, const QString& file) {

@@ -37,6 +37,10 @@ class DecoderApp {
   bool SavePreviewScreenshots(const QString& folder);
   // A picture of the About box.
   bool SaveAboutScreenshot(const QString& file);
+  // A picture of the window with the CPU temp charted and the slider at a record of the sample
+  // pass beyond its red bound: with the sample limits.ini, the ValueBoxes, the chart and the alarm
+  // list in the colours of the limits.
+  bool SaveLimitsScreenshot(const QString& file);
   // A picture of the window during a live pass: connects to url and takes it once the pass has
   // brought kLiveScreenshotFrames frames, or after kLiveScreenshotWait.
   bool SaveLiveScreenshot(const std::string& url, const QString& file);

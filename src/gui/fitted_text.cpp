@@ -44,7 +44,7 @@ void ShowFitted(QLineEdit& box, const QString& text, const QFont& font, bool shr
   } else {
     const Qt::TextElideMode mode = cut == CutAt::kMiddle ? Qt::ElideMiddle : Qt::ElideRight;
     box.setText(QFontMetrics(shown).elidedText(text, mode, room));
-    box.setToolTip(text);
+    box.setToolTip(tooltip.isEmpty() ? text : text + QLatin1Char('\n') + tooltip);
   }
   box.setCursorPosition(0);
 }

@@ -18,8 +18,8 @@ enum class CutAt { kEnd, kMiddle };
 int TextRoom(const QLineEdit& box);
 
 // Shows text in box: in font when it fits, else in the largest smaller size that fits (when
-// shrinking is allowed), else cut with an ellipsis. The tooltip holds the whole text when it is
-// cut, and the given tooltip otherwise.
+// shrinking is allowed), else cut with an ellipsis. The tooltip is the given one, after the whole
+// text on a line of its own when the text is cut.
 void ShowFitted(QLineEdit& box, const QString& text, const QFont& font, bool shrink, CutAt cut,
                 const QString& tooltip = {});
 

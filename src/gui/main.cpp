@@ -63,7 +63,9 @@ int main(int argc, char** argv) {
                          decoder.SaveChannelChartScreenshots(*line.screenshotFolder) &&
                          decoder.SavePreviewScreenshots(*line.screenshotFolder) &&
                          decoder.SaveAboutScreenshot(
-                             QDir(*line.screenshotFolder).filePath(QStringLiteral("about.png")));
+                             QDir(*line.screenshotFolder).filePath(QStringLiteral("about.png"))) &&
+                         decoder.SaveLimitsScreenshot(
+                             QDir(*line.screenshotFolder).filePath(QStringLiteral("limits.png")));
       QCoreApplication::exit(saved ? 0 : 1);
     });
   } else if (!line.files.isEmpty() || line.connect) {

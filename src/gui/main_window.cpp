@@ -27,6 +27,8 @@
 #include <limits>
 
 #include "gui/about_box.h"
+#include "gui/alarm_pane.h"
+#include "gui/alarm_table_model.h"
 #include "gui/beacon_tab.h"
 #include "gui/chart_view.h"
 #include "gui/connect_dialog.h"
@@ -175,6 +177,13 @@ void MainWindow::BuildMenus() {
           [this] { Run([this] { session_.WriteTlmExport(); }); });
   addItem(tlm, "MnuWriteMagFile", "Write &Mag File", QKeySequence(),
           [this] { Run([this] { session_.WriteMagExport(); }); });
+  addItem(tlm, "MnuWriteAlarmsFile", "Write &Alarms File", QKeySequence(),
+          [this] { Run([this] { session_.WriteAlarmExport(); }); });
+  tlm->addSeparator();
+  addItem(tlm, "MnuCheckLimits", "Check &limits", QKeySequence(),
+          [this] { Run([this] { session_.CheckLimits(); }); });
+  addItem(tlm, "MnuReloadLimits", "&Reload limits", QKeySequence(),
+          [this] { Run([this] { session_.ReloadLimits(); }); });
 
   // The menu title is itself the command.
   QAction* info = menuBar()->addAction(QStringLiteral("&Info"));
@@ -205,7 +214,7 @@ void MainWindow::BuildTabs() {
   tabs_->setObjectName(QStringLiteral("SSTab1"));
   tabs_->setGeometry(kTabsRect);
   tabs_->setUsesScrollButtons(false);
-  telemetryTab_ = new TelemetryTab;
+  telemetryTab_ = new TelemetryTab(session_.Format());
   beaconTab_ = new BeaconTab;
   filesTab_ = new FilesTab;
   dumpTab_ = new DumpTab;
@@ -231,6 +240,7 @@ void MainWindow::BuildTabs() {
   };
   for (ChannelGroup* group : telemetryTab_->Groups()) connectRows(group);
   for (ChannelGroup* group : beaconTab_->Groups()) connectRows(group);
+  connect(telemetryTab_->Alarms(), &AlarmPane::AlarmOpened, this, &MainWindow::OpenAlarm);
 
   const WindowModel& window = session_.Window();
   beaconTab_->BeaconLog()->SetSource(
@@ -379,6 +389,7 @@ void MainWindow::Render() {
 
   channelRows_.Render(window.channels);
   telemetryTab_->RenderRecordTime(window.recordTimeLabel);
+  telemetryTab_->Alarms()->Render(window.alarms);
   if (shownTimeSpan_.Changed(window.timeSpanLabel))
     timeSpan_->setText(FromCore(window.timeSpanLabel));
   if (shownCaption_.Changed(window.channelChartCaption))
@@ -545,6 +556,18 @@ void MainWindow::AskWhereToSavePreview(const QString& suggestedName) {
 
 void MainWindow::SavePreviewedFileAs(const QString& path) {
   Run([this, &path] { session_.SavePreviewedFile(ToCorePath(path)); });
+}
+
+void MainWindow::OpenAlarm(int row) {
+  Run([this, row] {
+    const Alarm* alarm = telemetryTab_->Alarms()->Rows().AlarmAt(row);
+    if (alarm == nullptr) return;
+    const int channel = alarm->channel;
+    const std::int64_t first = alarm->first;
+    // The channel charted already keeps its chart as it is.
+    if (session_.Window().selectedChannel != channel) session_.ClickChannelOption(channel);
+    session_.MoveRecordSlider(first);
+  });
 }
 
 void MainWindow::ShowAbout() {

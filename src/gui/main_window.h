@@ -69,6 +69,9 @@ class MainWindow : public QMainWindow {
   void SelectCatalogueEntry(int row);
   // The preview's "Save as..." once the dialog gave path.
   void SavePreviewedFileAs(const QString& path);
+  // A double click on row of the alarm list: the chart shows the alarm's channel and the slider
+  // goes to its first record.
+  void OpenAlarm(int row);
 
   bool Busy() const { return busy_; }
   // The client area below the menu bar: what a snapshot captures.

@@ -424,9 +424,11 @@ TEST(ExamplesTest, CommittedSamplesAreWhatTheToolWrites) {
   for (const auto& entry : fs::directory_iterator(written.Path())) {
     writtenNames.insert(entry.path().filename().string());
   }
+  // The example limits are written by hand, for the recordings the tool writes.
   std::set<std::string> committedNames;
   for (const auto& entry : fs::directory_iterator(kExamples)) {
-    committedNames.insert(entry.path().filename().string());
+    if (entry.path().filename() != "limits.ini")
+      committedNames.insert(entry.path().filename().string());
   }
   EXPECT_EQ(writtenNames, committedNames);
   for (const std::string& name : writtenNames) {

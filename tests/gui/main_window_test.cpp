@@ -66,6 +66,9 @@ TEST_F(WindowTest, OpensWithTheLayoutTextsAndColoursOfAFreshStart) {
       {"WriteCSVFile", "Write CSV File", QKeySequence()},
       {"WriteTLMFile", "Write TLM File", QKeySequence()},
       {"MnuWriteMagFile", "Write Mag File", QKeySequence()},
+      {"MnuWriteAlarmsFile", "Write Alarms File", QKeySequence()},
+      {"MnuCheckLimits", "Check limits", QKeySequence()},
+      {"MnuReloadLimits", "Reload limits", QKeySequence()},
       {"MnuInfo", "Info", QKeySequence()},
   };
   for (const MenuItem& item : items) {

@@ -9,11 +9,13 @@
 #include <QString>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/session_state.h"
 #include "gui/chart_view.h"
 #include "gui/decoder_app.h"
+#include "support/frame_builder.h"
 #include "support/test_session.h"
 
 namespace morvik::gui::testing {
@@ -48,9 +50,17 @@ class WindowDialogs final : public FileDialogs {
   std::function<void()> whileOpen;
 };
 
+// A file of the program folder: its name and content.
+using ProgramFile = std::pair<std::string, std::string>;
+
 class WindowTest : public ::testing::Test {
  protected:
   WindowTest() { app.Window().show(); }
+  // The program starts with these files in its folder (limits.ini ...).
+  explicit WindowTest(const std::vector<ProgramFile>& programFiles)
+      : programFilesWritten_(Write(home, programFiles)) {
+    app.Window().show();
+  }
 
   MainWindow& Window() { return app.Window(); }
   const SessionState& State() { return app.GetSession().State(); }
@@ -77,6 +87,16 @@ class WindowTest : public ::testing::Test {
   }
 
   TempDir home;
+
+ private:
+  static bool Write(const TempDir& folder, const std::vector<ProgramFile>& files) {
+    for (const auto& [name, content] : files)
+      morvik::testing::WriteFile(folder.File(name), content);
+    return true;
+  }
+  bool programFilesWritten_ = false;  // before the program starts
+
+ protected:
   FakeMessages messages;
   WindowDialogs dialogs;
   DecoderApp app{ProgramPaths{home.Path()}, '.', messages, dialogs};

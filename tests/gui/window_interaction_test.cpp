@@ -223,6 +223,17 @@ TEST(FittedText, ATextThatDoesNotFitIsDrawnSmallerOrCutWithItsWholeTextAsTooltip
   EXPECT_EQ(status.toolTip(), message);
 }
 
+TEST(FittedText, ACutTextKeepsTheGivenTooltipAfterTheWholeText) {
+  QLineEdit box;
+  box.resize(49, 15);
+  const QString uptime = QStringLiteral("1897350292  (21960d 14:32:10)");
+  ShowFitted(box, uptime, ChannelFont(), true, CutAt::kEnd, QStringLiteral("changed from 4"));
+  EXPECT_EQ(box.toolTip(), uptime + QStringLiteral("\nchanged from 4"));
+  ShowFitted(box, QStringLiteral("4"), ChannelFont(), true, CutAt::kEnd,
+             QStringLiteral("changed from 3"));
+  EXPECT_EQ(box.toolTip(), QStringLiteral("changed from 3"));
+}
+
 TEST(FragmentMarkTip, NamesTheFragmentAndItsBytes) {
   const QString map =
       QString(QChar(0x2588)) + QStringLiteral(".") + QChar(0x2588) + QStringLiteral("+|");
