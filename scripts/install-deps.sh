@@ -10,6 +10,7 @@ packages=(
   clang-format clang libclang-rt-14-dev
   qt6-base-dev qt6-image-formats-plugins libqcustomplot-dev xvfb xauth
   libasio-dev direwolf
+  qt6-svg-dev desktop-file-utils appstream man-db bash-completion dpkg-dev file
   jq
 )
 if [ "${1:-}" = "--bench" ]; then

@@ -16,6 +16,7 @@ std::string Usage() {
          "                           files/)\n"
          "  --decimal-separator C    the decimal separator of shown numbers: '.' or ','\n"
          "  --help                   this text\n"
+         "  --version                the program's version\n"
          "\n"
          "actions (separate them with an argument that is exactly ';'):\n" +
          ActionsUsage() +
@@ -31,6 +32,10 @@ std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<s
     const std::string& arg = args[i];
     if (arg == "--help" || arg == "-h") {
       line.help = true;
+    } else if (arg == "--version") {
+      line.version = true;
+    } else if (arg == "--bash-completion") {
+      line.bashCompletion = true;
     } else if (arg == "--markdown-actions") {
       line.markdownActions = true;
     } else if (arg == "--home") {

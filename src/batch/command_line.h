@@ -17,8 +17,11 @@ struct CommandLine {
   std::optional<std::string> home;
   std::optional<char> decimalSeparator;
   bool help = false;
+  bool version = false;
   // Not in the usage: prints the README's table of actions, which a test holds to the table.
   bool markdownActions = false;
+  // Not in the usage: prints the bash completion script, which the package installs.
+  bool bashCompletion = false;
   std::vector<Action> actions;
 };
 

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "app/session.h"
+#include "batch/bash_completion.h"
 #include "batch/batch_actions.h"
 #include "batch/batch_run.h"
 #include "batch/batch_seams.h"
 #include "batch/command_line.h"
+#include "text/program_info.h"
 
 namespace {
 
@@ -39,6 +41,14 @@ int main(int argc, char** argv) {
   const auto& line = std::get<CommandLine>(parsed);
   if (line.help) {
     std::cout << Usage();
+    return 0;
+  }
+  if (line.version) {
+    std::cout << VersionText("morvik-batch") << '\n';
+    return 0;
+  }
+  if (line.bashCompletion) {
+    std::cout << BashCompletion();
     return 0;
   }
   if (line.markdownActions) {

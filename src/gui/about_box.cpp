@@ -1,11 +1,13 @@
 #include "gui/about_box.h"
 
+#include <QDesktopServices>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPalette>
 #include <QScreen>
+#include <QUrl>
 
 #include "gui/qt_text.h"
 #include "gui/satellite_drawing.h"
@@ -24,7 +26,8 @@ constexpr const char* kDisclaimerText =
 
 }  // namespace
 
-AboutBox::AboutBox(QWidget* parent) : QWidget(parent, Qt::Window) {
+AboutBox::AboutBox(const QString& programFolder, QWidget* parent)
+    : QWidget(parent, Qt::Window), programFolder_(programFolder) {
   setObjectName(QStringLiteral("Info"));
   setWindowTitle(QStringLiteral("Info"));
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -54,16 +57,43 @@ AboutBox::AboutBox(QWidget* parent) : QWidget(parent, Qt::Window) {
   version_->setAlignment(Qt::AlignCenter);
   version_->setGeometry(1, 1, 230, 38);
 
+  QFont small = PlainFont();
+  small.setPixelSize(10);
+  QPalette grey = palette();
+  grey.setColor(QPalette::WindowText, kGreyText);
+
+  build_ = new QLabel(QStringLiteral("%1, Qt %2")
+                          .arg(FromCore(VersionText("morvik-decoder")), QLatin1String(qVersion())),
+                      this);
+  build_->setObjectName(QStringLiteral("BuildLabel"));
+  build_->setFont(small);
+  build_->setPalette(grey);
+  build_->setGeometry(16, 142, 232, 16);
+
+  // The folder where the program keeps its files; installed, it is not beside the program.
+  folder_ = new QLabel(this);
+  folder_->setObjectName(QStringLiteral("ProgramFolderLabel"));
+  folder_->setFont(small);
+  folder_->setPalette(grey);
+  folder_->setWordWrap(true);
+  folder_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  folder_->setTextFormat(Qt::RichText);
+  folder_->setText(
+      QStringLiteral("Program folder:<br><a href=\"%1\">%2</a>")
+          .arg(QUrl::fromLocalFile(programFolder).toString(QUrl::FullyEncoded).toHtmlEscaped(),
+               programFolder.toHtmlEscaped()));
+  folder_->setToolTip(
+      QStringLiteral("Opens the folder of conf.ini, limits.ini, files.txt, "
+                     "bad_lines.txt, files/ and captures/"));
+  folder_->setGeometry(16, 166, 232, 64);
+  connect(folder_, &QLabel::linkActivated, this, [this] { OpenProgramFolder(); });
+
   auto* drawing = new SatelliteDrawing(this);
   drawing->move(kWidth - SatelliteDrawing::kWidth - 12, 12);
 
   disclaimer_ = new QLabel(QLatin1String(kDisclaimerText), this);
   disclaimer_->setObjectName(QStringLiteral("DisclaimerLabel"));
-  QFont small = PlainFont();
-  small.setPixelSize(10);
   disclaimer_->setFont(small);
-  QPalette grey = disclaimer_->palette();
-  grey.setColor(QPalette::WindowText, kGreyText);
   disclaimer_->setPalette(grey);
   disclaimer_->setWordWrap(true);
   disclaimer_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -77,6 +107,17 @@ AboutBox::AboutBox(QWidget* parent) : QWidget(parent, Qt::Window) {
 
 QString AboutBox::VersionLine() const {
   return version_->text();
+}
+
+QString AboutBox::BuildLine() const {
+  return build_->text();
+}
+
+void AboutBox::OpenProgramFolder() {
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(programFolder_))) {
+    folder_->setText(QStringLiteral("No file manager could open the program folder:<br>%1")
+                         .arg(programFolder_.toHtmlEscaped()));
+  }
 }
 
 QString AboutBox::Disclaimer() const {

@@ -1,6 +1,7 @@
-// The About box ("Info"): the program's title, its version line in a white framed box, a drawing
-// of the satellite and a short disclaimer. Fixed size, white, non-modal; the main window keeps
-// one and raises it when "Info" is chosen again.
+// The About box ("Info"): the program's title, its version line in a white framed box, the build
+// line with the program's version, the program folder as a link that opens it, a drawing of the
+// satellite and a short disclaimer. Fixed size, white, non-modal; the main window keeps one and
+// raises it when "Info" is chosen again.
 #pragma once
 
 #include <QWidget>
@@ -16,16 +17,23 @@ class AboutBox : public QWidget {
   static constexpr int kWidth = 569;
   static constexpr int kHeight = 317;
 
-  explicit AboutBox(QWidget* parent = nullptr);
+  AboutBox(const QString& programFolder, QWidget* parent = nullptr);
 
   QString VersionLine() const;
+  // "morvik-decoder 2.0.0, Qt 6.4.2": the program's version, as --version and the package say it.
+  QString BuildLine() const;
   QString Disclaimer() const;
+  // The link to the program folder, as if the user clicked it.
+  void OpenProgramFolder();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  QString programFolder_;
   QLabel* version_ = nullptr;
+  QLabel* build_ = nullptr;
+  QLabel* folder_ = nullptr;
   QLabel* disclaimer_ = nullptr;
 };
 

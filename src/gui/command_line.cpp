@@ -1,42 +1,75 @@
 #include "gui/command_line.h"
 
+#include <QCommandLineParser>
+
 #include "gui/qt_text.h"
 
 namespace morvik::gui {
 
-GuiCommandLine ParseGuiCommandLine(const QStringList& args) {
+namespace {
+
+struct GuiOptions {
+  QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
+                          QStringLiteral("Shows this text.")};
+  QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
+                             QStringLiteral("Shows the program's version.")};
+  QCommandLineOption home{QStringLiteral("home"),
+                          QStringLiteral("The program folder (conf.ini, limits.ini, files.txt, "
+                                         "bad_lines.txt, files/, captures/)."),
+                          QStringLiteral("DIR")};
+  QCommandLineOption connect{QStringLiteral("connect"),
+                             QStringLiteral("Connects to a TNC after loading the files, as "
+                                            "\"Connect to TNC...\" does: kiss-tcp://HOST:PORT, "
+                                            "agw://HOST:PORT or kiss-serial:DEVICE?baud=N."),
+                             QStringLiteral("URL")};
+  QCommandLineOption screenshots{QStringLiteral("screenshots"), QString(), QStringLiteral("DIR")};
+
+  GuiOptions() { screenshots.setFlags(QCommandLineOption::HiddenFromHelp); }
+};
+
+void Describe(QCommandLineParser& parser, const GuiOptions& options) {
+  parser.setApplicationDescription(
+      QStringLiteral("The Morvik-1 telemetry decoder: decodes, shows, charts and exports the "
+                     "satellite's recordings and live frames."));
+  parser.addOptions(
+      {options.help, options.version, options.home, options.connect, options.screenshots});
+  parser.addPositionalArgument(QStringLiteral("FILE"),
+                               QStringLiteral("KISS captures, SatNOGS CSV exports or Continuum "
+                                              "files, told apart by their content and loaded as "
+                                              "the File menu would."),
+                               QStringLiteral("[FILE...]"));
+}
+
+}  // namespace
+
+GuiCommandLine ParseGuiCommandLine(const QStringList& arguments) {
   GuiCommandLine line;
-  bool optionsEnded = false;
-  for (qsizetype i = 0; i < args.size(); ++i) {
-    const QString& arg = args[i];
-    if (optionsEnded || !arg.startsWith(QLatin1Char('-')) || arg == QLatin1String("-")) {
-      line.files << arg;
-      continue;
-    }
-    if (arg == QLatin1String("--")) {
-      optionsEnded = true;
-    } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
-      line.help = true;
-    } else if (arg == QLatin1String("--home") || arg == QLatin1String("--screenshots") ||
-               arg == QLatin1String("--connect")) {
-      if (i + 1 >= args.size()) {
-        line.error = arg + (arg == QLatin1String("--connect") ? QStringLiteral(" needs a URL")
-                                                              : QStringLiteral(" needs a folder"));
-        return line;
-      }
-      const QString value = args[++i];
-      if (arg == QLatin1String("--home"))
-        line.home = ToCorePath(value);
-      else if (arg == QLatin1String("--connect"))
-        line.connect = ToCore(value);
-      else
-        line.screenshotFolder = value;
-    } else {
-      line.error = QStringLiteral("unknown option ") + arg;
-      return line;
-    }
+  const GuiOptions options;
+  QCommandLineParser parser;
+  Describe(parser, options);
+  if (!parser.parse(arguments)) {
+    line.error = parser.errorText();
+    return line;
   }
+  line.help = parser.isSet(options.help);
+  line.version = parser.isSet(options.version);
+  if (parser.isSet(options.home)) line.home = ToCorePath(parser.value(options.home));
+  if (parser.isSet(options.connect)) line.connect = ToCore(parser.value(options.connect));
+  if (parser.isSet(options.screenshots)) line.screenshotFolder = parser.value(options.screenshots);
+  line.files = parser.positionalArguments();
   return line;
+}
+
+bool AsksOnlyForText(const QStringList& arguments) {
+  const GuiCommandLine line = ParseGuiCommandLine(arguments);
+  return line.error.isEmpty() && (line.help || line.version);
+}
+
+QString GuiUsage() {
+  const GuiOptions options;
+  QCommandLineParser parser;
+  Describe(parser, options);
+  return parser.helpText();
 }
 
 }  // namespace morvik::gui

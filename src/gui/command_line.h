@@ -1,7 +1,7 @@
-// The command line of morvik-decoder: [--home DIR] [--connect URL] [FILE...]. A hidden option
-// --screenshots DIR saves a picture of each tab, of the channel chart's drawings, of the files'
-// preview and of the limits after loading the files, or with --connect a picture of the window
-// during the live pass, then ends the program.
+// The command line of morvik-decoder: [--home DIR] [--connect URL] [FILE...], with --help and
+// --version. A hidden option --screenshots DIR saves a picture of each tab, of the channel chart's
+// drawings, of the files' preview and of the limits after loading the files, or with --connect a
+// picture of the window during the live pass, then ends the program.
 #pragma once
 
 #include <QString>
@@ -11,24 +11,24 @@
 
 namespace morvik::gui {
 
-inline constexpr const char* kGuiUsage =
-    "usage: morvik-decoder [--home DIR] [--connect URL] [FILE...]\n"
-    "  --home DIR     the program folder (conf.ini, files.txt, bad_lines.txt, files/)\n"
-    "  --connect URL  connects to a TNC after loading the files, as \"Connect to TNC...\" does:\n"
-    "                 kiss-tcp://HOST:PORT, agw://HOST:PORT or kiss-serial:DEVICE?baud=N\n"
-    "  FILE           KISS captures, SatNOGS CSV exports or Continuum files, told apart by\n"
-    "                 their content and loaded as the File menu would\n";
-
 struct GuiCommandLine {
   std::optional<std::string> home;
   std::optional<QString> screenshotFolder;
   std::optional<std::string> connect;  // the URL of a live link
   QStringList files;
   bool help = false;
+  bool version = false;
   QString error;  // not empty: the line cannot be understood
 };
 
-// args: the arguments after the program's name, Qt's own options already taken out.
-GuiCommandLine ParseGuiCommandLine(const QStringList& args);
+// arguments: the program's name and its arguments, Qt's own options already taken out.
+GuiCommandLine ParseGuiCommandLine(const QStringList& arguments);
+
+// True when the arguments are understood without Qt's own options and ask only for text
+// (--help, --version), which needs no window and so no display.
+bool AsksOnlyForText(const QStringList& arguments);
+
+// The text of --help; needs the application object for the program's name.
+QString GuiUsage();
 
 }  // namespace morvik::gui

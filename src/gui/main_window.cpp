@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -166,6 +167,9 @@ void MainWindow::BuildMenus() {
   disconnectAction_ = addItem(file, "MnuDisconnect", "&Disconnect", QKeySequence(),
                               [this] { Run([this] { session_.DisconnectLink(); }); });
   disconnectAction_->setEnabled(false);
+  file->addSeparator();
+  addItem(file, "MnuOpenProgramFolder", "Open &Program Folder", QKeySequence(),
+          [this] { OpenProgramFolder(); });
   file->addSeparator();
   addItem(file, "MenuFileExit", "E&xit", QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { Exit(); });
 
@@ -570,8 +574,17 @@ void MainWindow::OpenAlarm(int row) {
   });
 }
 
+void MainWindow::OpenProgramFolder() {
+  const QString folder = FromCorePath(session_.ProgramFolder());
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder))) {
+    messages_.Show(kApplicationTitle,
+                   "No file manager could open the program folder " + ToCorePath(folder) + ".",
+                   MessageIcon::kError);
+  }
+}
+
 void MainWindow::ShowAbout() {
-  if (about_ == nullptr) about_ = new AboutBox(this);
+  if (about_ == nullptr) about_ = new AboutBox(FromCorePath(session_.ProgramFolder()), this);
   about_->show();
   about_->raise();
   about_->activateWindow();

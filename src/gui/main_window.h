@@ -77,6 +77,8 @@ class MainWindow : public QMainWindow {
   // The client area below the menu bar: what a snapshot captures.
   QWidget& ClientArea() const { return *client_; }
   QTabWidget& Tabs() const { return *tabs_; }
+  // File, "Open Program Folder": the desktop's file manager shows the program folder.
+  void OpenProgramFolder();
   // "Info": shows the About box, made the first time, and brings it to the front.
   void ShowAbout();
   // The About box, once "Info" was chosen.

@@ -64,7 +64,10 @@ void SatelliteDrawing::paintEvent(QPaintEvent*) {
 
   painter.translate(150, 92);
   painter.rotate(-12);
+  PaintSatellite(painter);
+}
 
+void PaintSatellite(QPainter& painter) {
   // Solar panels on both sides, with their hinges.
   DrawCells(painter, QRectF(-138, -26, 92, 40), 2, 4);
   DrawCells(painter, QRectF(46, -26, 92, 40), 2, 4);

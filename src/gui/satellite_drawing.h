@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+class QPainter;
+
 namespace morvik::gui {
 
 class SatelliteDrawing : public QWidget {
@@ -18,5 +20,9 @@ class SatelliteDrawing : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
 };
+
+// The satellite alone, upright and centred on the painter's origin, about 280 by 190 units: the
+// About box's drawing and the program's icon draw it.
+void PaintSatellite(QPainter& painter);
 
 }  // namespace morvik::gui

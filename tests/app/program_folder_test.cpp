@@ -78,6 +78,19 @@ TEST_F(ResolveProgramFolderTest, CandidatesAreTakenInOrder) {
   EXPECT_EQ(ResolveProgramFolder(sources), std::nullopt);
 }
 
+// Installed, the program is in /usr/bin: root can write it, and still the files go to the data
+// home.
+TEST_F(ResolveProgramFolderTest, AnInstalledProgramNeverKeepsItsFilesBesideItself) {
+  sources.homeOption.reset();
+  sources.environmentHome.reset();
+  for (const char* installed : {"/usr/bin", "/usr/bin/", "/usr/local/bin", "/bin", "/usr//bin"}) {
+    sources.executableFolder = installed;
+    EXPECT_EQ(ResolveProgramFolder(sources), root.File("xdg") + "/morvik-decoder") << installed;
+  }
+  sources.executableFolder = root.File("executable");
+  EXPECT_EQ(ResolveProgramFolder(sources), root.File("executable"));
+}
+
 TEST_F(ResolveProgramFolderTest, ChosenFolderIsCreatedWhenMissing) {
   sources.homeOption = root.File("new/deeper/home");
   ASSERT_EQ(ResolveProgramFolder(sources), root.File("new/deeper/home"));

@@ -17,6 +17,7 @@
 #include "support/frame_builder.h"
 #include "support/process.h"
 #include "support/test_session.h"
+#include "text/program_info.h"
 
 namespace morvik::testing {
 namespace {
@@ -61,6 +62,13 @@ TEST(MorvikBatchTest, HelpPrintsTheUsage) {
   const ProcessResult result = RunBatch({"--help"});
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_NE(result.out.find("usage: morvik-batch"), std::string::npos);
+  EXPECT_TRUE(result.err.empty());
+}
+
+TEST(MorvikBatchTest, VersionPrintsTheProgramsVersionAndRunsNothing) {
+  const ProcessResult result = RunBatch({"--version", "open-kiss", "missing.kss"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.out, "morvik-batch " + std::string(kProgramVersion) + "\n");
   EXPECT_TRUE(result.err.empty());
 }
 

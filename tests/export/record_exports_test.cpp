@@ -12,6 +12,7 @@
 #include "decoding/frame_state.h"
 #include "support/frame_builder.h"
 #include "support/test_session.h"
+#include "text/program_info.h"
 #include "view/record_view.h"
 
 namespace morvik::testing {
@@ -190,7 +191,8 @@ TEST_F(RecordExportsTest, TlmIsTheFixedColumnReport) {
   const auto written = WriteTlmExport({input, rows, records, format});
 
   const std::string expected =
-      "Morvik-1 telemetry decoder, version 1.8\r\n"
+      "Morvik-1 telemetry decoder, version " + std::string(kProgramVersion) +
+      "\r\n"
       "=======================================================\r\n"
       "\r\n"
       "uptime                          3600  (0d 01:00:00)\r\n"
@@ -325,7 +327,8 @@ TEST_F(RecordExportsTest, ExportIntoAFolderThatDoesNotExistSaysItCannotWrite) {
 }
 
 TEST_F(RecordExportsTest, AnOlderExportIsReplaced) {
-  const std::string tlmTitle = "Morvik-1 telemetry decoder, version 1.8\r\n";
+  const std::string tlmTitle =
+      "Morvik-1 telemetry decoder, version " + std::string(kProgramVersion) + "\r\n";
   const std::string magHeader = "timestamp;mag_x;mag_y;mag_z;f;dir\r\n";
   WriteFile(inputs.File("pass1.csv"), NameLine() + std::string(100000, '#'));
   WriteFile(inputs.File("pass1.tlm"), tlmTitle + std::string(100000, '#'));
@@ -338,7 +341,7 @@ TEST_F(RecordExportsTest, AnOlderExportIsReplaced) {
 
   EXPECT_EQ(ReadFile(inputs.File("pass1.csv")), NameLine());
   EXPECT_EQ(ReadFile(inputs.File("pass1_mag.csv")), magHeader);
-  EXPECT_EQ(ReadFile(inputs.File("pass1.tlm")).substr(0, 41), tlmTitle);
+  EXPECT_EQ(ReadFile(inputs.File("pass1.tlm")).substr(0, tlmTitle.size()), tlmTitle);
   EXPECT_EQ(ReadFile(inputs.File("pass1.tlm")).find('#'), std::string::npos);
   EXPECT_FALSE(fs::exists(inputs.File("pass1_export.csv")));
 }

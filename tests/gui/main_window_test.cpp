@@ -21,6 +21,7 @@
 #include "input/continuum_reader.h"
 #include "support/frame_builder.h"
 #include "text/program_info.h"
+#include "url_recorder.h"
 #include "window_fixture.h"
 
 namespace morvik::gui::testing {
@@ -62,6 +63,7 @@ TEST_F(WindowTest, OpensWithTheLayoutTextsAndColoursOfAFreshStart) {
       {"MnuOpenCont", "Open Continuum file", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_O)},
       {"MnuConnect", "Connect to TNC...", QKeySequence(Qt::CTRL | Qt::Key_K)},
       {"MnuDisconnect", "Disconnect", QKeySequence()},
+      {"MnuOpenProgramFolder", "Open Program Folder", QKeySequence()},
       {"MenuFileExit", "Exit", QKeySequence(Qt::CTRL | Qt::Key_Q)},
       {"WriteCSVFile", "Write CSV File", QKeySequence()},
       {"WriteTLMFile", "Write TLM File", QKeySequence()},
@@ -258,6 +260,8 @@ TEST_F(WindowTest, InfoChosenTwiceLeavesOneAboutBox) {
   EXPECT_EQ(about->size(), QSize(569, 317));
   EXPECT_FALSE(about->isModal());
   EXPECT_EQ(about->VersionLine(), "Version 1.8    (27 Aug 2018)");
+  EXPECT_EQ(about->BuildLine(), QStringLiteral("morvik-decoder %1, Qt %2")
+                                    .arg(FromCore(kProgramVersion), QLatin1String(qVersion())));
   EXPECT_FALSE(about->Disclaimer().isEmpty());
 
   // The drawing of the satellite is greyscale.
@@ -274,6 +278,28 @@ TEST_F(WindowTest, InfoChosenTwiceLeavesOneAboutBox) {
     }
   }
   EXPECT_GE(__builtin_popcount(static_cast<unsigned>(shades)), 5) << "a drawing, not a blank";
+}
+
+// Installed, the program keeps its files away from the program; the File menu and the About box's
+// link show that folder in the desktop's file manager.
+TEST_F(WindowTest, TheFileMenuAndTheAboutBoxOpenTheProgramFolder) {
+  const QUrl folder = QUrl::fromLocalFile(FromCorePath(home.Path()));
+  {
+    const UrlRecorder recorder;
+    Action("MnuOpenProgramFolder")->trigger();
+    EXPECT_EQ(recorder.opened, QList<QUrl>{folder});
+  }
+  Action("MnuInfo")->trigger();
+  auto* link = Window().About()->findChild<QLabel*>("ProgramFolderLabel");
+  ASSERT_NE(link, nullptr);
+  EXPECT_TRUE(link->text().contains(FromCorePath(home.Path()).toHtmlEscaped()))
+      << link->text().toStdString();
+  {
+    const UrlRecorder recorder;
+    emit link->linkActivated(folder.toString());
+    EXPECT_EQ(recorder.opened, QList<QUrl>{folder});
+  }
+  EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(WindowTest, AnEventDuringACommandDoesNotStartASecondOne) {

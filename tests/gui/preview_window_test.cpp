@@ -2,7 +2,6 @@
 // pictures with what the missing fragments spoil hatched, text with its gaps marked; "Save as..."
 // and "Open folder" work on the chosen file.
 #include <QBuffer>
-#include <QDesktopServices>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
@@ -28,6 +27,7 @@
 #include "gui/preview_pane.h"
 #include "gui/qt_text.h"
 #include "support/frame_builder.h"
+#include "url_recorder.h"
 #include "window_fixture.h"
 
 namespace morvik::gui::testing {
@@ -61,17 +61,6 @@ Bytes Picture(int width, int height, const char* format, bool grain = true) {
   image.save(&buffer, format);
   return {data.begin(), data.end()};
 }
-
-// Stands in for the desktop's file manager: records the URLs it is asked to open.
-class UrlRecorder : public QObject {
-  Q_OBJECT
-
- public:
-  QList<QUrl> opened;
-
- public slots:
-  void Open(const QUrl& url) { opened << url; }
-};
 
 class PreviewWindowTest : public WindowTest {
  protected:
@@ -187,10 +176,8 @@ TEST_F(PreviewWindowTest, SaveAsWritesTheChosenFileAndOpenFolderOpensTheFilesFol
   ASSERT_TRUE(std::filesystem::exists(saved));
   EXPECT_EQ(std::filesystem::file_size(saved), 7734u);
 
-  UrlRecorder recorder;
-  QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "Open");
+  const UrlRecorder recorder;
   QTest::mouseClick(Pane()->OpenFolderButton(), Qt::LeftButton);
-  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
   ASSERT_EQ(recorder.opened.size(), 1);
   EXPECT_EQ(recorder.opened[0],
             QUrl::fromLocalFile(FromCorePath(Model().downloads.preview.filesFolder)));
@@ -287,5 +274,3 @@ TEST_F(PreviewWindowTest, ChoosingAnotherEntryWhileAPictureIsBuiltShowsOnlyTheLa
 
 }  // namespace
 }  // namespace morvik::gui::testing
-
-#include "preview_window_test.moc"

@@ -23,6 +23,18 @@ bool EnsureFolder(const std::string& folder) {
   return fs::is_directory(folder, ec);
 }
 
+// The folders installed programs live in. The program's files never go there, even for a user
+// who can write them (root): an installed program keeps them in the data home.
+bool IsSystemProgramFolder(const std::string& folder) {
+  std::string normal = fs::path(folder).lexically_normal().string();
+  while (normal.size() > 1 && normal.back() == '/') normal.pop_back();
+  for (const std::string_view system : {"/usr/bin", "/usr/local/bin", "/bin", "/usr/sbin",
+                                        "/usr/local/sbin", "/sbin", "/usr/games"}) {
+    if (normal == system) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string ProgramPaths::InProgramFolder(std::string_view name) const {
@@ -52,7 +64,8 @@ std::optional<std::string> ResolveProgramFolder(const ProgramFolderSources& sour
       return std::nullopt;  // a folder the user named is never silently replaced by another
     }
   }
-  if (!sources.executableFolder.empty() && FolderIsWritable(sources.executableFolder)) {
+  if (!sources.executableFolder.empty() && !IsSystemProgramFolder(sources.executableFolder) &&
+      FolderIsWritable(sources.executableFolder)) {
     return sources.executableFolder;
   }
   std::string dataHome;

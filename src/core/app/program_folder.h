@@ -1,8 +1,8 @@
 // ProgramFolder: where conf.ini, limits.ini, files.txt, bad_lines.txt and the folder files/ live.
 //
 // Chosen in this order: --home DIR, the environment variable MORVIK_HOME, the folder of the
-// executable when it can be written, and otherwise the user's data folder
-// (XDG data home)/morvik-decoder.
+// executable when it can be written and is not a system folder of installed programs (/usr/bin
+// ...), and otherwise the user's data folder (XDG data home)/morvik-decoder.
 #pragma once
 
 #include <optional>

@@ -17,6 +17,10 @@ Session::Session(const Seams& seams, ProgramPaths paths, char decimalSeparator)
 
 Session::~Session() = default;
 
+const std::string& Session::ProgramFolder() const {
+  return state_->paths.programFolder;
+}
+
 const WindowModel& Session::Window() const {
   return state_->presenter.Window();
 }

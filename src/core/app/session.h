@@ -88,6 +88,9 @@ class Session {
   void ClickSignalBarBox();
   void MoveSignalOffset(int offset);
 
+  // The folder where the program keeps its files (conf.ini, files/ ...), which the window opens.
+  const std::string& ProgramFolder() const;
+
   // What the window shows, and how it writes numbers.
   const WindowModel& Window() const;
   const NumberFormat& Format() const;
