@@ -9,13 +9,6 @@ namespace {
 
 constexpr std::string_view kLimitsTitle = "Limits";
 
-bool AnyLimits(const LimitsTable& limits) {
-  for (const ChannelLimits& channel : limits) {
-    if (channel.Any()) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 void ReadLimits(SessionState& state, const Seams& seams) {
@@ -43,8 +36,9 @@ bool CheckLimits(SessionState& state, const Seams& seams) {
     seams.messages.Show(kLimitsTitle, AlarmSummary(state.alarms), MessageIcon::kError);
     return false;
   }
-  state.presenter.ShowStatus(AnyLimits(state.limits) ? "limits: no alarms"
-                                                     : "limits: none are set (limits.ini)");
+  state.presenter.ShowStatus(!LimitedChannels(state.limits).empty()
+                                 ? "limits: no alarms"
+                                 : "limits: none are set (limits.ini)");
   return true;
 }
 

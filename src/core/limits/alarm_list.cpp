@@ -41,10 +41,7 @@ void AlarmList::Update(const RecordStore& records, const LimitsTable& limits) {
   if (count < recordsTaken_) Clear();
   if (count == recordsTaken_) return;
   if (recordsTaken_ == 0) openEpisodes_.fill(kNoEpisode);
-  std::vector<int> watched;
-  for (int c = 0; c < kRecordValueCount; ++c) {
-    if (limits[c].Any()) watched.push_back(c);
-  }
+  const std::vector<int> watched = LimitedChannels(limits);
   if (!watched.empty()) {
     for (std::int64_t n = recordsTaken_ + 1; n <= count; ++n)
       TakeRecord(n, records.Record(n), limits, watched);

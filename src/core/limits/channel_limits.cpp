@@ -28,6 +28,14 @@ std::optional<LimitCrossing> Beyond(const ChannelLimits& limits, double value, c
 
 }  // namespace
 
+std::vector<int> LimitedChannels(const LimitsTable& limits) {
+  std::vector<int> limited;
+  for (int c = 0; c < kRecordValueCount; ++c) {
+    if (limits[c].Any()) limited.push_back(c);
+  }
+  return limited;
+}
+
 LimitCrossing Classify(const ChannelLimits& limits, double value) {
   if (const auto low = Beyond(limits, value, kLow)) return *low;
   if (const auto high = Beyond(limits, value, kHigh)) return *high;

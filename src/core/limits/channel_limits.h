@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "decoding/channel_table.h"
 
@@ -38,6 +39,10 @@ struct ChannelLimits {
 
 // Channels 0 to 44; channel 44 has no values, so the limits file never sets it.
 using LimitsTable = std::array<ChannelLimits, kChannelCount>;
+
+// The channels with values that have a bound or `changed`, in channel order: the only ones worth
+// reading.
+std::vector<int> LimitedChannels(const LimitsTable& limits);
 
 // Where a value lies: its level and, outside the green range, the outermost bound it is beyond
 // and by how much.

@@ -27,6 +27,10 @@ Presenter::Presenter(const FrameDecoder& decoder, const FragmentIntake& fragment
 
 void Presenter::MarkLimits(const RecordStore& records) {
   MarkRecordValues(window_.recordSlider.Position(), records, limits_, format_, window_.channels);
+  MarkChart();
+}
+
+void Presenter::MarkChart() {
   if (window_.selectedChannel < kRecordValueCount)
     MarkChartLimits(limits_[window_.selectedChannel], window_.channelChart);
 }
@@ -42,7 +46,7 @@ void Presenter::ShowLimits(const RecordStore& records, std::string report) {
   // The rows were marked by the limits before: they are drawn and marked anew.
   if (!window_.channelChart.rows.empty())
     DrawChannelChart(channel, records, window_.channelBarBox, window_.channelChart);
-  MarkChartLimits(limits_[channel], window_.channelChart);
+  MarkChart();
 }
 
 void Presenter::ShowAlarms(const AlarmList& alarms) {
@@ -170,14 +174,13 @@ void Presenter::MoveRecordSlider(std::int64_t position, const RecordStore& recor
 void Presenter::ClickChannelOption(int index, const RecordStore& records) {
   if (index < 0 || index >= kChannelCount) return;
   morvik::ClickChannelOption(index, records, window_);
-  if (index < kRecordValueCount) MarkChartLimits(limits_[index], window_.channelChart);
+  MarkChart();
 }
 
 void Presenter::ClickChannelBarBox(const RecordStore& records) {
   window_.channelBarBox = !window_.channelBarBox;
   DrawChannelChart(window_.selectedChannel, records, window_.channelBarBox, window_.channelChart);
-  if (window_.selectedChannel < kRecordValueCount)
-    MarkChartLimits(limits_[window_.selectedChannel], window_.channelChart);
+  MarkChart();
 }
 
 void Presenter::ClickCompletePassBox(const SignalSamples& samples, const RecordStore& records) {

@@ -97,6 +97,8 @@ class Presenter {
  private:
   // The shown record's values and the channel chart marked by the limits.
   void MarkLimits(const RecordStore& records);
+  // The bound lines and row levels of the chosen channel's chart.
+  void MarkChart();
 
   const LimitsTable& limits_;
   NumberFormat format_;
