@@ -4,7 +4,6 @@
 //                              FOLDER/hicolor/NxN/apps/ID.png)
 #include <QDir>
 #include <QGuiApplication>
-#include <QImage>
 #include <QPainter>
 #include <QSvgGenerator>
 #include <cstdio>
@@ -14,7 +13,9 @@
 namespace {
 
 using morvik::gui::kDesktopId;
+using morvik::gui::kProgramIconSizes;
 using morvik::gui::PaintProgramIcon;
+using morvik::gui::ProgramIconImage;
 
 QString AppsFolder(const QString& folder, const QString& size) {
   const QString apps = folder + QStringLiteral("/hicolor/") + size + QStringLiteral("/apps");
@@ -36,13 +37,8 @@ bool WriteSvg(const QString& folder) {
 }
 
 bool WritePng(const QString& folder, int size) {
-  QImage image(size, size, QImage::Format_ARGB32);
-  image.fill(Qt::transparent);
-  QPainter painter(&image);
-  PaintProgramIcon(painter, size);
-  painter.end();
   const QString name = QStringLiteral("%1x%1").arg(size);
-  return image.save(AppsFolder(folder, name) + QStringLiteral(".png"), "PNG");
+  return ProgramIconImage(size).save(AppsFolder(folder, name) + QStringLiteral(".png"), "PNG");
 }
 
 }  // namespace

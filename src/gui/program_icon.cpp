@@ -1,6 +1,5 @@
 #include "gui/program_icon.h"
 
-#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -43,16 +42,19 @@ void PaintProgramIcon(QPainter& painter, double size) {
   painter.restore();
 }
 
+QImage ProgramIconImage(int size) {
+  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  PaintProgramIcon(painter, size);
+  painter.end();
+  return image;
+}
+
 QIcon ProgramIcon() {
   QIcon icon;
-  for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    PaintProgramIcon(painter, size);
-    painter.end();
-    icon.addPixmap(QPixmap::fromImage(image));
-  }
+  for (const int size : kProgramIconSizes)
+    icon.addPixmap(QPixmap::fromImage(ProgramIconImage(size)));
   return icon;
 }
 

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QIcon>
+#include <QImage>
+#include <array>
 
 class QPainter;
 
@@ -14,6 +16,12 @@ inline constexpr const char* kDesktopId = "io.github.morvik1.MorvikDecoder";
 
 // Paints the icon into the square from (0, 0) to (size, size).
 void PaintProgramIcon(QPainter& painter, double size);
+
+// The sizes in pixels of the icon's pictures, for the window and the desktop's icon theme.
+inline constexpr std::array<int, 8> kProgramIconSizes = {16, 22, 24, 32, 48, 64, 128, 256};
+
+// The icon painted on a transparent square of size pixels.
+QImage ProgramIconImage(int size);
 
 // The icon at the sizes desktops ask for, painted in the process.
 QIcon ProgramIcon();
