@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting and the layers of the core, builds and runs
-# every test: in the CI build (warnings are errors, window included), under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the core alone without Qt, and a short run of every fuzz target.
+# every test: in the CI build (warnings are errors, window included; the test with Dire Wolf too)
+# and under AddressSanitizer and UndefinedBehaviorSanitizer; then builds the core and
+# morvik-batch without Qt with clang (warnings are errors) for a short run of every fuzz target.
+# Every build compiles through the machine's compiler cache (scripts/compiler-cache.sh).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -19,9 +21,5 @@ for preset in ci asan; do
   ctest --preset "$preset"
 done
 
-echo "== the core and morvik-batch without Qt"
-cmake --preset core >/dev/null
-cmake --build --preset core
-
-echo "== fuzz targets, a short run each"
+echo "== fuzz targets (the core and morvik-batch without Qt, clang), a short run each"
 scripts/fuzz-smoke.sh 15

@@ -116,7 +116,7 @@ void BM_ShowRecord(benchmark::State& state) {
   const bool marked = state.range(0) != 0;
   std::int64_t n = 1;
   for (auto _ : state) {
-    ShowRecord(n, records, format, window);
+    ShowRecord(n, records, format, window.channels, window.record);
     if (marked) MarkRecordValues(n, records, limits, format, window.channels);
     n = n % kYear + 1;
   }

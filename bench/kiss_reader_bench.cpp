@@ -43,9 +43,8 @@ void BM_ReadKissFile(benchmark::State& state) {
   for (auto _ : state) {
     bench::QuietSeams quiet;
     auto session = std::make_unique<SessionState>(ProgramPaths{folder.Path()}, '.');
-    quiet.dialogs.Choose({path});
     const auto start = std::chrono::steady_clock::now();
-    LoadKissFiles(*session, quiet.seams);
+    LoadKissFiles({path}, *session, quiet.seams);
     readSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     benchmark::DoNotOptimize(session->decoder.Records().RecordCount());
     state.PauseTiming();
@@ -78,11 +77,9 @@ void BM_OpenKissFileAgain(benchmark::State& state) {
       path, std::string_view(reinterpret_cast<const char*>(recording.data()), recording.size()));
   bench::QuietSeams quiet;
   auto session = std::make_unique<SessionState>(ProgramPaths{folder.Path()}, '.');
-  quiet.dialogs.Choose({path});
-  LoadKissFiles(*session, quiet.seams);
+  LoadKissFiles({path}, *session, quiet.seams);
   for (auto _ : state) {
-    quiet.dialogs.Choose({path});
-    LoadKissFiles(*session, quiet.seams);
+    LoadKissFiles({path}, *session, quiet.seams);
     benchmark::DoNotOptimize(session->decoder.Records().RecordCount());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(recording.size()) * state.iterations());

@@ -8,7 +8,6 @@
 #include <semaphore>
 
 #include "app/session.h"
-#include "app/session_state.h"
 #include "bench_recordings.h"
 #include "support/scripted_server.h"
 
@@ -75,14 +74,13 @@ void BM_OneFrameIntoAYearOfRecords(benchmark::State& state) {
     }
   }});
   session.ConnectLink(Url(server));
-  quiet.dialogs.Choose({year});
-  session.LoadKissFiles();
-  session.ClickChannelOption(9);
+  session.LoadKissFiles({year});
+  session.ChooseChannel(9);
   for (auto _ : state) {
     asked.release();
     session.WaitForLinkFrames(1, 10s);
   }
-  state.counters["records"] = static_cast<double>(session.State().decoder.Records().RecordCount());
+  state.counters["records"] = static_cast<double>(session.Stores().RecordCount());
   done = true;
   asked.release();
   session.DisconnectLink();

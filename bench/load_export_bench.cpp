@@ -69,9 +69,8 @@ void BM_LoadAndCsvExport(benchmark::State& state) {
     bench::QuietSeams quiet;
     auto session = std::make_unique<Session>(quiet.seams, ProgramPaths{folder.Path()}, '.');
     session->StartUp();
-    quiet.dialogs.Choose({input});
     const auto start = Clock::now();
-    session->LoadKissFiles();
+    session->LoadKissFiles({input});
     session->WriteCsvExport();
     const double work = std::chrono::duration<double>(Clock::now() - start).count();
     state.SetIterationTime(work);

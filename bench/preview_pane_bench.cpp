@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "downloads/preview_text.h"
 #include "gui/preview_content.h"
 #include "gui/preview_pane.h"
 #include "gui/window_style.h"
@@ -21,10 +20,10 @@ namespace {
 
 using morvik::ByteRange;
 using morvik::PreviewKind;
+using morvik::PreviewSnapshot;
 using morvik::gui::BuildPreviewContent;
 using morvik::gui::PreviewContent;
 using morvik::gui::PreviewPane;
-using morvik::gui::PreviewRequest;
 
 constexpr std::int64_t kFragment = 192;
 constexpr std::int64_t kLargestFile = 1000 * kFragment;
@@ -41,37 +40,37 @@ std::vector<std::uint8_t> Encoded(int width, int height, const char* format) {
   return {data.begin(), data.end()};
 }
 
-PreviewRequest Request(PreviewKind kind, const char* format, std::vector<std::uint8_t> bytes,
-                       std::vector<ByteRange> gaps) {
-  PreviewRequest request;
-  request.fileId = "0A1F";
-  request.changes = 1;
-  request.kind = kind;
-  request.format = format;
-  request.size = static_cast<std::int64_t>(bytes.size());
+PreviewSnapshot Snapshot(PreviewKind kind, const char* format, std::vector<std::uint8_t> bytes,
+                         std::vector<ByteRange> gaps) {
+  PreviewSnapshot snapshot;
+  snapshot.fileId = "0A1F";
+  snapshot.revision = 1;
+  snapshot.kind = kind;
+  snapshot.format = format;
+  snapshot.size = static_cast<std::int64_t>(bytes.size());
   for (const ByteRange& gap : gaps) {
     for (std::int64_t i = gap.first; i < gap.end; ++i) bytes[static_cast<std::size_t>(i)] = 0;
   }
-  request.bytes = std::move(bytes);
-  request.gaps = std::move(gaps);
-  return request;
+  snapshot.bytes = std::move(bytes);
+  snapshot.gaps = std::move(gaps);
+  return snapshot;
 }
 
-PreviewRequest SamplePicture() {
-  return Request(PreviewKind::kImage, "bmp", Encoded(64, 40, "bmp"),
-                 {{5 * kFragment, 6 * kFragment}, {17 * kFragment, 18 * kFragment}});
+PreviewSnapshot SamplePicture() {
+  return Snapshot(PreviewKind::kImage, "bmp", Encoded(64, 40, "bmp"),
+                  {{5 * kFragment, 6 * kFragment}, {17 * kFragment, 18 * kFragment}});
 }
 
-PreviewRequest PngCutShort() {
+PreviewSnapshot PngCutShort() {
   std::vector<std::uint8_t> png = Encoded(640, 480, "png");
   const auto size = static_cast<std::int64_t>(png.size());
-  return Request(PreviewKind::kImage, "png", std::move(png),
-                 {{size / 2 / kFragment * kFragment, size}});
+  return Snapshot(PreviewKind::kImage, "png", std::move(png),
+                  {{size / 2 / kFragment * kFragment, size}});
 }
 
 // The most the budget lets through: 4096 x 4096 pixels, small as a PNG when all of one colour,
 // the second half missing.
-PreviewRequest LargestPng() {
+PreviewSnapshot LargestPng() {
   QImage image(4096, 4096, QImage::Format_RGB32);
   image.fill(QColor(30, 90, 160));
   QByteArray data;
@@ -79,41 +78,37 @@ PreviewRequest LargestPng() {
   buffer.open(QIODevice::WriteOnly);
   image.save(&buffer, "png");
   const auto size = static_cast<std::int64_t>(data.size());
-  return Request(PreviewKind::kImage, "png", {data.begin(), data.end()},
-                 {{size / 2 / kFragment * kFragment, size}});
+  return Snapshot(PreviewKind::kImage, "png", {data.begin(), data.end()},
+                  {{size / 2 / kFragment * kFragment, size}});
 }
 
-PreviewRequest LongText() {
+PreviewSnapshot LongText() {
   std::vector<std::uint8_t> text(kLargestFile, 'm');
   for (std::size_t i = 0; i < text.size(); i += 7) text[i] = ' ';
-  return Request(PreviewKind::kText, "utf-8", std::move(text), {{96 * kFragment, 97 * kFragment}});
+  return Snapshot(PreviewKind::kText, "utf-8", std::move(text), {{96 * kFragment, 97 * kFragment}});
 }
 
-PreviewRequest Binary() {
+PreviewSnapshot Binary() {
   std::vector<std::uint8_t> bytes(kLargestFile);
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 31 + 7);
-  return Request(PreviewKind::kBinary, "", std::move(bytes), {{96 * kFragment, 97 * kFragment}});
+  return Snapshot(PreviewKind::kBinary, "", std::move(bytes), {{96 * kFragment, 97 * kFragment}});
 }
 
-void Build(benchmark::State& state, PreviewRequest (*make)()) {
-  const PreviewRequest request = make();
-  for (auto _ : state) benchmark::DoNotOptimize(BuildPreviewContent(request));
+void Build(benchmark::State& state, PreviewSnapshot (*make)()) {
+  const PreviewSnapshot snapshot = make();
+  for (auto _ : state) benchmark::DoNotOptimize(BuildPreviewContent(snapshot));
 }
 
 // The window's share of a text or hex build: the core's pieces laid out for the text view.
-void LayOut(benchmark::State& state, PreviewRequest (*make)()) {
-  const PreviewRequest request = make();
-  const std::vector<morvik::PreviewPiece> pieces =
-      request.kind == PreviewKind::kText
-          ? morvik::TextPreview(request.bytes, request.gaps, request.format)
-          : morvik::HexPreview(request.bytes, request.gaps, request.size);
+void LayOut(benchmark::State& state, PreviewSnapshot (*make)()) {
+  const std::vector<morvik::PreviewPiece> pieces = morvik::PreviewPieces(make());
   qsizetype shown = 0;
   for (auto _ : state) shown = morvik::gui::LayOutPieces(pieces).text.size();
   state.counters["characters"] = static_cast<double>(shown);
 }
 
 // What the window's thread does with a finished build, up to the pane drawn.
-void Show(benchmark::State& state, PreviewRequest (*make)()) {
+void Show(benchmark::State& state, PreviewSnapshot (*make)()) {
   const PreviewContent content = BuildPreviewContent(make());
   PreviewPane pane;
   pane.resize(512, 436);

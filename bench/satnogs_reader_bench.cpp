@@ -31,8 +31,7 @@ void LoadFile(benchmark::State& state, const std::string& name, const std::strin
   for (auto _ : state) {
     bench::QuietSeams quiet;
     auto session = std::make_unique<SessionState>(ProgramPaths{folder.Path()}, '.');
-    quiet.dialogs.Choose({path});
-    Load(*session, quiet.seams);
+    Load({path}, *session, quiet.seams);
     benchmark::DoNotOptimize(session->decoder.Records().RecordCount());
     state.PauseTiming();
     session.reset();

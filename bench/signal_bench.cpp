@@ -58,10 +58,10 @@ void BM_RecordModeSignalChart(benchmark::State& state) {
     records.Append(frame, 0.0);
   }
   WindowModel window;
-  window.completePassBox = false;
+  window.signal.completePassBox = false;
   for (auto _ : state) {
-    DrawSignalChart(samples, records, window);
-    benchmark::DoNotOptimize(window.signalChart.rows.size());
+    DrawSignalChart(samples, records, window.signal);
+    benchmark::DoNotOptimize(window.signal.chart.rows.size());
   }
   state.SetItemsProcessed(count * state.iterations());
 }

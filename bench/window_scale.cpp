@@ -23,7 +23,6 @@
 #include <semaphore>
 #include <thread>
 
-#include "app/session_state.h"
 #include "gui/decoder_app.h"
 #include "support/frame_builder.h"
 #include "support/scripted_server.h"
@@ -109,12 +108,12 @@ int main(int argc, char** argv) {
   }});
   window.ConnectLink("kiss-tcp://127.0.0.1:" + std::to_string(tnc.Port()));
 
-  const double load = Painted(window, [&] { window.LoadFiles({QString::fromLocal8Bit(argv[1])}); });
-  const auto records = app.GetSession().State().decoder.Records().RecordCount();
+  const double load = Painted(window, [&] { window.OpenFiles({QString::fromLocal8Bit(argv[1])}); });
+  const auto records = app.GetSession().Stores().RecordCount();
   std::printf("records: %lld\n", static_cast<long long>(records));
   std::printf("Open Kiss File to the first drawn chart: %.0f ms\n", load);
 
-  auto* slider = window.findChild<QAbstractSlider*>(QStringLiteral("HScroll1"));
+  auto* slider = window.findChild<QAbstractSlider*>(QStringLiteral("RecordSlider"));
   if (slider != nullptr) {
     for (const double share : {0.5, 0.9, 0.1}) {
       const int position = static_cast<int>(static_cast<double>(slider->maximum()) * share);
@@ -122,13 +121,14 @@ int main(int argc, char** argv) {
              [&] { slider->setValue(position); });
     }
   }
-  auto* channelBarBox = window.findChild<QAbstractButton*>(QStringLiteral("Check1"));
-  auto* channelChart = window.findChild<QWidget*>(QStringLiteral("MSChart1"));
+  auto* channelBarBox = window.findChild<QAbstractButton*>(QStringLiteral("ChannelBarBox"));
+  auto* channelChart = window.findChild<QWidget*>(QStringLiteral("ChannelChart"));
   auto* channelTimeBox = window.findChild<QAbstractButton*>(QStringLiteral("ChannelTimeBox"));
   for (const bool bars : {true, false}) {
     std::printf("%s:\n", bars ? "bars" : "line");
     for (const int channel : {9, 40, 22}) {
-      auto* option = window.findChild<QAbstractButton*>(QStringLiteral("Option1(%1)").arg(channel));
+      auto* option =
+          window.findChild<QAbstractButton*>(QStringLiteral("ChannelOption(%1)").arg(channel));
       if (option == nullptr) continue;
       Report(window, qPrintable(QStringLiteral("  channel %1 clicked").arg(channel)),
              [&] { option->click(); });
@@ -145,14 +145,14 @@ int main(int argc, char** argv) {
   }
 
   if (argc == 3) {
-    Painted(window, [&] { window.LoadFiles({QString::fromLocal8Bit(argv[2])}); });
-    std::printf("signal samples: %zu\n", app.GetSession().State().signalSamples.Size());
+    Painted(window, [&] { window.OpenFiles({QString::fromLocal8Bit(argv[2])}); });
+    std::printf("signal samples: %zu\n", app.GetSession().Stores().SignalSamples().size());
     window.Tabs().setCurrentIndex(window.Tabs().count() - 1);
     Painted(window, [] {});
-    auto* completePass = window.findChild<QAbstractButton*>(QStringLiteral("Check2"));
-    auto* offset = window.findChild<QAbstractSlider*>(QStringLiteral("HScroll2"));
-    auto* signalBarBox = window.findChild<QAbstractButton*>(QStringLiteral("Check3"));
-    auto* signalChart = window.findChild<QWidget*>(QStringLiteral("MSChart3"));
+    auto* completePass = window.findChild<QAbstractButton*>(QStringLiteral("CompletePassBox"));
+    auto* offset = window.findChild<QAbstractSlider*>(QStringLiteral("SignalOffset"));
+    auto* signalBarBox = window.findChild<QAbstractButton*>(QStringLiteral("SignalBarBox"));
+    auto* signalChart = window.findChild<QWidget*>(QStringLiteral("SignalChart"));
     for (const bool bars : {true, false}) {
       std::printf("signal strength, %s:\n", bars ? "bars" : "line");
       for (const bool wholePass : {false, true}) {

@@ -32,6 +32,9 @@ Action ActionOf(std::uint8_t code, std::uint8_t argument, const std::string& pat
     case Kind::kOptionalFile:
       if (argument % 4 != 0) action.arguments.push_back(path);
       break;
+    case Kind::kSomeFiles:
+      action.arguments.push_back(path);
+      break;
     case Kind::kInteger: {
       const long long low = std::max(form.low, -1000LL);
       const long long high = std::min(form.high, 1000LL);
@@ -70,12 +73,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ostream out(nullptr);  // the state is written and thrown away
   std::ostringstream err;
   batch::BatchMessages messages(err);
-  batch::BatchDialogs dialogs;
+  batch::NoFileDialogs dialogs;
   testing::CountingPump events;
   const Seams seams{messages, events, dialogs};
   Session session(seams, ProgramPaths{fuzzing::Workspace().Path()}, '.');
   session.StartUp();
-  batch::BatchRun run(session, dialogs, messages, out, err);
+  batch::BatchRun run(session, messages, out, err);
   for (std::size_t i = 0; i + 1 < actionBytes; i += 2) {
     const batch::Action action = ActionOf(data[i], data[i + 1], path);
     run.Run(action);

@@ -6,10 +6,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace morvik;
   const std::string path = fuzzing::WriteInput("input.csv", data, size);
   fuzzing::FuzzSession fuzz(size % 2 == 0 ? '.' : ',');
-  for (int round = 0; round < 2; ++round) {
-    fuzz.dialogs.Choose({path});
-    fuzz.session.ReadContinuumFile();
-  }
-  fuzz.session.ClickCompletePassBox();
+  for (int round = 0; round < 2; ++round) fuzz.session.ReadContinuumFile(path);
+  fuzz.session.ShowSignalOfCompletePass(false);
   return 0;
 }

@@ -21,11 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::string path = fuzzing::Workspace().File("fragments.kss");
   recording.WriteTo(path);
-  fuzz.dialogs.Choose({path});
-  fuzz.session.LoadKissFiles();
-  const std::size_t entries = fuzz.session.State().fragments.Catalogue().Entries().size();
-  for (std::size_t i = 0; i < entries; ++i) {
-    fuzz.session.OpenCatalogueEntry(i);
+  fuzz.session.LoadKissFiles({path});
+  const RowSource<CatalogueRow>& catalogue = *fuzz.session.Window().downloads.catalogue;
+  for (std::int64_t i = 0; i < catalogue.Count(); ++i) {
+    fuzz.session.OpenCatalogueEntry(catalogue.Row(i).id);
     fuzz.session.WriteFilledFile();
   }
   fuzz.session.AssembleAllFiles();

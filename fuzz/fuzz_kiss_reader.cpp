@@ -5,7 +5,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace morvik;
   const std::string path = fuzzing::WriteInput("input.kss", data, size);
   fuzzing::FuzzSession fuzz;
-  fuzz.dialogs.Choose({path});
-  fuzz.session.LoadKissFiles();
+  fuzz.session.LoadKissFiles({path});
   return 0;
 }

@@ -5,7 +5,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace morvik;
   const std::string path = fuzzing::WriteInput("input.csv", data, size);
   fuzzing::FuzzSession fuzz;
-  fuzz.dialogs.Choose({path});
-  fuzz.session.LoadSatnogsFiles();
+  fuzz.session.LoadSatnogsFiles({path});
   return 0;
 }

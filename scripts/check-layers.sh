@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks that the layers of the core run one way (docs/architecture.md): every folder of src/core
-# includes only the folders listed for it below, and the window reads the core through the session
-# and the window model only. Prints every include that breaks the rule and fails then.
+# includes only the folders listed for it below, and the front ends (the window, morvik-batch)
+# include nothing of the core but the session's facade, the window model's views, the text formats
+# and the seams. Prints every include that breaks the rule and fails then.
 #
 # usage: scripts/check-layers.sh
 set -euo pipefail
@@ -24,8 +25,9 @@ declare -A allowed=(
   [export]="view decoding downloads signal settings limits text io memory seams"
   [app]="link input export view decoding downloads signal settings limits text io memory seams"
 )
-# Headers of the core the window must not include: it renders the window model and calls Session.
-forbidden_in_gui="app/session_state.h app/load_commands.h app/download_commands.h app/export_commands.h"
+# What the front ends may include of the core: the session, the views, texts and seams.
+front_end_allowed='^(app/session\.h|view/[^/]+\.h|text/[^/]+\.h|seams/[^/]+\.h)$'
+core_folders=$(cd src/core && ls -d */ | tr -d / | tr '\n' ' ')
 
 failures=0
 for folder in src/core/*/; do
@@ -54,11 +56,13 @@ while IFS= read -r line; do
   file=${line%%:*}
   target=${line#*#include \"}
   target=${target%%\"*}
-  if [[ " $forbidden_in_gui " == *" $target "* ]]; then
-    echo "$file: the window must not include $target"
+  folder=${target%%/*}
+  [[ $target == */* && " $core_folders " == *" $folder "* ]] || continue
+  if [[ ! $target =~ $front_end_allowed ]]; then
+    echo "$file: a front end must not include $target"
     failures=$((failures + 1))
   fi
-done < <(grep -rn --include='*.h' --include='*.cpp' '#include "' src/gui || true)
+done < <(grep -rn --include='*.h' --include='*.cpp' '#include "' src/gui src/batch || true)
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures include(s) against the layers" >&2

@@ -11,7 +11,7 @@ packages=(
   qt6-base-dev qt6-image-formats-plugins libqcustomplot-dev xvfb xauth
   libasio-dev direwolf
   qt6-svg-dev desktop-file-utils appstream man-db bash-completion dpkg-dev file
-  jq
+  jq ccache
 )
 if [ "${1:-}" = "--bench" ]; then
   packages+=(python3 python3-construct)

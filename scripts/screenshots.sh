@@ -4,19 +4,19 @@
 # (files-preview-image.png) and of its boot log (files-preview-text.png), and the About box, after
 # loading the sample pass, the window with the sample limits (examples/limits.ini) watching the
 # pass (limits.png), and the window during a live pass (the sample pass played by
-# tools/kiss-replay as a TNC on TCP), taken on a virtual X display (Xvfb :99, 1366x900) into
-# docs/screenshots/.
-# usage: scripts/screenshots.sh [BUILD_DIR]     (default build/release, with morvik-decoder and
+# tools/kiss-replay as a TNC on TCP), taken by tools/window-pictures on a virtual X display (Xvfb
+# :99, 1366x900) into docs/screenshots/.
+# usage: scripts/screenshots.sh [BUILD_DIR]     (default build/release, with window-pictures and
 #                                                kiss-replay built)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=${1:-build/release}
-decoder=$build/src/gui/morvik-decoder
+pictures=$build/tools/window-pictures
 replay=$build/tools/kiss-replay
-for program in "$decoder" "$replay"; do
+for program in "$pictures" "$replay"; do
   if [ ! -x "$program" ]; then
-    echo "no $program: build it first (cmake --build --preset release --target morvik-decoder kiss-replay)" >&2
+    echo "no $program: build it first (cmake --build --preset release --target window-pictures kiss-replay)" >&2
     exit 1
   fi
 done
@@ -42,14 +42,13 @@ for _ in $(seq 50); do
 done
 
 # The program folder is a fresh one, so the pictures do not depend on earlier runs.
-DISPLAY=:99 "$decoder" --home "$home" --screenshots docs/screenshots \
-  examples/pass.kss examples/pass_continuum.csv
+DISPLAY=:99 "$pictures" --home "$home" docs/screenshots examples/pass.kss examples/pass_continuum.csv
 
 # The limits in a program folder of their own, so that the other pictures show none: of its
 # pictures only limits.png is kept.
 mkdir -p "$home/limits"
 cp examples/limits.ini "$home/limits/limits.ini"
-DISPLAY=:99 "$decoder" --home "$home/limits" --screenshots "$home/limits/pictures" \
+DISPLAY=:99 "$pictures" --home "$home/limits" "$home/limits/pictures" \
   examples/pass.kss examples/pass_continuum.csv
 cp "$home/limits/pictures/limits.png" docs/screenshots/limits.png
 
@@ -58,6 +57,5 @@ port=$((20000 + RANDOM % 20000))
 "$replay" examples/pass.kss "$port" 50 &
 tnc=$!
 sleep 0.5
-DISPLAY=:99 "$decoder" --home "$home/live" --connect "kiss-tcp://127.0.0.1:$port" \
-  --screenshots docs/screenshots
+DISPLAY=:99 "$pictures" --home "$home/live" --connect "kiss-tcp://127.0.0.1:$port" docs/screenshots
 echo "docs/screenshots/: $(cd docs/screenshots && ls *.png | tr '\n' ' ')"

@@ -4,8 +4,8 @@
 #include <charconv>
 
 #include "batch/batch_run.h"
-#include "downloads/file_id.h"
-#include "link/link_url.h"
+#include "text/link_url.h"
+#include "view/window_model.h"
 
 namespace morvik::batch {
 
@@ -29,6 +29,10 @@ ArgumentForm NoArguments() {
 
 ArgumentForm Files() {
   return Form(Kind::kFiles, "[FILE...]");
+}
+
+ArgumentForm SomeFiles() {
+  return Form(Kind::kSomeFiles, "FILE...");
 }
 
 ArgumentForm OptionalFile() {
@@ -143,6 +147,11 @@ std::string ActionEntry::Usage() const {
 
 const std::vector<ActionRow>& ActionTable() {
   static const std::vector<ActionRow> table = {
+      {{{"open", SomeFiles(), &BatchRun::Open}},
+       "each FILE by its kind as its content tells it, as files dropped on the window: the KISS "
+       "captures as one \"Open Kiss File\", then the SatNOGS exports as one \"Open SatNOGS "
+       "CSV\", then each Continuum file; a box names every file of no known kind or that cannot "
+       "be read."},
       {{{"open-kiss", Files(), &BatchRun::OpenKiss}},
        "File, \"Open Kiss File\"; the dialog returns these files. No FILE: the dialog is "
        "cancelled."},
@@ -221,6 +230,9 @@ std::optional<std::string> ArgumentProblem(const ArgumentForm& form, const Argum
       return "takes no arguments";
     case Kind::kFiles:
       return std::nullopt;
+    case Kind::kSomeFiles:
+      if (!arguments.empty()) return std::nullopt;
+      return "takes one FILE or more";
     case Kind::kOptionalFile:
       if (arguments.size() <= 1) return std::nullopt;
       return "takes at most one FILE";

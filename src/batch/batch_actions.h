@@ -19,6 +19,7 @@ struct ArgumentForm {
   enum class Kind {
     kNone,          // no argument
     kFiles,         // any number of files, none included
+    kSomeFiles,     // one file or more
     kOptionalFile,  // at most one file
     kInteger,       // one whole number within [low, high]
     kWord,          // one of words

@@ -1,48 +1,12 @@
 #include "batch/batch_run.h"
 
 #include <algorithm>
-#include <streambuf>
 #include <string>
 
-#include "app/session_state.h"
 #include "batch/state_json.h"
-#include "downloads/file_id.h"
-#include "io/io_error.h"
-#include "io/output_file.h"
+#include "view/window_model.h"
 
 namespace morvik::batch {
-
-namespace {
-
-// Lets a stream write into an OutputFile, so that the state goes to the file as it is made.
-class OutputFileStreamBuffer final : public std::streambuf {
- public:
-  explicit OutputFileStreamBuffer(OutputFile& file) : file_(file) {}
-
- protected:
-  std::streamsize xsputn(const char* text, std::streamsize count) override {
-    file_.Write(std::string_view(text, static_cast<std::size_t>(count)));
-    return count;
-  }
-  int_type overflow(int_type c) override {
-    if (!traits_type::eq_int_type(c, traits_type::eof())) {
-      const char byte = traits_type::to_char_type(c);
-      file_.Write(std::string_view(&byte, 1));
-    }
-    return traits_type::not_eof(c);
-  }
-
- private:
-  OutputFile& file_;
-};
-
-}  // namespace
-
-std::optional<std::size_t> BatchRun::CatalogueIndex(const std::string& fileId) const {
-  const auto id = ParseFileId(fileId);
-  if (!id) return std::nullopt;
-  return session_.State().fragments.Catalogue().IndexOf(*id);
-}
 
 bool BatchRun::Run(const Action& action) {
   // The command line lets no unknown action through; one that comes otherwise does nothing.
@@ -50,20 +14,21 @@ bool BatchRun::Run(const Action& action) {
   return entry == nullptr || (this->*entry->handler)(action.arguments);
 }
 
+bool BatchRun::Open(const Arguments& files) {
+  return session_.OpenFiles(files) == FilesWritten::kAll;
+}
+
 bool BatchRun::OpenKiss(const Arguments& files) {
-  dialogs_.AnswerNext(files);
-  session_.LoadKissFiles();
+  session_.LoadKissFiles(files);
   return true;
 }
 
 bool BatchRun::OpenSatnogs(const Arguments& files) {
-  dialogs_.AnswerNext(files);
-  return session_.LoadSatnogsFiles() == FilesWritten::kAll;
+  return session_.LoadSatnogsFiles(files) == FilesWritten::kAll;
 }
 
-bool BatchRun::OpenContinuum(const Arguments& files) {
-  dialogs_.AnswerNext(files);
-  session_.ReadContinuumFile();
+bool BatchRun::OpenContinuum(const Arguments& file) {
+  session_.ReadContinuumFile(file.empty() ? std::string() : file.front());
   return true;
 }
 
@@ -73,14 +38,17 @@ bool BatchRun::MoveSlider(const Arguments& position) {
 }
 
 bool BatchRun::ClickChannel(const Arguments& channel) {
-  session_.ClickChannelOption(std::stoi(channel.at(0)));
+  session_.ChooseChannel(std::stoi(channel.at(0)));
   return true;
 }
 
 bool BatchRun::ClickBox(const Arguments& box) {
-  if (box.at(0) == "ChannelBarBox") session_.ClickChannelBarBox();
-  if (box.at(0) == "CompletePassBox") session_.ClickCompletePassBox();
-  if (box.at(0) == "SignalBarBox") session_.ClickSignalBarBox();
+  // A click ticks a clear box and clears a ticked one.
+  const WindowModel& window = session_.Window();
+  if (box.at(0) == "ChannelBarBox") session_.ShowChannelAsBars(!window.channelChart.barBox);
+  if (box.at(0) == "CompletePassBox")
+    session_.ShowSignalOfCompletePass(!window.signal.completePassBox);
+  if (box.at(0) == "SignalBarBox") session_.ShowSignalAsBars(!window.signal.barBox);
   return true;
 }
 
@@ -118,11 +86,12 @@ bool BatchRun::ReloadLimits(const Arguments&) {
 }
 
 bool BatchRun::OpenEntry(const Arguments& fileId) {
-  return session_.OpenCatalogueEntry(CatalogueIndex(fileId.at(0))) == FilesWritten::kAll;
+  const std::optional<FileId> id = ParseFileId(fileId.at(0));
+  return !id || session_.OpenCatalogueEntry(*id) == FilesWritten::kAll;
 }
 
 bool BatchRun::SelectEntry(const Arguments& fileId) {
-  session_.SelectCatalogueEntry(CatalogueIndex(fileId.at(0)));
+  session_.SelectCatalogueEntry(ParseFileId(fileId.at(0)));
   return true;
 }
 
@@ -162,22 +131,16 @@ bool BatchRun::Disconnect(const Arguments&) {
 
 bool BatchRun::WriteState(const Arguments& arguments) {
   if (arguments.empty()) {
-    WriteStateJson(session_.State(), messages_.Shown(), out_);
+    WriteStateJson(session_.Window(), session_.Stores(), messages_.Shown(), out_);
     out_.flush();
     return static_cast<bool>(out_);
   }
-  // The user names the file as for a shell's ">": /dev/null or a FIFO stays what it is.
-  OutputFile file(arguments[0], ExistingTarget::kFollowed);
-  std::optional<IoError> error = file.Open();
-  if (!error) {
-    OutputFileStreamBuffer buffer(file);
-    std::ostream text(&buffer);
-    WriteStateJson(session_.State(), messages_.Shown(), text);
-    text.flush();
-    error = file.Commit();
-  }
-  if (error) {
-    err_ << "morvik-batch: " << CannotWriteText(arguments[0], error->description) << '\n';
+  const std::optional<std::string> problem =
+      session_.WriteNamedFile(arguments[0], [this](std::ostream& text) {
+        WriteStateJson(session_.Window(), session_.Stores(), messages_.Shown(), text);
+      });
+  if (problem) {
+    err_ << "morvik-batch: " << *problem << '\n';
     return false;
   }
   return true;

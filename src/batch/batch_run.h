@@ -1,7 +1,6 @@
 // Runs the actions of a morvik-batch command line on one session, as a user would click them.
 #pragma once
 
-#include <optional>
 #include <ostream>
 
 #include "app/session.h"
@@ -13,9 +12,8 @@ namespace morvik::batch {
 
 class BatchRun {
  public:
-  BatchRun(Session& session, BatchDialogs& dialogs, BatchMessages& messages, std::ostream& out,
-           std::ostream& err)
-      : session_(session), dialogs_(dialogs), messages_(messages), out_(out), err_(err) {}
+  BatchRun(Session& session, BatchMessages& messages, std::ostream& out, std::ostream& err)
+      : session_(session), messages_(messages), out_(out), err_(err) {}
 
   // False when the action met an error that no message box shows, such as a file it could not
   // write.
@@ -24,6 +22,7 @@ class BatchRun {
  private:
   // The handlers of the actions; the table of actions names them.
   friend const std::vector<ActionRow>& ActionTable();
+  bool Open(const Arguments& files);
   bool OpenKiss(const Arguments& files);
   bool OpenSatnogs(const Arguments& files);
   bool OpenContinuum(const Arguments& files);
@@ -48,11 +47,7 @@ class BatchRun {
   bool WaitFrames(const Arguments& countAndSeconds);
   bool Disconnect(const Arguments& none);
 
-  // The FileCatalogue entry of a file ID, as the user finds it in the list.
-  std::optional<std::size_t> CatalogueIndex(const std::string& fileId) const;
-
   Session& session_;
-  BatchDialogs& dialogs_;
   BatchMessages& messages_;
   std::ostream& out_;
   std::ostream& err_;

@@ -15,17 +15,4 @@ bool BatchMessages::AnyError() const {
                      [](const ShownMessage& m) { return m.icon == MessageIcon::kError; });
 }
 
-FileChoice BatchDialogs::ChooseFiles(const OpenDialogSettings& settings) {
-  FileChoice choice;
-  if (next_.empty()) {
-    choice.outcome = FileChoice::Outcome::kCancelled;
-  } else {
-    choice.outcome = FileChoice::Outcome::kChosen;
-    choice.paths = std::move(next_);
-    if (!settings.multipleSelection && choice.paths.size() > 1) choice.paths.resize(1);
-  }
-  next_.clear();
-  return choice;
-}
-
 }  // namespace morvik::batch

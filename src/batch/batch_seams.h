@@ -1,5 +1,6 @@
-// The seams of the core as morvik-batch provides them: boxes are printed and kept, the dialog
-// returns the files of the action, and there are no window events to run.
+// The seams of the core as morvik-batch provides them: boxes are printed and kept, there is no
+// dialog to ask (the actions give the commands their files), and there are no window events to
+// run.
 #pragma once
 
 #include <ostream>
@@ -28,14 +29,10 @@ class BatchMessages final : public MessageBoxes {
   std::vector<ShownMessage> shown_;
 };
 
-class BatchDialogs final : public FileDialogs {
+// Every dialog is cancelled: no action asks for files through one.
+class NoFileDialogs final : public FileDialogs {
  public:
-  // The answer of the next dialog: these files, or a cancel when there are none.
-  void AnswerNext(std::vector<std::string> files) { next_ = std::move(files); }
-  FileChoice ChooseFiles(const OpenDialogSettings& settings) override;
-
- private:
-  std::vector<std::string> next_;
+  FileChoice ChooseFiles(const OpenDialogSettings&) override { return {}; }
 };
 
 class NoEventPump final : public EventPump {

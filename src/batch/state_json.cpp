@@ -18,11 +18,18 @@ void Texts(JsonWriter& json, const Container& texts) {
   json.EndArray();
 }
 
-template <typename PiecewiseText>
-void LongText(JsonWriter& json, const PiecewiseText& text) {
+void LongText(JsonWriter& json, const TextSource& text) {
   json.BeginText();
-  text.ForEachPiece([&json](std::string_view piece) { json.TextPiece(piece); });
+  text.VisitPieces([&json](std::string_view piece) { json.TextPiece(piece); });
   json.EndText();
+}
+
+// The entries of a list of the stores, i from 0 to size - 1, as texts.
+template <typename Entry>
+void Entries(JsonWriter& json, std::int64_t size, Entry entry) {
+  json.BeginArray();
+  for (std::int64_t i = 0; i < size; ++i) json.Text(entry(i));
+  json.EndArray();
 }
 
 std::string Colour(const Rgb& rgb) {
@@ -68,10 +75,10 @@ const char* IconName(MessageIcon icon) {
   return "none";
 }
 
-void Records(JsonWriter& json, const RecordStore& records) {
+void Records(JsonWriter& json, const StoresView& stores) {
   json.BeginArray();
-  for (std::int64_t n = 1; n <= records.RecordCount(); ++n) {
-    const TelemetryRecord record = records.Record(n);
+  for (std::int64_t n = 1; n <= stores.RecordCount(); ++n) {
+    const TelemetryRecord record = stores.Record(n);
     json.BeginObject();
     json.Key("Timestamp");
     json.Text(record.timestamp.View());
@@ -154,9 +161,10 @@ void Limits(JsonWriter& json, const LimitsTable& limits) {
   json.EndArray();
 }
 
-void Alarms(JsonWriter& json, const std::vector<Alarm>& alarms) {
+void Alarms(JsonWriter& json, const RowSource<Alarm>& alarms) {
   json.BeginArray();
-  for (const Alarm& alarm : alarms) {
+  for (std::int64_t i = 0; i < alarms.Count(); ++i) {
+    const Alarm alarm = alarms.Row(i);
     json.BeginObject();
     json.Key("Channel");
     json.Integer(alarm.channel);
@@ -224,38 +232,6 @@ void ChannelRowsState(JsonWriter& json, const ChannelRows& rows) {
   json.EndArray();
 }
 
-void ReassemblyState(JsonWriter& json, const Reassembly& reassembly) {
-  json.Key("FileFragments");
-  json.BeginArray();
-  for (const FileFragment& fragment : reassembly.FileFragments()) {
-    json.Text(FileFragmentText(fragment));
-  }
-  json.EndArray();
-  json.Key("MissingFragments");
-  json.BeginArray();
-  for (std::size_t i = 0; i < reassembly.Missing().Size(); ++i) {
-    json.Text(reassembly.Missing().EntryText(i));
-  }
-  json.EndArray();
-  json.Key("FilledFragments");
-  json.BeginArray();
-  for (std::size_t i = 0; i < reassembly.Filled().Size(); ++i) {
-    json.Text(reassembly.Filled().EntryText(i));
-  }
-  json.EndArray();
-}
-
-void FragmentStoreState(JsonWriter& json, const FragmentStore& store) {
-  json.BeginArray();
-  std::string hex;
-  for (std::size_t i = 0; i < store.Size(); ++i) {
-    hex.clear();
-    AppendHexBytes(hex, store.Frame(i));
-    json.Text(hex);
-  }
-  json.EndArray();
-}
-
 }  // namespace
 
 std::string Utf8FromLatin1(std::string_view bytes) {
@@ -273,78 +249,79 @@ std::string Utf8FromLatin1(std::string_view bytes) {
   return out;
 }
 
-void WriteStateJson(const SessionState& state, const std::vector<ShownMessage>& messages,
-                    std::ostream& out) {
-  const WindowModel& window = state.presenter.Window();
-  const FrameDecoder& decoder = state.decoder;
-  const FrameState& frame = decoder.Frame();
-  const FragmentIntake& fragments = state.fragments;
-  const Reassembly& reassembly = state.reassembly;
+void WriteStateJson(const WindowModel& window, const StoresView& stores,
+                    const std::vector<ShownMessage>& messages, std::ostream& out) {
   const DownloadsView& downloads = window.downloads;
   JsonWriter json(out);
   json.BeginObject();
   json.Key("RecordCount");
-  json.Integer(decoder.Records().RecordCount());
+  json.Integer(stores.RecordCount());
   json.Key("Records");
-  Records(json, decoder.Records());
+  Records(json, stores);
   json.Key("LastHeading");
-  json.Number(decoder.LastHeading());
+  json.Number(stores.LastHeading());
   json.Key("CurrentTimestamp");
-  json.Text(frame.CurrentTimestamp().View());
+  json.Text(stores.CurrentTimestamp());
   json.Key("FrameHexText");
-  json.Text(frame.HexText());
+  json.Text(stores.FrameHexText());
   json.Key("FrameLength");
-  json.Integer(frame.Length());
+  json.Integer(stores.FrameLength());
   json.Key("BeaconLog");
-  LongText(json, decoder.BeaconLog());
+  LongText(json, *window.beaconLog);
   json.Key("TelemetryDump");
-  LongText(json, decoder.Dump());
+  LongText(json, *window.dump.rows);
   ChannelRowsState(json, window.channels);
   json.Key("SelectedChannel");
-  json.Integer(window.selectedChannel);
+  json.Integer(window.channels.selectedChannel);
   for (const auto& [key, text] : {std::pair<const char*, const std::string&>{
-                                      "ChannelChartCaption", window.channelChartCaption},
-                                  {"RecordTimeLabel", window.recordTimeLabel},
-                                  {"TimeSpanLabel", window.timeSpanLabel},
-                                  {"RecordCounter", window.recordCounter},
-                                  {"StatusLine", window.statusLine},
-                                  {"BadLinesLabel", window.badLinesLabel}}) {
+                                      "ChannelChartCaption", window.channelChart.caption},
+                                  {"RecordTimeLabel", window.record.timeLabel},
+                                  {"TimeSpanLabel", window.record.timeSpanLabel},
+                                  {"RecordCounter", window.record.counter},
+                                  {"StatusLine", window.status.statusLine},
+                                  {"BadLinesLabel", window.dump.badLinesLabel}}) {
     json.Key(key);
     json.Text(text);
   }
   json.Key("RecordSlider");
   json.BeginObject();
   json.Key("Position");
-  json.Integer(window.recordSlider.Position());
+  json.Integer(window.record.slider.Position());
   json.Key("Maximum");
-  json.Integer(window.recordSlider.Maximum());
+  json.Integer(window.record.slider.Maximum());
   json.Key("Enabled");
-  json.Bool(window.recordSlider.Enabled());
+  json.Bool(window.record.slider.Enabled());
   json.EndObject();
   json.Key("LoadProgress");
   json.BeginObject();
   json.Key("Visible");
-  json.Bool(window.loadProgress.visible);
+  json.Bool(window.status.loadProgress.visible);
   json.Key("Maximum");
-  json.Integer(window.loadProgress.maximum);
+  json.Integer(window.status.loadProgress.maximum);
   json.Key("Value");
-  json.Integer(window.loadProgress.value);
+  json.Integer(window.status.loadProgress.value);
   json.EndObject();
   json.Key("InputFileList");
-  Texts(json, state.inputs.inputFileList);
+  Texts(json, stores.InputFileList());
   json.Key("CurrentInputFile");
-  json.Text(state.inputs.currentInputFile);
+  json.Text(stores.CurrentInputFile());
   json.Key("FragmentStore");
-  FragmentStoreState(json, fragments.Store());
+  Entries(json, stores.FragmentStoreSize(),
+          [&stores](std::int64_t i) { return stores.FragmentStoreEntry(i); });
   json.Key("FileCatalogue");
-  json.BeginArray();
-  for (const CatalogueEntry& entry : fragments.Catalogue().Entries()) {
-    json.Text(CatalogueLine(entry));
-  }
-  json.EndArray();
-  ReassemblyState(json, reassembly);
+  const RowSource<CatalogueRow>& catalogue = *downloads.catalogue;
+  Entries(json, catalogue.Count(), [&catalogue](std::int64_t i) { return catalogue.Row(i).line; });
+  json.Key("FileFragments");
+  Entries(json, stores.FileFragmentsSize(),
+          [&stores](std::int64_t i) { return stores.FileFragmentsEntry(i); });
+  json.Key("MissingFragments");
+  Entries(json, stores.MissingFragmentsSize(),
+          [&stores](std::int64_t i) { return stores.MissingFragmentsEntry(i); });
+  json.Key("FilledFragments");
+  Entries(json, stores.FilledFragmentsSize(),
+          [&stores](std::int64_t i) { return stores.FilledFragmentsEntry(i); });
   json.Key("SignalSamples");
-  Texts(json, state.signalSamples.Entries());
+  Texts(json, stores.SignalSamples());
   for (const auto& [key, text] :
        {std::pair<const char*, const std::string&>{"ImageIdBox", downloads.imageIdBox},
         {"FragmentSizeBox", downloads.fragmentSizeBox},
@@ -363,34 +340,34 @@ void WriteStateJson(const SessionState& state, const std::vector<ShownMessage>& 
   json.Key("SizeCheckLabel");
   json.Text(downloads.sizeCheckLabel);
   json.Key("CurrentFileSize");
-  json.Integer(reassembly.CurrentFileSize());
+  json.Integer(stores.CurrentFileSize());
   json.Key("Preview");
   Preview(json, downloads.preview);
   for (const auto& [key, ticked] :
-       {std::pair<const char*, bool>{"ChannelBarBox", window.channelBarBox},
-        {"CompletePassBox", window.completePassBox},
-        {"SignalBarBox", window.signalBarBox}}) {
+       {std::pair<const char*, bool>{"ChannelBarBox", window.channelChart.barBox},
+        {"CompletePassBox", window.signal.completePassBox},
+        {"SignalBarBox", window.signal.barBox}}) {
     json.Key(key);
     json.Bool(ticked);
   }
   json.Key("SignalOffset");
-  json.Integer(window.signalOffset);
+  json.Integer(window.signal.offset);
   json.Key("ChannelChart");
-  Chart(json, window.channelChart);
+  Chart(json, window.channelChart.chart);
   json.Key("SignalChart");
-  Chart(json, window.signalChart);
+  Chart(json, window.signal.chart);
   json.Key("SnapshotFolder");
-  json.Text(state.settings.snapshotFolder);
+  json.Text(stores.SnapshotFolder());
   json.Key("SnapshotButtonVisible");
-  json.Bool(state.settings.snapshotButtonVisible);
+  json.Bool(window.status.snapshotButtonVisible);
   json.Key("Messages");
   Messages(json, messages);
   json.Key("Link");
   Link(json, window.link);
   json.Key("Limits");
-  Limits(json, state.limits);
+  Limits(json, stores.Limits());
   json.Key("Alarms");
-  Alarms(json, state.alarms.Alarms());
+  Alarms(json, *window.alarms.rows);
   json.EndObject();
   out << '\n';
 }

@@ -8,15 +8,16 @@
 #include <string_view>
 #include <vector>
 
-#include "app/session_state.h"
 #include "batch/batch_seams.h"
+#include "view/stores_view.h"
+#include "view/window_model.h"
 
 namespace morvik::batch {
 
 std::string Utf8FromLatin1(std::string_view bytes);
 
 // Streams the state as it goes: nothing of the size of the stores is built in memory.
-void WriteStateJson(const SessionState& state, const std::vector<ShownMessage>& messages,
-                    std::ostream& out);
+void WriteStateJson(const WindowModel& window, const StoresView& stores,
+                    const std::vector<ShownMessage>& messages, std::ostream& out);
 
 }  // namespace morvik::batch

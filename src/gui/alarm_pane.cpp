@@ -76,14 +76,13 @@ AlarmPane::AlarmPane(const NumberFormat& format, QWidget* parent) : FramedGroup(
 }
 
 void AlarmPane::Render(const AlarmsView& alarms) {
-  if (shownSummary_.Changed(alarms.summary)) summary_->setText(FromCore(alarms.summary));
-  if (shownReport_.Changed(alarms.limitsReport)) {
-    report_ = FromCore(alarms.limitsReport);
-    ShowLimitsWarning();
-    limitsWarning_->setToolTip(report_);
-    limitsWarning_->setVisible(!report_.isEmpty());
-  }
   rows_->Show(alarms);
+  if (!rendered_.Moved(alarms.revision)) return;
+  summary_->setText(FromCore(alarms.summary));
+  report_ = FromCore(alarms.limitsReport);
+  ShowLimitsWarning();
+  limitsWarning_->setToolTip(report_);
+  limitsWarning_->setVisible(!report_.isEmpty());
 }
 
 void AlarmPane::resizeEvent(QResizeEvent* event) {

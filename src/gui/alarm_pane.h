@@ -4,10 +4,9 @@
 #pragma once
 
 #include <QString>
-#include <string>
 
 #include "gui/framed_group.h"
-#include "gui/shown_value.h"
+#include "gui/rendered_revision.h"
 #include "text/number_format.h"
 #include "view/window_model.h"
 
@@ -29,7 +28,6 @@ class AlarmPane : public FramedGroup {
   QLabel* Summary() const { return summary_; }
   QLabel* LimitsWarning() const { return limitsWarning_; }
   QTableView* Table() const { return table_; }
-  const AlarmTableModel& Rows() const { return *rows_; }
 
  signals:
   // A double click on the alarm of row.
@@ -47,8 +45,7 @@ class AlarmPane : public FramedGroup {
   QTableView* table_ = nullptr;
   AlarmTableModel* rows_ = nullptr;
   QString report_;  // what reading limits.ini reported
-  ShownValue<std::string> shownSummary_;
-  ShownValue<std::string> shownReport_;
+  RenderedRevision rendered_;
 };
 
 }  // namespace morvik::gui

@@ -11,10 +11,9 @@ namespace morvik::gui {
 
 namespace {
 
-int RowsOf(const AlarmList* list) {
+int RowsOf(const RowSource<Alarm>* list) {
   if (list == nullptr) return 0;
-  return static_cast<int>(
-      std::min<std::size_t>(list->Alarms().size(), std::numeric_limits<int>::max()));
+  return static_cast<int>(std::min<std::int64_t>(list->Count(), std::numeric_limits<int>::max()));
 }
 
 Rgb ColourOf(AlarmLevel level) {
@@ -27,24 +26,19 @@ AlarmTableModel::AlarmTableModel(const NumberFormat& format, QObject* parent)
     : QAbstractTableModel(parent), format_(format) {}
 
 void AlarmTableModel::Show(const AlarmsView& alarms) {
-  if (anyShown_ && alarms.list == list_ && alarms.changes == changes_) return;
-  const int rows = RowsOf(alarms.list);
-  // The list counts each of its changes: a single change since the rows were shown that took new
-  // records is an update, which adds alarms and lets the open episodes grow but touches no other
-  // alarm. A load or a reload of the limits clears the list first, which is a change of its own.
-  const bool update = anyShown_ && alarms.list != nullptr && alarms.list == list_ &&
-                      alarms.changes == changes_ + 1 &&
-                      alarms.list->RecordsTaken() > recordsTaken_ && rows >= rows_;
-  changes_ = alarms.changes;
-  anyShown_ = true;
-  if (!update) {
+  const bool sameList = alarms.rows == list_ && starts_ == alarms.starts;
+  if (!rendered_.Moved(alarms.rows != nullptr ? alarms.rows->Revision() : 0) && sameList) return;
+  const int rows = RowsOf(alarms.rows);
+  // Between two starts of the list its alarms are only added at its end and its open episodes
+  // grow: only those rows change.
+  if (!sameList || alarms.rows == nullptr || rows < rows_) {
     beginResetModel();
-    list_ = alarms.list;
+    list_ = alarms.rows;
+    starts_ = alarms.starts;
     rows_ = rows;
     endResetModel();
-    recordsTaken_ = list_ != nullptr ? list_->RecordsTaken() : 0;
     openRows_.clear();
-    FindOpenRows(0);
+    FindOpenRows(0, alarms.recordsTaken);
     return;
   }
   for (const int row : openRows_) emit dataChanged(index(row, 0), index(row, kColumnCount - 1));
@@ -54,27 +48,20 @@ void AlarmTableModel::Show(const AlarmsView& alarms) {
     rows_ = rows;
     endInsertRows();
   }
-  recordsTaken_ = list_->RecordsTaken();
-  const std::vector<Alarm>& list = list_->Alarms();
-  std::erase_if(openRows_,
-                [&](int row) { return list[static_cast<std::size_t>(row)].last != recordsTaken_; });
-  FindOpenRows(static_cast<std::size_t>(shownBefore));
+  // The open rows as they are now: those that went on to the last record taken stay open.
+  std::erase_if(openRows_, [&](int row) { return list_->Row(row).last != alarms.recordsTaken; });
+  FindOpenRows(shownBefore, alarms.recordsTaken);
 }
 
-void AlarmTableModel::FindOpenRows(std::size_t from) {
-  if (list_ == nullptr) return;
-  const std::vector<Alarm>& list = list_->Alarms();
-  for (std::size_t row = from; row < static_cast<std::size_t>(rows_); ++row) {
-    if (list[row].last == recordsTaken_) openRows_.push_back(static_cast<int>(row));
+void AlarmTableModel::FindOpenRows(int from, std::int64_t recordsTaken) {
+  for (int row = from; row < rows_; ++row) {
+    if (list_->Row(row).last == recordsTaken) openRows_.push_back(row);
   }
 }
 
-const Alarm* AlarmTableModel::AlarmAt(int row) const {
-  if (list_ == nullptr || row < 0 || row >= rows_ ||
-      static_cast<std::size_t>(row) >= list_->Alarms().size()) {
-    return nullptr;
-  }
-  return &list_->Alarms()[static_cast<std::size_t>(row)];
+std::optional<Alarm> AlarmTableModel::AlarmAt(int row) const {
+  if (list_ == nullptr || row < 0 || row >= rows_ || row >= list_->Count()) return std::nullopt;
+  return list_->Row(row);
 }
 
 int AlarmTableModel::rowCount(const QModelIndex& parent) const {
@@ -86,8 +73,8 @@ int AlarmTableModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant AlarmTableModel::data(const QModelIndex& index, int role) const {
-  const Alarm* alarm = AlarmAt(index.row());
-  if (alarm == nullptr) return {};
+  const std::optional<Alarm> alarm = AlarmAt(index.row());
+  if (!alarm) return {};
   switch (role) {
     case Qt::DisplayRole: {
       const AlarmLine line = AlarmLineOf(*alarm, format_);

@@ -6,9 +6,10 @@
 
 #include <QAbstractTableModel>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
-#include "limits/alarm_list.h"
+#include "gui/rendered_revision.h"
 #include "text/number_format.h"
 #include "view/window_model.h"
 
@@ -22,12 +23,10 @@ class AlarmTableModel : public QAbstractTableModel {
 
   explicit AlarmTableModel(const NumberFormat& format, QObject* parent = nullptr);
 
-  // Brings the rows up to the list: when it only took new records since the rows were shown,
-  // its new alarms are added and the episodes that may have grown are asked for again; otherwise
-  // every row is taken anew.
+  // Brings the rows up to the list once its rows' revision moved: while the list was not started
+  // over since the rows were shown, its new alarms are added and the episodes that may have grown
+  // are asked for again; otherwise every row is taken anew.
   void Show(const AlarmsView& alarms);
-  // The alarm of row; none for a row the list no longer holds.
-  const Alarm* AlarmAt(int row) const;
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -36,16 +35,17 @@ class AlarmTableModel : public QAbstractTableModel {
                       int role = Qt::DisplayRole) const override;
 
  private:
-  // The rows from index from on whose alarm reached the last record the list took: the episodes
-  // that the next records may go on.
-  void FindOpenRows(std::size_t from);
+  // The alarm of row; none for a row the list no longer holds.
+  std::optional<Alarm> AlarmAt(int row) const;
+  // Among the rows from index from on, those whose alarm reaches the last record the list took:
+  // the episodes that the next records may go on.
+  void FindOpenRows(int from, std::int64_t recordsTaken);
 
   NumberFormat format_;
-  const AlarmList* list_ = nullptr;
+  const RowSource<Alarm>* list_ = nullptr;
+  std::optional<std::uint64_t> starts_;  // of the list whose rows are shown
+  RenderedRevision rendered_;
   int rows_ = 0;
-  bool anyShown_ = false;
-  std::uint64_t changes_ = 0;
-  std::int64_t recordsTaken_ = 0;
   std::vector<int> openRows_;
 };
 

@@ -16,7 +16,7 @@ constexpr int kGroupGap = 6;
 BeaconTab::BeaconTab(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("BeaconTab"));
   beaconLog_ = new LineView(this);
-  beaconLog_->setObjectName(QStringLiteral("Text3"));
+  beaconLog_->setObjectName(QStringLiteral("BeaconLog"));
   beaconLog_->SetBackgroundColour(kBackgroundColour);
   for (const ChannelGroupPlan& plan : BeaconGroupPlans())
     groups_.push_back(new ChannelGroup(plan, this));

@@ -35,21 +35,34 @@ std::string_view GroupCaption(const ChannelGroupPlan& plan) {
   return kChannelTable[plan.columns.front().front()].group;
 }
 
+QString GroupObjectName(std::string_view caption) {
+  QString name;
+  bool wordBegins = true;
+  for (const QChar c : FromCore(caption)) {
+    if (!c.isLetterOrNumber()) {
+      wordBegins = true;
+      continue;
+    }
+    name += wordBegins ? c.toUpper() : c;
+    wordBegins = false;
+  }
+  return name + QStringLiteral("Group");
+}
+
 const std::vector<ChannelGroupPlan>& TelemetryGroupPlans() {
   static const std::vector<ChannelGroupPlan> plans{
-      {"Frame3",
-       {4, 6, 473, 102},
+      {{4, 6, 473, 102},
        {{0, 1, 2, 3, 4}},
        kOneColumn,
        {{0, 121}, {1, 321}, {2, 121}, {3, 121}, {4, 121}},
        false},
-      {"Frame4", {483, 6, 233, 102}, {{5, 6, 7, 16, 17}}, kOneColumn, {}},
-      {"Frame2", {4, 118, 712, 70}, {{8, 9, 10}, {11, 12, 13}, {14, 15}}, kThreeColumns, {}},
-      {"Frame9", {4, 198, 712, 54}, {{18, 28}, {32, 33}, {34, 35}}, kThreeColumns, {}},
-      {"Frame5", {4, 262, 234, 86}, {{22, 25, 29, 19}}, kOneColumn, {}},
-      {"Frame6", {243, 262, 234, 86}, {{23, 26, 30, 20}}, kOneColumn, {}},
-      {"Frame7", {482, 262, 234, 86}, {{24, 27, 31, 21}}, kOneColumn, {}},
-      {"Frame11", {4, 358, 712, 54}, {{39}, {36, 37}, {38}}, kThreeColumns, {}},
+      {{483, 6, 233, 102}, {{5, 6, 7, 16, 17}}, kOneColumn, {}},
+      {{4, 118, 712, 70}, {{8, 9, 10}, {11, 12, 13}, {14, 15}}, kThreeColumns, {}},
+      {{4, 198, 712, 54}, {{18, 28}, {32, 33}, {34, 35}}, kThreeColumns, {}},
+      {{4, 262, 234, 86}, {{22, 25, 29, 19}}, kOneColumn, {}},
+      {{243, 262, 234, 86}, {{23, 26, 30, 20}}, kOneColumn, {}},
+      {{482, 262, 234, 86}, {{24, 27, 31, 21}}, kOneColumn, {}},
+      {{4, 358, 712, 54}, {{39}, {36, 37}, {38}}, kThreeColumns, {}},
   };
   return plans;
 }
@@ -57,14 +70,14 @@ const std::vector<ChannelGroupPlan>& TelemetryGroupPlans() {
 const std::vector<ChannelGroupPlan>& BeaconGroupPlans() {
   // Placed by the tab below its log; only the sizes count here.
   static const std::vector<ChannelGroupPlan> plans{
-      {"Frame10", {4, 0, 712, 38}, {{42}, {43}, {44}}, kThreeColumns, {}},
-      {"Frame8", {4, 0, 712, 38}, {{40}, {41}}, {kThreeColumns[0], kThreeColumns[1]}, {}},
+      {{4, 0, 712, 38}, {{42}, {43}, {44}}, kThreeColumns, {}},
+      {{4, 0, 712, 38}, {{40}, {41}}, {kThreeColumns[0], kThreeColumns[1]}, {}},
   };
   return plans;
 }
 
 ChannelGroup::ChannelGroup(const ChannelGroupPlan& plan, QWidget* parent) : FramedGroup(parent) {
-  setObjectName(QLatin1String(plan.objectName));
+  setObjectName(GroupObjectName(GroupCaption(plan)));
   SetTitle(FromCore(GroupCaption(plan)));
   SetTitleFont(GroupCaptionFont());
   SetTitleColour(kGreyText);
@@ -79,7 +92,7 @@ ChannelGroup::ChannelGroup(const ChannelGroupPlan& plan, QWidget* parent) : Fram
       ChannelRow row;
 
       row.option = new QRadioButton(this);
-      row.option->setObjectName(Indexed("Option1", channel));
+      row.option->setObjectName(Indexed("ChannelOption", channel));
       row.option->setAutoExclusive(false);  // the core decides which options are set
       row.option->setFocusPolicy(Qt::TabFocus);
       row.option->setGeometry(left, top, kOptionSize, kRowHeight);
@@ -87,7 +100,7 @@ ChannelGroup::ChannelGroup(const ChannelGroupPlan& plan, QWidget* parent) : Fram
               [this, channel] { emit OptionClicked(channel); });
 
       row.name = new QLabel(this);
-      row.name->setObjectName(Indexed("Label1", channel));
+      row.name->setObjectName(Indexed("NameLabel", channel));
       row.name->setFont(rowFont);
       row.name->setGeometry(left + kNameLeft, top, kNameWidth, kRowHeight);
 
@@ -95,7 +108,7 @@ ChannelGroup::ChannelGroup(const ChannelGroupPlan& plan, QWidget* parent) : Fram
       const int valueWidth = wide == plan.valueWidths.end() ? kValueWidth : wide->second;
       const int valueLeft = left + kNameLeft + kNameWidth + kGap;
       row.value = new QLineEdit(this);
-      row.value->setObjectName(Indexed("Text1", channel));
+      row.value->setObjectName(Indexed("ValueBox", channel));
       row.value->setFont(rowFont);
       row.value->setReadOnly(true);
       row.value->setFocusPolicy(Qt::ClickFocus);
@@ -103,7 +116,7 @@ ChannelGroup::ChannelGroup(const ChannelGroupPlan& plan, QWidget* parent) : Fram
       row.value->setGeometry(valueLeft, top, valueWidth, kRowHeight);
 
       row.unit = new QLabel(this);
-      row.unit->setObjectName(Indexed("Label2", channel));
+      row.unit->setObjectName(Indexed("UnitLabel", channel));
       row.unit->setFont(rowFont);
       row.unit->setGeometry(valueLeft + valueWidth + kUnitGap, top, kUnitWidth, kRowHeight);
       row.unit->setVisible(plan.unitsVisible);
@@ -118,40 +131,28 @@ void ChannelRowsView::Add(const ChannelGroup& group) {
 }
 
 void ChannelRowsView::Render(const ChannelRows& model) {
+  const bool moved = rendered_.Moved(model.revision);
   for (std::size_t i = 0; i < rows_.size(); ++i) {
     const ChannelRow& row = rows_[i];
     if (row.option == nullptr) continue;
-    if (!anyShown_ || model.nameLabels[i] != shown_.nameLabels[i])
-      row.name->setText(FromCore(model.nameLabels[i]));
-    if (!anyShown_ || model.unitLabels[i] != shown_.unitLabels[i])
-      row.unit->setText(FromCore(model.unitLabels[i]));
-    const bool textColourChanged = model.valueTextColours[i] != shown_.valueTextColours[i];
-    if (!anyShown_ || textColourChanged) {
-      QPalette palette = row.value->palette();
-      palette.setColor(QPalette::Text, ToQColor(model.valueTextColours[i]));
-      row.value->setPalette(palette);
-    }
-    if (!anyShown_ || textColourChanged || model.valueBoxes[i] != shown_.valueBoxes[i] ||
-        model.valueTips[i] != shown_.valueTips[i]) {
-      // A value beyond a bound reads bold as well, so that its colour is seen at a glance.
-      QFont font = ChannelFont();
-      font.setBold(model.valueTextColours[i] != kValueText);
-      ShowFitted(*row.value, FromCore(model.valueBoxes[i]), font, true, CutAt::kEnd,
-                 FromCore(model.valueTips[i]));
-    }
-    if (!anyShown_ || model.valueBoxColours[i] != shown_.valueBoxColours[i]) {
-      QPalette palette = row.value->palette();
-      palette.setColor(QPalette::Base, ToQColor(model.valueBoxColours[i]));
-      row.value->setPalette(palette);
-    }
     // A click toggles the button by itself; the model says what it shows.
     if (row.option->isChecked() != model.channelOptions[i]) {
       const QSignalBlocker blocker(row.option);
       row.option->setChecked(model.channelOptions[i]);
     }
+    if (!moved) continue;
+    row.name->setText(FromCore(model.nameLabels[i]));
+    row.unit->setText(FromCore(model.unitLabels[i]));
+    QPalette palette = row.value->palette();
+    palette.setColor(QPalette::Text, ToQColor(model.valueTextColours[i]));
+    palette.setColor(QPalette::Base, ToQColor(model.valueBoxColours[i]));
+    if (palette != row.value->palette()) row.value->setPalette(palette);
+    // A value beyond a bound reads bold as well, so that its colour is seen at a glance.
+    QFont font = ChannelFont();
+    font.setBold(model.valueTextColours[i] != kValueText);
+    ShowFitted(*row.value, FromCore(model.valueBoxes[i]), font, true, CutAt::kEnd,
+               FromCore(model.valueTips[i]));
   }
-  shown_ = model;
-  anyShown_ = true;
 }
 
 }  // namespace morvik::gui

@@ -1,10 +1,12 @@
 // A framed group of channel rows. Every row reads, left to right: the channel's option button
 // (ChannelOption, no visible caption), its name (NameLabel), its value (ValueBox, read-only) and
 // its unit (UnitLabel); rows are 16 pixels apart and the columns of a group stand side by side.
-// Object names follow the control arrays: Option1(i), Label1(i), Text1(i), Label2(i).
+// The widgets are named by their roles and channels: ChannelOption(i), NameLabel(i), ValueBox(i),
+// UnitLabel(i); a group by its caption ("Mem / CDH / Thermal": MemCDHThermalGroup).
 #pragma once
 
 #include <QRect>
+#include <QString>
 #include <array>
 #include <map>
 #include <string>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "gui/framed_group.h"
+#include "gui/rendered_revision.h"
 #include "view/window_model.h"
 
 class QLabel;
@@ -28,7 +31,6 @@ struct ChannelRow {
 };
 
 struct ChannelGroupPlan {
-  const char* objectName;
   QRect geometry;                         // in the tab page
   std::vector<std::vector<int>> columns;  // the channels of each column, top to bottom
   std::vector<int> columnLeft;            // where each column begins
@@ -38,6 +40,8 @@ struct ChannelGroupPlan {
 
 // A group's caption: the display group of its channels in the channel table.
 std::string_view GroupCaption(const ChannelGroupPlan& plan);
+// The group's object name: the words of its caption run together, then "Group".
+QString GroupObjectName(std::string_view caption);
 
 // The groups of the "Telemetry" tab and of the "ASCII beacon" tab.
 const std::vector<ChannelGroupPlan>& TelemetryGroupPlans();
@@ -69,13 +73,13 @@ class ChannelGroup : public FramedGroup {
 class ChannelRowsView {
  public:
   void Add(const ChannelGroup& group);
-  const ChannelRow& Row(int channel) const { return rows_[static_cast<std::size_t>(channel)]; }
+  // The labels, values and colours once the rows' revision moved; the options always, since a
+  // click sets an option by itself.
   void Render(const ChannelRows& model);
 
  private:
   std::array<ChannelRow, kChannelCount> rows_;
-  ChannelRows shown_;
-  bool anyShown_ = false;
+  RenderedRevision rendered_;
 };
 
 }  // namespace morvik::gui

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "limits/channel_limits.h"
+#include "view/chart_model.h"
 
 namespace morvik::gui {
 

@@ -22,17 +22,13 @@ struct GuiOptions {
                                             "\"Connect to TNC...\" does: kiss-tcp://HOST:PORT, "
                                             "agw://HOST:PORT or kiss-serial:DEVICE?baud=N."),
                              QStringLiteral("URL")};
-  QCommandLineOption screenshots{QStringLiteral("screenshots"), QString(), QStringLiteral("DIR")};
-
-  GuiOptions() { screenshots.setFlags(QCommandLineOption::HiddenFromHelp); }
 };
 
 void Describe(QCommandLineParser& parser, const GuiOptions& options) {
   parser.setApplicationDescription(
       QStringLiteral("The Morvik-1 telemetry decoder: decodes, shows, charts and exports the "
                      "satellite's recordings and live frames."));
-  parser.addOptions(
-      {options.help, options.version, options.home, options.connect, options.screenshots});
+  parser.addOptions({options.help, options.version, options.home, options.connect});
   parser.addPositionalArgument(QStringLiteral("FILE"),
                                QStringLiteral("KISS captures, SatNOGS CSV exports or Continuum "
                                               "files, told apart by their content and loaded as "
@@ -55,7 +51,6 @@ GuiCommandLine ParseGuiCommandLine(const QStringList& arguments) {
   line.version = parser.isSet(options.version);
   if (parser.isSet(options.home)) line.home = ToCorePath(parser.value(options.home));
   if (parser.isSet(options.connect)) line.connect = ToCore(parser.value(options.connect));
-  if (parser.isSet(options.screenshots)) line.screenshotFolder = parser.value(options.screenshots);
   line.files = parser.positionalArguments();
   return line;
 }

@@ -1,7 +1,5 @@
 // The command line of morvik-decoder: [--home DIR] [--connect URL] [FILE...], with --help and
-// --version. A hidden option --screenshots DIR saves a picture of each tab, of the channel chart's
-// drawings, of the files' preview and of the limits after loading the files, or with --connect a
-// picture of the window during the live pass, then ends the program.
+// --version.
 #pragma once
 
 #include <QString>
@@ -13,7 +11,6 @@ namespace morvik::gui {
 
 struct GuiCommandLine {
   std::optional<std::string> home;
-  std::optional<QString> screenshotFolder;
   std::optional<std::string> connect;  // the URL of a live link
   QStringList files;
   bool help = false;

@@ -13,7 +13,7 @@
 #include <variant>
 
 #include "gui/qt_text.h"
-#include "link/link_url.h"
+#include "text/link_url.h"
 
 namespace morvik::gui {
 

@@ -19,10 +19,10 @@ constexpr int kDumpHeaderLines = 2;
 DumpTab::DumpTab(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("DumpTab"));
   badLines_ = new QLabel(this);
-  badLines_->setObjectName(QStringLiteral("Label7"));
+  badLines_->setObjectName(QStringLiteral("BadLinesLabel"));
   badLines_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   dump_ = new LineView(this);
-  dump_->setObjectName(QStringLiteral("Text7"));
+  dump_->setObjectName(QStringLiteral("TelemetryDump"));
   dump_->setFont(MonospaceFont());
   dump_->SetBackgroundColour(Qt::white);
   // The ruler and its underline name the columns of every line below them.
@@ -37,8 +37,10 @@ void DumpTab::resizeEvent(QResizeEvent* event) {
   dump_->setGeometry(kMargin, top, width, height() - top - kMargin);
 }
 
-void DumpTab::RenderBadLines(const std::string& badLinesLabel) {
-  if (shownBadLines_.Changed(badLinesLabel)) badLines_->setText(FromCore(badLinesLabel));
+void DumpTab::Render(const DumpView& dump) {
+  // The dump's lines follow their own revision; the label the part's.
+  dump_->Render();
+  if (rendered_.Moved(dump.revision)) badLines_->setText(FromCore(dump.badLinesLabel));
 }
 
 }  // namespace morvik::gui

@@ -3,9 +3,9 @@
 #pragma once
 
 #include <QWidget>
-#include <string>
 
-#include "gui/shown_value.h"
+#include "gui/rendered_revision.h"
+#include "view/window_model.h"
 
 class QLabel;
 
@@ -20,7 +20,7 @@ class DumpTab : public QWidget {
   explicit DumpTab(QWidget* parent = nullptr);
 
   LineView* TelemetryDump() const { return dump_; }
-  void RenderBadLines(const std::string& badLinesLabel);
+  void Render(const DumpView& dump);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -28,7 +28,7 @@ class DumpTab : public QWidget {
  private:
   LineView* dump_ = nullptr;    // TelemetryDump
   QLabel* badLines_ = nullptr;  // BadLinesLabel
-  ShownValue<std::string> shownBadLines_;
+  RenderedRevision rendered_;
 };
 
 }  // namespace morvik::gui

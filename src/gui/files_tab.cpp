@@ -28,22 +28,19 @@ constexpr int kMissingWidth = 96;
 constexpr int kLabelHeight = 16;
 
 struct BoxPlan {
-  int index;  // of the control arrays Label8 and Text8
+  const char* role;  // the box is named <role>Box, its caption <role>Label
   const char* caption;
   int width;  // 0: up to the right margin
+  std::string DownloadsView::*text;
 };
 
 constexpr std::array<BoxPlan, 5> kBoxes{{
-    {0, "image ID:", 80},
-    {3, "fragment size:", 80},
-    {4, "total size:", 80},
-    {5, "MD5 :", 160},
-    {6, "filename:", 0},
+    {"ImageId", "image ID:", 80, &DownloadsView::imageIdBox},
+    {"FragmentSize", "fragment size:", 80, &DownloadsView::fragmentSizeBox},
+    {"TotalSize", "total size:", 80, &DownloadsView::totalSizeBox},
+    {"Md5", "MD5 :", 160, &DownloadsView::md5Box},
+    {"FileName", "filename:", 0, &DownloadsView::fileNameBox},
 }};
-
-const FileCatalogue* CatalogueOf(const DownloadsView* downloads) {
-  return downloads != nullptr ? downloads->fileCatalogue : nullptr;
-}
 
 // A list that makes only the rows it shows, all of one height.
 QListView* ListView(const QString& name, TextListModel* rows, QWidget* parent) {
@@ -56,28 +53,22 @@ QListView* ListView(const QString& name, TextListModel* rows, QWidget* parent) {
 
 }  // namespace
 
-QString ShownFragmentMap(const std::string& map) {
-  QString text = FromCore(map);
-  text.replace(QChar(static_cast<unsigned char>(kPresentFragmentMark)), QChar(0x2588));
-  return text;
-}
-
 FilesTab::FilesTab(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("FilesTab"));
   for (std::size_t i = 0; i < kBoxes.size(); ++i) {
     captions_[i] = new QLabel(QLatin1String(kBoxes[i].caption), this);
-    captions_[i]->setObjectName(QStringLiteral("Label8(%1)").arg(kBoxes[i].index));
+    captions_[i]->setObjectName(QLatin1String(kBoxes[i].role) + QStringLiteral("Label"));
     boxes_[i] = new QLineEdit(this);
-    boxes_[i]->setObjectName(QStringLiteral("Text8(%1)").arg(kBoxes[i].index));
+    boxes_[i]->setObjectName(QLatin1String(kBoxes[i].role) + QStringLiteral("Box"));
     boxes_[i]->setReadOnly(true);
   }
 
   const QFont monospace = MonospaceFont();
   catalogueRows_ = new TextListModel(
-      {[this] { return CatalogueOf(downloads_) ? CatalogueOf(downloads_)->Entries().size() : 0; },
-       [this](std::size_t row) { return CatalogueLine(CatalogueOf(downloads_)->Entries()[row]); }},
+      {[this] { return downloads_ != nullptr ? downloads_->catalogue->Count() : 0; },
+       [this](std::int64_t row) { return downloads_->catalogue->Row(row).line; }},
       this);
-  catalogue_ = ListView(QStringLiteral("List2"), catalogueRows_, this);
+  catalogue_ = ListView(QStringLiteral("FileCatalogue"), catalogueRows_, this);
   catalogue_->setFont(monospace);
   catalogue_->setToolTip(
       QStringLiteral("click an entry to preview its file, double-click it to reassemble the file"));
@@ -89,7 +80,7 @@ FilesTab::FilesTab(QWidget* parent) : QWidget(parent) {
           [this](const QModelIndex& index) { emit CatalogueEntryOpened(index.row()); });
 
   fragmentMap_ = new FragmentMapView(this);
-  fragmentMap_->setObjectName(QStringLiteral("text9"));
+  fragmentMap_->setObjectName(QStringLiteral("FragmentMap"));
   fragmentMap_->setReadOnly(true);
   fragmentMap_->setFont(monospace);
   fragmentMap_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -101,19 +92,19 @@ FilesTab::FilesTab(QWidget* parent) : QWidget(parent) {
   fragmentMap_->setPalette(grey);
 
   missingRows_ = new TextListModel(
-      {[this] { return downloads_ != nullptr ? downloads_->missingFragments.Size() : 0; },
-       [this](std::size_t row) { return downloads_->missingFragments.EntryText(row); }},
+      {[this] { return downloads_ != nullptr ? downloads_->missingFragments->Count() : 0; },
+       [this](std::int64_t row) { return downloads_->missingFragments->Row(row); }},
       this);
-  missing_ = ListView(QStringLiteral("List6"), missingRows_, this);
+  missing_ = ListView(QStringLiteral("MissingFragments"), missingRows_, this);
 
   reassembled_ = new QLabel(this);
   reassembled_->setObjectName(QStringLiteral("ReassembledFileLabel"));
   reassembled_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
   sizeCheck_ = new QLabel(this);
-  sizeCheck_->setObjectName(QStringLiteral("Label4"));
+  sizeCheck_->setObjectName(QStringLiteral("SizeCheckLabel"));
   segmentCount_ = new QLabel(this);
-  segmentCount_->setObjectName(QStringLiteral("Label3"));
+  segmentCount_->setObjectName(QStringLiteral("SegmentCountLabel"));
   segmentCount_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
   preview_ = new PreviewPane(this);
@@ -158,45 +149,36 @@ void FilesTab::ShowReassembledFile() {
 
 void FilesTab::MarkChosenEntry() {
   // The list marks the entry the preview shows, also once a load has listed the entries anew.
-  const std::optional<FileId> id = ParseFileId(downloads_->preview.fileId);
-  const FileCatalogue* catalogue = CatalogueOf(downloads_);
-  const std::optional<std::size_t> row =
-      id && catalogue != nullptr ? catalogue->IndexOf(*id) : std::nullopt;
-  if (!row || catalogue_->currentIndex().row() == static_cast<int>(*row)) return;
+  const std::optional<std::int64_t> row = downloads_->chosenRow;
+  if (!row || catalogue_->currentIndex().row() == *row) return;
   markingChosen_ = true;
   catalogue_->setCurrentIndex(catalogueRows_->index(static_cast<int>(*row)));
   markingChosen_ = false;
 }
 
 void FilesTab::Render(const DownloadsView& downloads) {
-  const std::array<const std::string*, 5> texts{&downloads.imageIdBox, &downloads.fragmentSizeBox,
-                                                &downloads.totalSizeBox, &downloads.md5Box,
-                                                &downloads.fileNameBox};
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    if (shownBoxes_[i].Changed(*texts[i])) {
-      boxes_[i]->setText(FromCore(*texts[i]));
+  downloads_ = &downloads;
+  const bool catalogueMoved = renderedCatalogue_.Moved(downloads.catalogue->Revision());
+  if (catalogueMoved) catalogueRows_->Reset();
+  if (rendered_.Moved(downloads.revision)) {
+    for (std::size_t i = 0; i < kBoxes.size(); ++i) {
+      const QString text = FromCore(downloads.*kBoxes[i].text);
+      if (boxes_[i]->text() == text) continue;
+      boxes_[i]->setText(text);
       boxes_[i]->setCursorPosition(0);
     }
-  }
-
-  downloads_ = &downloads;
-  const bool catalogueChanged = shownCatalogue_.Changed(downloads.catalogueChanges);
-  if (catalogueChanged) catalogueRows_->Reset();
-  if (shownChosen_.Changed(downloads.preview.fileId) || catalogueChanged) MarkChosenEntry();
-
-  if (shownMap_.Changed(downloads.fragmentMap))
-    fragmentMap_->setPlainText(ShownFragmentMap(downloads.fragmentMap));
-  if (shownMissing_.Changed(downloads.missingFragments)) missingRows_->Reset();
-  if (shownReassembled_.Changed(downloads.reassembledFile)) {
+    MarkChosenEntry();
+    fragmentMap_->ShowMap(downloads.fragmentMap);
     const QString path = FromCorePath(downloads.reassembledFile);
     reassembledText_ = path.isEmpty() ? QString() : QStringLiteral("reassembled into ") + path;
     ShowReassembledFile();
-  }
-  if (shownSizeCheck_.Changed(downloads.sizeCheckLabel))
     sizeCheck_->setText(FromCore(downloads.sizeCheckLabel));
-  if (shownSegmentCount_.Changed(downloads.segmentCountLabel))
     segmentCount_->setText(FromCore(downloads.segmentCountLabel));
-  preview_->Render(downloads.preview, downloads.fileCatalogue);
+  } else if (catalogueMoved) {
+    MarkChosenEntry();
+  }
+  if (renderedMissing_.Moved(downloads.missingFragments->Revision())) missingRows_->Reset();
+  preview_->Render(downloads.preview);
 }
 
 }  // namespace morvik::gui

@@ -5,25 +5,19 @@
 
 #include <QWidget>
 #include <array>
-#include <cstdint>
-#include <string>
-#include <vector>
 
-#include "gui/shown_value.h"
+#include "gui/rendered_revision.h"
 #include "view/window_model.h"
 
 class QLabel;
 class QLineEdit;
 class QListView;
-class QPlainTextEdit;
 
 namespace morvik::gui {
 
+class FragmentMapView;
 class PreviewPane;
 class TextListModel;
-
-// FragmentMap as shown: a present fragment as a full block (U+2588).
-QString ShownFragmentMap(const std::string& map);
 
 class FilesTab : public QWidget {
   Q_OBJECT
@@ -34,10 +28,11 @@ class FilesTab : public QWidget {
 
   explicit FilesTab(QWidget* parent = nullptr);
 
+  // The boxes, lists and labels once the tab's revision moved, the catalogue once its rows'
+  // revision moved, the preview once its own revision moved.
   void Render(const DownloadsView& downloads);
 
   QListView* Catalogue() const { return catalogue_; }
-  QPlainTextEdit* FragmentMap() const { return fragmentMap_; }
   PreviewPane* Preview() const { return preview_; }
 
  signals:
@@ -55,7 +50,7 @@ class FilesTab : public QWidget {
   std::array<QLabel*, 5> captions_{};
   std::array<QLineEdit*, 5> boxes_{};  // ImageIdBox ... FileNameBox
   QListView* catalogue_ = nullptr;     // FileCatalogue
-  QPlainTextEdit* fragmentMap_ = nullptr;
+  FragmentMapView* fragmentMap_ = nullptr;
   QLabel* reassembled_ = nullptr;  // where the file opened last was written
   QString reassembledText_;
   QListView* missing_ = nullptr;    // MissingFragments
@@ -67,15 +62,9 @@ class FilesTab : public QWidget {
   TextListModel* missingRows_ = nullptr;
   const DownloadsView* downloads_ = nullptr;
   bool markingChosen_ = false;  // the list is brought to the preview's entry, not clicked
-
-  std::array<ShownValue<std::string>, 5> shownBoxes_;
-  ShownValue<std::uint64_t> shownCatalogue_;
-  ShownValue<std::string> shownChosen_;
-  ShownValue<std::string> shownMap_;
-  ShownValue<MissingFragments> shownMissing_;
-  ShownValue<std::string> shownReassembled_;
-  ShownValue<std::string> shownSizeCheck_;
-  ShownValue<std::string> shownSegmentCount_;
+  RenderedRevision rendered_;
+  RenderedRevision renderedCatalogue_;
+  RenderedRevision renderedMissing_;
 };
 
 }  // namespace morvik::gui

@@ -28,6 +28,11 @@ int TextRoom(const QLineEdit& box) {
 
 void ShowFitted(QLineEdit& box, const QString& text, const QFont& font, bool shrink, CutAt cut,
                 const QString& tooltip) {
+  // The box shows this very text whole already, in the font or in one shrunk from it: the same
+  // text fits the same room the same way, and is left as it is.
+  QFont unshrunk = box.font();
+  unshrunk.setPixelSize(PixelSize(font));
+  if (box.text() == text && box.toolTip() == tooltip && unshrunk == font) return;
   const int room = TextRoom(box);
   QFont shown = font;
   bool fits = QFontMetrics(shown).horizontalAdvance(text) <= room;

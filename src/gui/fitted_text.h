@@ -19,7 +19,8 @@ int TextRoom(const QLineEdit& box);
 
 // Shows text in box: in font when it fits, else in the largest smaller size that fits (when
 // shrinking is allowed), else cut with an ellipsis. The tooltip is the given one, after the whole
-// text on a line of its own when the text is cut.
+// text on a line of its own when the text is cut. A box of a fixed size that shows the text so
+// already is not touched.
 void ShowFitted(QLineEdit& box, const QString& text, const QFont& font, bool shrink, CutAt cut,
                 const QString& tooltip = {});
 

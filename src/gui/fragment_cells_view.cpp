@@ -6,9 +6,8 @@
 #include <QToolTip>
 #include <algorithm>
 
-#include "downloads/check_lists.h"
-#include "downloads/fragment_frame.h"
 #include "gui/fragment_map_view.h"
+#include "gui/qt_text.h"
 #include "gui/window_style.h"
 
 namespace morvik::gui {
@@ -24,20 +23,13 @@ FragmentCellsView::FragmentCellsView(QWidget* parent) : QWidget(parent) {
   setMouseTracking(true);
 }
 
-void FragmentCellsView::ShowFragments(std::vector<bool> present, std::int64_t size) {
-  size_ = std::max<std::int64_t>(size, 0);
-  count_ = (size_ + kFragmentBytes - 1) / kFragmentBytes;
-  present.resize(static_cast<std::size_t>(std::min(count_, kFirstUnnumberedFragment)));
-  present_ = std::move(present);
+void FragmentCellsView::ShowCells(std::vector<FragmentCell> cells) {
+  cells_ = std::move(cells);
   update();
 }
 
-bool FragmentCellsView::HasUnnumberedCell() const {
-  return count_ > kFirstUnnumberedFragment;
-}
-
 int FragmentCellsView::CellCount() const {
-  return static_cast<int>(present_.size()) + (HasUnnumberedCell() ? 1 : 0);
+  return static_cast<int>(cells_.size());
 }
 
 int FragmentCellsView::CellSize() const {
@@ -71,13 +63,12 @@ std::optional<int> FragmentCellsView::CellAt(QPoint point) const {
 }
 
 bool FragmentCellsView::CellPresent(int cell) const {
-  return cell >= 0 && cell < static_cast<int>(present_.size()) &&
-         present_[static_cast<std::size_t>(cell)];
+  return cell >= 0 && cell < CellCount() && cells_[static_cast<std::size_t>(cell)].present;
 }
 
 QString FragmentCellsView::CellTip(int cell) const {
-  if (cell >= static_cast<int>(present_.size())) return UnnumberedFragmentsTip();
-  return FragmentTip(cell, CellPresent(cell), size_);
+  if (cell < 0 || cell >= CellCount()) return {};
+  return FromCore(cells_[static_cast<std::size_t>(cell)].tip);
 }
 
 bool FragmentCellsView::event(QEvent* event) {
@@ -97,16 +88,15 @@ void FragmentCellsView::paintEvent(QPaintEvent*) {
   painter.fillRect(rect(), kBackgroundColour);
   // A gap of a pixel between cells while they are large enough to show it.
   const int gap = CellSize() > 4 ? 1 : 0;
+  painter.setPen(QPen(Qt::white, 1));
   for (int cell = 0; cell < CellCount(); ++cell) {
     const QRect box = CellRect(cell).adjusted(0, 0, -gap, -gap);
     painter.fillRect(box, CellPresent(cell) ? kPresentFragmentColour : kMissingFragmentColour);
-  }
-  if (HasUnnumberedCell()) {
-    // The cell that stands for the rest carries FragmentMap's "+".
-    const QRect box = CellRect(CellCount() - 1).adjusted(0, 0, -gap, -gap);
-    painter.setPen(QPen(Qt::white, 1));
-    painter.drawLine(box.left() + 1, box.center().y(), box.right() - 1, box.center().y());
-    painter.drawLine(box.center().x(), box.top() + 1, box.center().x(), box.bottom() - 1);
+    if (cells_[static_cast<std::size_t>(cell)].unnumbered) {
+      // The cell that stands for the rest carries FragmentMap's "+".
+      painter.drawLine(box.left() + 1, box.center().y(), box.right() - 1, box.center().y());
+      painter.drawLine(box.center().x(), box.top() + 1, box.center().x(), box.bottom() - 1);
+    }
   }
 }
 

@@ -1,14 +1,15 @@
 // The chosen file's fragments as a picture: one cell per fragment, present green and missing red
-// as in FragmentMap, the first kFirstUnnumberedFragment of them and then one cell for all the
-// fragments whose numbers cannot arrive. The cells are as large as the view lets them be; hovering
-// a cell names its fragment and bytes, and a click on a missing cell tells it.
+// as in FragmentMap, and a cell with a "+" for all the fragments whose numbers cannot arrive. The
+// cells are as large as the view lets them be; hovering a cell shows its tip (its fragment and
+// bytes), and a click on a missing cell tells it.
 #pragma once
 
 #include <QString>
 #include <QWidget>
-#include <cstdint>
 #include <optional>
 #include <vector>
+
+#include "view/preview_source.h"
 
 namespace morvik::gui {
 
@@ -18,9 +19,8 @@ class FragmentCellsView : public QWidget {
  public:
   explicit FragmentCellsView(QWidget* parent = nullptr);
 
-  // present: whether each fragment below kFirstUnnumberedFragment has arrived; size: the file's
-  // announced size, which gives its fragments, all of them, and where the last one ends.
-  void ShowFragments(std::vector<bool> present, std::int64_t size);
+  // The cells as the preview's source gives them, in order.
+  void ShowCells(std::vector<FragmentCell> cells);
 
   int CellCount() const;
   // The cell's place in the view; the cells fill the view's rows from the top left.
@@ -42,11 +42,8 @@ class FragmentCellsView : public QWidget {
  private:
   int CellSize() const;
   int Columns() const;
-  bool HasUnnumberedCell() const;
 
-  std::vector<bool> present_;
-  std::int64_t count_ = 0;
-  std::int64_t size_ = 0;
+  std::vector<FragmentCell> cells_;
 };
 
 }  // namespace morvik::gui

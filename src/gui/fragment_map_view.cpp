@@ -4,12 +4,11 @@
 #include <QSyntaxHighlighter>
 #include <QTextCursor>
 #include <QToolTip>
-#include <algorithm>
+#include <optional>
 
-#include "downloads/check_lists.h"
-#include "downloads/fragment_frame.h"
+#include "gui/qt_text.h"
 #include "gui/window_style.h"
-#include "view/window_model.h"
+#include "view/downloads_view.h"
 
 namespace morvik::gui {
 
@@ -42,32 +41,21 @@ class FragmentMarkColours final : public QSyntaxHighlighter {
 
 }  // namespace
 
-QString FragmentTip(qint64 fragment, bool present, qint64 fileSize) {
-  const qint64 first = fragment * kFragmentBytes;
-  const qint64 last = first + kFragmentBytes - 1;
-  return QStringLiteral("fragment %1, bytes %2-%3, %4")
-      .arg(fragment)
-      .arg(first)
-      .arg(fileSize > first ? std::min(last, fileSize - 1) : last)
-      .arg(present ? QStringLiteral("present") : QStringLiteral("missing"));
-}
-
-QString UnnumberedFragmentsTip() {
-  return QStringLiteral("fragments %1 and on: their numbers cannot arrive")
-      .arg(kFirstUnnumberedFragment);
-}
-
-std::optional<QString> FragmentMarkTip(const QString& map, int index) {
-  if (index < 0 || index >= map.size()) return std::nullopt;
-  const QChar mark = map[index];
-  if (mark == QLatin1Char(kUnnumberedFragmentsMark)) return UnnumberedFragmentsTip();
-  if (mark != kShownPresent && mark != QLatin1Char('.')) return std::nullopt;
-  return FragmentTip(index, mark == kShownPresent);
+QString ShownFragmentMap(const std::string& map) {
+  QString text = FromCore(map);
+  text.replace(QChar(static_cast<unsigned char>(kPresentFragmentMark)), kShownPresent);
+  return text;
 }
 
 FragmentMapView::FragmentMapView(QWidget* parent) : QPlainTextEdit(parent) {
   new FragmentMarkColours(document());
   setMouseTracking(true);
+}
+
+void FragmentMapView::ShowMap(const std::string& map) {
+  map_ = &map;
+  const QString shown = ShownFragmentMap(map);
+  if (shown != toPlainText()) setPlainText(shown);
 }
 
 bool FragmentMapView::viewportEvent(QEvent* event) {
@@ -77,9 +65,11 @@ bool FragmentMapView::viewportEvent(QEvent* event) {
   // The cursor stands between two marks: the mark under the pointer is the one it passed.
   int index = cursor.position();
   if (cursorRect(cursor).center().x() > help->pos().x()) --index;
-  const std::optional<QString> tip = FragmentMarkTip(toPlainText(), index);
+  const std::optional<std::string> tip =
+      map_ != nullptr && index >= 0 ? FragmentMarkTip(*map_, static_cast<std::size_t>(index))
+                                    : std::nullopt;
   if (tip) {
-    QToolTip::showText(help->globalPos(), *tip, viewport());
+    QToolTip::showText(help->globalPos(), FromCore(*tip), viewport());
   } else {
     QToolTip::hideText();
     event->ignore();

@@ -5,21 +5,15 @@
 #include <QColor>
 #include <QPlainTextEdit>
 #include <QString>
-#include <optional>
+#include <string>
 
 namespace morvik::gui {
 
 inline const QColor kPresentFragmentColour(0, 150, 60);
 inline const QColor kMissingFragmentColour(215, 40, 40);
 
-// "fragment 3, bytes 576-767, missing"
-QString FragmentTip(qint64 fragment, bool present, qint64 fileSize = -1);
-// What stands for the fragments whose numbers cannot arrive.
-QString UnnumberedFragmentsTip();
-
-// The tooltip of the mark at position index of the map text: "fragment 3, bytes 576-767,
-// missing"; none where no fragment stands.
-std::optional<QString> FragmentMarkTip(const QString& map, int index);
+// FragmentMap as shown, one character per mark: a present fragment as a full block (U+2588).
+QString ShownFragmentMap(const std::string& map);
 
 class FragmentMapView : public QPlainTextEdit {
   Q_OBJECT
@@ -27,8 +21,15 @@ class FragmentMapView : public QPlainTextEdit {
  public:
   explicit FragmentMapView(QWidget* parent = nullptr);
 
+  // The window model's map, which lives as long as the view shows it; the text is set again only
+  // when it differs from the one shown, so that the view keeps its place.
+  void ShowMap(const std::string& map);
+
  protected:
   bool viewportEvent(QEvent* event) override;
+
+ private:
+  const std::string* map_ = nullptr;
 };
 
 }  // namespace morvik::gui

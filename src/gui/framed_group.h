@@ -18,7 +18,6 @@ class FramedGroup : public QWidget {
   void SetTitle(const QString& title);
   const QString& Title() const { return title_; }
   void SetTitleFont(const QFont& font);
-  const QFont& TitleFont() const { return titleFont_; }
   void SetTitleColour(const QColor& colour);
   const QColor& TitleColour() const { return titleColour_; }
 

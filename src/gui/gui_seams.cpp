@@ -80,15 +80,6 @@ FileChoice QtFileDialogs::ChooseFiles(const OpenDialogSettings& settings) {
   return choice;
 }
 
-FileChoice AnsweringFileDialogs::ChooseFiles(const OpenDialogSettings& settings) {
-  if (answers_.empty()) return user_.ChooseFiles(settings);
-  FileChoice choice{FileChoice::Outcome::kChosen, std::move(answers_.front())};
-  answers_.pop_front();
-  if (choice.paths.empty()) choice.outcome = FileChoice::Outcome::kCancelled;
-  if (!settings.multipleSelection && choice.paths.size() > 1) choice.paths.resize(1);
-  return choice;
-}
-
 void ThrottledEventPump::LetPendingEventsRun() {
   if (clock_.isValid() && clock_.elapsed() < kIntervalMs) return;
   if (render_) render_();

@@ -1,15 +1,11 @@
-// The core's seams as the window provides them: Qt message boxes and file dialogs, dialogs that
-// can be answered in advance (for dropped files and the command line), and the event pump that
-// keeps the window alive during long commands.
+// The core's seams as the window provides them: Qt message boxes and file dialogs, and the event
+// pump that keeps the window alive during long commands.
 #pragma once
 
 #include <QElapsedTimer>
 #include <QStringList>
-#include <deque>
 #include <functional>
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "seams/event_pump.h"
 #include "seams/file_dialogs.h"
@@ -30,19 +26,6 @@ QStringList QtNameFilters(std::string_view filter);
 class QtFileDialogs final : public FileDialogs {
  public:
   FileChoice ChooseFiles(const OpenDialogSettings& settings) override;
-};
-
-// Answers the next dialogs with given files; once the answers are used up, asks the user through
-// the dialogs it wraps.
-class AnsweringFileDialogs final : public FileDialogs {
- public:
-  explicit AnsweringFileDialogs(FileDialogs& user) : user_(user) {}
-  void AnswerNext(std::vector<std::string> paths) { answers_.push_back(std::move(paths)); }
-  FileChoice ChooseFiles(const OpenDialogSettings& settings) override;
-
- private:
-  FileDialogs& user_;
-  std::deque<std::vector<std::string>> answers_;
 };
 
 // Lets pending window events run at most once per interval, after bringing the window up to

@@ -24,18 +24,13 @@ LineView::LineView(QWidget* parent) : QAbstractScrollArea(parent) {
   setFocusPolicy(Qt::StrongFocus);
 }
 
-void LineView::SetSource(Source source) {
-  source_ = std::move(source);
+void LineView::SetSource(const TextSource* source) {
+  source_ = source;
+  rendered_ = {};
   lineCount_ = 0;
   size_ = 0;
   widestLine_ = 0;
-  UpdateScrollBars();
-  viewport()->update();
-}
-
-void LineView::SetTextColour(const QColor& colour) {
-  textColour_ = colour;
-  viewport()->update();
+  Render();
 }
 
 void LineView::SetBackgroundColour(const QColor& colour) {
@@ -51,8 +46,10 @@ void LineView::SetPinnedLines(int count) {
   viewport()->update();
 }
 
-void LineView::ContentChanged(std::int64_t lineCount, std::uint64_t size) {
-  if (lineCount == lineCount_ && size == size_) return;
+void LineView::Render() {
+  if (source_ == nullptr || !rendered_.Moved(source_->Revision())) return;
+  const std::int64_t lineCount = source_->Count();
+  const std::size_t size = source_->Size();
   const bool shrank = lineCount < lineCount_ || size < size_;
   lineCount_ = lineCount;
   size_ = size;
@@ -99,8 +96,8 @@ void LineView::UpdateScrollBars() {
 void LineView::paintEvent(QPaintEvent*) {
   QPainter painter(viewport());
   painter.setFont(font());
-  painter.setPen(textColour_);
-  if (!source_) return;
+  painter.setPen(Qt::black);
+  if (source_ == nullptr) return;
 
   const QFontMetrics metrics(font());
   const int lineHeight = LineHeight();
@@ -108,7 +105,7 @@ void LineView::paintEvent(QPaintEvent*) {
   int widest = widestLine_;
   int baseline = kMargin + metrics.ascent();
   auto paintLine = [&](std::int64_t i) {
-    const QString text = FromCore(source_(i));
+    const QString text = FromCore(source_->Row(i));
     painter.drawText(left, baseline, text);
     widest = std::max(widest, metrics.horizontalAdvance(text));
     baseline += lineHeight;
@@ -119,7 +116,7 @@ void LineView::paintEvent(QPaintEvent*) {
   if (pinned > 0) {
     painter.setPen(palette().color(QPalette::Mid));
     painter.drawLine(0, pinnedBottom, viewport()->width(), pinnedBottom);
-    painter.setPen(textColour_);
+    painter.setPen(Qt::black);
     // The scrolled lines pass under the pinned ones, never over them.
     painter.setClipRect(0, pinnedBottom + 1, viewport()->width(), viewport()->height());
   }

@@ -8,8 +8,9 @@
 #include <QColor>
 #include <algorithm>
 #include <cstdint>
-#include <functional>
-#include <string>
+
+#include "gui/rendered_revision.h"
+#include "view/text_source.h"
 
 namespace morvik::gui {
 
@@ -17,20 +18,17 @@ class LineView : public QAbstractScrollArea {
   Q_OBJECT
 
  public:
-  // Line i (0-based) of the text: 8-bit text without its line end.
-  using Source = std::function<std::string(std::int64_t)>;
-
   explicit LineView(QWidget* parent = nullptr);
 
-  void SetSource(Source source);
-  void SetTextColour(const QColor& colour);
+  // The text shown, which lives as long as the view shows it.
+  void SetSource(const TextSource* source);
   void SetBackgroundColour(const QColor& colour);
   // The first lines (a ruler, a header) stay at the top while the others scroll under them.
   void SetPinnedLines(int count);
 
-  // The text changed: its line count and its size in bytes now. Repaints only when they changed;
-  // a text that shrank is shown from its top again.
-  void ContentChanged(std::int64_t lineCount, std::uint64_t size);
+  // Once the text's revision moved: its line count and size are taken again and the lines in
+  // sight painted anew; a text that shrank is shown from its top again.
+  void Render();
 
   std::int64_t LineCount() const { return lineCount_; }
   // The first line shown below the pinned ones.
@@ -48,10 +46,10 @@ class LineView : public QAbstractScrollArea {
   std::int64_t PinnedShown() const { return std::min<std::int64_t>(pinned_, lineCount_); }
   void UpdateScrollBars();
 
-  Source source_;
-  QColor textColour_{Qt::black};
+  const TextSource* source_ = nullptr;
+  RenderedRevision rendered_;
   std::int64_t lineCount_ = 0;
-  std::uint64_t size_ = 0;
+  std::size_t size_ = 0;
   int widestLine_ = 0;  // pixels
   int pinned_ = 0;
 };

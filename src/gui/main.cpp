@@ -1,12 +1,11 @@
 // morvik-decoder: the desktop window of the Morvik-1 telemetry decoder.
 #include <QApplication>
-#include <QDir>
 #include <QMessageBox>
 #include <QTimer>
 #include <clocale>
 #include <cstdio>
 
-#include "app/program_folder.h"
+#include "app/session.h"
 #include "gui/command_line.h"
 #include "gui/decoder_app.h"
 #include "gui/gui_seams.h"
@@ -85,28 +84,9 @@ int main(int argc, char** argv) {
   DecoderApp decoder(ProgramPaths{*folder}, SystemDecimalSeparator(), messages, dialogs);
   decoder.Window().show();
 
-  if (line.screenshotFolder && line.connect) {
+  if (!line.files.isEmpty() || line.connect) {
     QTimer::singleShot(0, &decoder.Window(), [&decoder, &line] {
-      const bool saved = decoder.SaveLiveScreenshot(
-          *line.connect, QDir(*line.screenshotFolder).filePath(QStringLiteral("live-pass.png")));
-      QCoreApplication::exit(saved ? 0 : 1);
-    });
-  } else if (line.screenshotFolder) {
-    QTimer::singleShot(0, &decoder.Window(), [&decoder, &line] {
-      decoder.Window().LoadFiles(line.files);
-      decoder.Window().OpenCatalogueEntry(0);  // the images/files tab with a file opened
-      const bool saved = decoder.SaveTabScreenshots(*line.screenshotFolder) &&
-                         decoder.SaveChannelChartScreenshots(*line.screenshotFolder) &&
-                         decoder.SavePreviewScreenshots(*line.screenshotFolder) &&
-                         decoder.SaveAboutScreenshot(
-                             QDir(*line.screenshotFolder).filePath(QStringLiteral("about.png"))) &&
-                         decoder.SaveLimitsScreenshot(
-                             QDir(*line.screenshotFolder).filePath(QStringLiteral("limits.png")));
-      QCoreApplication::exit(saved ? 0 : 1);
-    });
-  } else if (!line.files.isEmpty() || line.connect) {
-    QTimer::singleShot(0, &decoder.Window(), [&decoder, &line] {
-      decoder.Window().LoadFiles(line.files);
+      decoder.Window().OpenFiles(line.files);
       if (line.connect) decoder.Window().ConnectLink(*line.connect);
     });
   }

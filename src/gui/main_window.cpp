@@ -11,39 +11,33 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
-#include <limits>
+#include <string>
+#include <vector>
 
 #include "gui/about_box.h"
 #include "gui/alarm_pane.h"
 #include "gui/alarm_table_model.h"
 #include "gui/beacon_tab.h"
+#include "gui/bottom_row.h"
 #include "gui/chart_view.h"
 #include "gui/connect_dialog.h"
 #include "gui/dump_tab.h"
-#include "gui/file_loading.h"
 #include "gui/files_tab.h"
-#include "gui/fitted_text.h"
 #include "gui/framed_group.h"
 #include "gui/gui_seams.h"
 #include "gui/line_view.h"
 #include "gui/preview_pane.h"
 #include "gui/qt_text.h"
-#include "gui/record_counter_field.h"
-#include "gui/record_slider_bar.h"
 #include "gui/signal_tab.h"
 #include "gui/telemetry_tab.h"
 #include "gui/window_capture.h"
@@ -63,35 +57,11 @@ constexpr QRect kTabsRect(kLeft, 8, kWidth, 481);
 constexpr QRect kTimeSpanRect(kLeft + kWidth * 2 / 5, 490, kWidth - kWidth * 2 / 5, 16);
 constexpr QRect kChartGroupRect(kLeft, 508, kWidth, 281);
 constexpr int kBottomRowTop = 795;
-constexpr int kBottomRowHeight = 25;
-constexpr int kBottomTextTop = kBottomRowTop + 4;
-constexpr int kBottomTextHeight = 17;
-constexpr QRect kSnapshotRect(kLeft, kBottomRowTop, 33, kBottomRowHeight);
-constexpr QRect kStatusRect(46, kBottomTextTop, 489 + kGrowth, kBottomTextHeight);
-constexpr QRect kCounterRect(540 + kGrowth, kBottomTextTop, 97, kBottomTextHeight);
-constexpr QRect kSliderRect(650 + kGrowth, kBottomTextTop, 89, kBottomTextHeight);
-constexpr QRect kProgressRect(kLeft, 827, kWidth, 17);
-// The link's status line takes the progress bar's row while no load shows progress.
-constexpr QRect kLinkStatusRect = kProgressRect;
 // How often the window takes the frames a live link brought: the record view, charts, logs and
 // the images/files tab follow at most this often, never per frame.
 constexpr int kLinkFollowMilliseconds = 100;
 constexpr int kBarBoxWidth = 34;           // ChannelBarBox in the chart's lower right corner
 constexpr int kWindowFrameAllowance = 20;  // title bar and borders the window manager adds
-
-template <typename LineEdit = QLineEdit>
-LineEdit* BorderlessText(QWidget* parent, const char* name, const QColor& textColour) {
-  auto* text = new LineEdit(parent);
-  text->setObjectName(QLatin1String(name));
-  text->setReadOnly(true);
-  text->setFrame(false);
-  text->setFocusPolicy(Qt::ClickFocus);
-  QPalette palette = text->palette();
-  palette.setColor(QPalette::Base, kBackgroundColour);
-  palette.setColor(QPalette::Text, textColour);
-  text->setPalette(palette);
-  return text;
-}
 
 void ShowTicked(QCheckBox* box, bool ticked) {
   if (box->isChecked() == ticked) return;
@@ -99,31 +69,18 @@ void ShowTicked(QCheckBox* box, bool ticked) {
   box->setChecked(ticked);
 }
 
-// PgUp and PgDn move a hundredth of the records, at least ten.
-int SliderPage(int maximum) {
-  constexpr int kLeastPage = 10;
-  constexpr int kPagesPerRange = 100;
-  return std::max(kLeastPage, maximum / kPagesPerRange);
-}
-
-int ClampToInt(std::int64_t value) {
-  return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
-                                                   std::numeric_limits<int>::max()));
-}
-
 }  // namespace
 
-MainWindow::MainWindow(Session& session, AnsweringFileDialogs& dialogs, ThrottledEventPump& pump,
-                       MessageBoxes& messages)
-    : session_(session), dialogs_(dialogs), pump_(pump), messages_(messages) {
-  setObjectName(QStringLiteral("Form1"));
+MainWindow::MainWindow(Session& session, ThrottledEventPump& pump, MessageBoxes& messages)
+    : session_(session), pump_(pump), messages_(messages) {
+  setObjectName(QStringLiteral("MainWindow"));
   setWindowTitle(FromCore(kApplicationTitle));
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   setAcceptDrops(true);
   BuildMenus();
   BuildClientArea();
-  capture_ = std::make_unique<WidgetCapture>(*client_, *snapshotButton_);
+  capture_ = std::make_unique<WidgetCapture>(*client_, bottomRow_->SnapshotButton());
   linkTimer_ = new QTimer(this);
   linkTimer_->setInterval(kLinkFollowMilliseconds);
   connect(linkTimer_, &QTimer::timeout, this, [this] {
@@ -153,12 +110,13 @@ void MainWindow::BuildMenus() {
     return action;
   };
   addItem(file, "MenuFileOpen", "Open &Kiss File", QKeySequence(Qt::CTRL | Qt::Key_O),
-          [this] { Run([this] { session_.LoadKissFiles(); }); });
-  addItem(file, "MnuOpenServerLog", "Open &SatNOGS CSV",
+          [this] { Run([this] { session_.ChooseKissFiles(); }); });
+  addItem(file, "MnuOpenSatnogsCsv", "Open &SatNOGS CSV",
           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O),
-          [this] { Run([this] { session_.LoadSatnogsFiles(); }); });
-  addItem(file, "MnuOpenCont", "Open &Continuum file", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_O),
-          [this] { Run([this] { session_.ReadContinuumFile(); }); });
+          [this] { Run([this] { session_.ChooseSatnogsFiles(); }); });
+  addItem(file, "MnuOpenContinuumFile", "Open &Continuum file",
+          QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_O),
+          [this] { Run([this] { session_.ChooseContinuumFile(); }); });
   recentMenu_ = file->addMenu(QStringLiteral("Open &Recent"));
   recentMenu_->setObjectName(QStringLiteral("MnuRecent"));
   file->addSeparator();
@@ -174,7 +132,7 @@ void MainWindow::BuildMenus() {
   addItem(file, "MenuFileExit", "E&xit", QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { Exit(); });
 
   QMenu* tlm = menuBar()->addMenu(QStringLiteral("&TLM File"));
-  tlm->setObjectName(QStringLiteral("MnuSettings"));
+  tlm->setObjectName(QStringLiteral("MnuTlmFile"));
   addItem(tlm, "WriteCSVFile", "Write &CSV File", QKeySequence(),
           [this] { Run([this] { session_.WriteCsvExport(); }); });
   addItem(tlm, "WriteTLMFile", "Write &TLM File", QKeySequence(),
@@ -215,7 +173,7 @@ void MainWindow::BuildClientArea() {
 
 void MainWindow::BuildTabs() {
   tabs_ = new QTabWidget(client_);
-  tabs_->setObjectName(QStringLiteral("SSTab1"));
+  tabs_->setObjectName(QStringLiteral("Tabs"));
   tabs_->setGeometry(kTabsRect);
   tabs_->setUsesScrollButtons(false);
   telemetryTab_ = new TelemetryTab(session_.Format());
@@ -238,57 +196,55 @@ void MainWindow::BuildTabs() {
 
   auto connectRows = [this](ChannelGroup* group) {
     channelRows_.Add(*group);
-    connect(group, &ChannelGroup::OptionClicked, this, [this](int channel) {
-      Run([this, channel] { session_.ClickChannelOption(channel); });
-    });
+    connect(group, &ChannelGroup::OptionClicked, this,
+            [this](int channel) { Run([this, channel] { session_.ChooseChannel(channel); }); });
   };
   for (ChannelGroup* group : telemetryTab_->Groups()) connectRows(group);
   for (ChannelGroup* group : beaconTab_->Groups()) connectRows(group);
-  connect(telemetryTab_->Alarms(), &AlarmPane::AlarmOpened, this, &MainWindow::OpenAlarm);
+  connect(telemetryTab_->Alarms(), &AlarmPane::AlarmOpened, this, &MainWindow::ShowAlarm);
 
   const WindowModel& window = session_.Window();
-  beaconTab_->BeaconLog()->SetSource(
-      [&window](std::int64_t i) { return window.beaconLog->Line(i); });
-  dumpTab_->TelemetryDump()->SetSource(
-      [&window](std::int64_t i) { return window.telemetryDump->Line(i); });
+  beaconTab_->BeaconLog()->SetSource(window.beaconLog);
+  dumpTab_->TelemetryDump()->SetSource(window.dump.rows);
   connect(filesTab_, &FilesTab::CatalogueEntryOpened, this, &MainWindow::OpenCatalogueEntry);
   connect(filesTab_, &FilesTab::CatalogueEntrySelected, this, &MainWindow::SelectCatalogueEntry);
   connect(filesTab_->Preview(), &PreviewPane::SaveAsClicked, this,
           &MainWindow::AskWhereToSavePreview);
-  connect(signalTab_, &SignalTab::CompletePassBoxClicked, this,
-          [this] { Run([this] { session_.ClickCompletePassBox(); }); });
+  connect(signalTab_, &SignalTab::CompletePassBoxClicked, this, [this](bool ticked) {
+    Run([this, ticked] { session_.ShowSignalOfCompletePass(ticked); });
+  });
   connect(signalTab_, &SignalTab::SignalBarBoxClicked, this,
-          [this] { Run([this] { session_.ClickSignalBarBox(); }); });
+          [this](bool ticked) { Run([this, ticked] { session_.ShowSignalAsBars(ticked); }); });
   connect(signalTab_, &SignalTab::SignalOffsetMoved, this,
           [this](int offset) { Run([this, offset] { session_.MoveSignalOffset(offset); }); });
 }
 
 void MainWindow::BuildChartGroup() {
   timeSpan_ = new QLabel(client_);
-  timeSpan_->setObjectName(QStringLiteral("Label9"));
+  timeSpan_->setObjectName(QStringLiteral("TimeSpanLabel"));
   timeSpan_->setFont(BoldFont());
   timeSpan_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   timeSpan_->setGeometry(kTimeSpanRect);
 
   chartGroup_ = new FramedGroup(client_);
-  chartGroup_->setObjectName(QStringLiteral("Frame1"));
+  chartGroup_->setObjectName(QStringLiteral("ChannelChartGroup"));
   chartGroup_->SetTitleFont(ChartCaptionFont());
   chartGroup_->setGeometry(kChartGroupRect);
   channelChart_ = new ChartView(chartGroup_);
-  channelChart_->setObjectName(QStringLiteral("MSChart1"));
+  channelChart_->setObjectName(QStringLiteral("ChannelChart"));
   const int chartTop = chartGroup_->ContentTop();
   const QRect chartRect(6, chartTop, kChartGroupRect.width() - 12,
                         kChartGroupRect.height() - chartTop - 6);
   channelChart_->setGeometry(chartRect);
   channelChart_->ReserveRightMargin(kBarBoxWidth);
   channelBarBox_ = new QCheckBox(QStringLiteral("B"), chartGroup_);
-  channelBarBox_->setObjectName(QStringLiteral("Check1"));
+  channelBarBox_->setObjectName(QStringLiteral("ChannelBarBox"));
   channelBarBox_->setChecked(true);
   channelBarBox_->setGeometry(chartRect.right() - kBarBoxWidth + 4, chartRect.bottom() - 20,
                               kBarBoxWidth - 4, 18);
   channelBarBox_->setToolTip(QStringLiteral("bars, or a line when cleared"));
   connect(channelBarBox_, &QCheckBox::clicked, this,
-          [this] { Run([this] { session_.ClickChannelBarBox(); }); });
+          [this](bool ticked) { Run([this, ticked] { session_.ShowChannelAsBars(ticked); }); });
 
   // Reading the chart: a click on a record moves the slider there, as the slider would; the time
   // axis is the chart's own and no command of the session.
@@ -303,50 +259,20 @@ void MainWindow::BuildChartGroup() {
 }
 
 void MainWindow::BuildBottomRow() {
-  snapshotButton_ = new QPushButton(QStringLiteral("S"), client_);
-  snapshotButton_->setObjectName(QStringLiteral("Command1"));
-  snapshotButton_->setGeometry(kSnapshotRect);
-  snapshotButton_->setToolTip(QStringLiteral("snapshot: saves the window as a bitmap and a PNG"));
-  connect(snapshotButton_, &QPushButton::clicked, this,
+  bottomRow_ = new BottomRow(kWidth, client_);
+  bottomRow_->move(kLeft, kBottomRowTop);
+  connect(bottomRow_, &BottomRow::SnapshotClicked, this,
           [this] { Run([this] { session_.TakeSnapshot(*capture_); }); });
-  statusLine_ = BorderlessText(client_, "Text4", kGreyText);
-  statusLine_->setGeometry(kStatusRect);
-  recordCounter_ = BorderlessText<RecordCounterField>(client_, "Text2", Qt::black);
-  recordCounter_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  recordCounter_->setGeometry(kCounterRect);
-  recordSlider_ = new RecordSliderBar(client_);
-  recordSlider_->setObjectName(QStringLiteral("HScroll1"));
-  recordSlider_->setGeometry(kSliderRect);
-  recordSlider_->setRange(RecordSlider::kMinimum, RecordSlider::kMinimum);
-  recordSlider_->setToolTip(QStringLiteral(
-      "record slider: Left/Right one record, PgUp/PgDn a page, Home/End the first or last"));
-  connect(recordSlider_, &QScrollBar::valueChanged, this,
+  connect(bottomRow_, &BottomRow::RecordSliderMoved, this,
           [this](int position) { Run([this, position] { session_.MoveRecordSlider(position); }); });
-  connect(recordCounter_, &RecordCounterField::GoToRequested, this, [this](const QString& typed) {
+  connect(bottomRow_, &BottomRow::GoToRequested, this, [this](const QString& typed) {
     Run([this, &typed] {
-      if (session_.GoToRecord(ToCore(typed))) recordSlider_->setFocus(Qt::OtherFocusReason);
+      if (session_.GoToRecord(ToCore(typed))) bottomRow_->FocusSlider();
     });
   });
-  connect(recordCounter_, &RecordCounterField::EditingEnded, this, [this] {
-    shownCounter_.Forget();
+  connect(bottomRow_, &BottomRow::CounterEditingEnded, this, [this] {
     if (!busy_) Render();
   });
-  auto* goTo = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), this);
-  connect(goTo, &QShortcut::activated, recordCounter_, &RecordCounterField::BeginEditing);
-
-  linkStatus_ = new QLabel(client_);
-  linkStatus_->setObjectName(QStringLiteral("LinkStatusLine"));
-  linkStatus_->setGeometry(kLinkStatusRect);
-  QPalette linkPalette = linkStatus_->palette();
-  linkPalette.setColor(QPalette::WindowText, kGreyText);
-  linkStatus_->setPalette(linkPalette);
-  linkStatus_->setVisible(false);
-
-  loadProgress_ = new QProgressBar(client_);
-  loadProgress_->setObjectName(QStringLiteral("ProgressBar1"));
-  loadProgress_->setGeometry(kProgressRect);
-  loadProgress_->setTextVisible(false);
-  loadProgress_->setVisible(false);
 }
 
 void MainWindow::PlaceOnScreen() {
@@ -392,74 +318,41 @@ void MainWindow::Render() {
   const WindowModel& window = session_.Window();
 
   channelRows_.Render(window.channels);
-  telemetryTab_->RenderRecordTime(window.recordTimeLabel);
+  telemetryTab_->RenderRecordTime(window.record);
   telemetryTab_->Alarms()->Render(window.alarms);
-  if (shownTimeSpan_.Changed(window.timeSpanLabel))
-    timeSpan_->setText(FromCore(window.timeSpanLabel));
-  if (shownCaption_.Changed(window.channelChartCaption))
-    chartGroup_->SetTitle(FromCore(window.channelChartCaption));
-  ShowTicked(channelBarBox_, window.channelBarBox);
-  channelChart_->Show(window.channelChart);
-  channelChart_->MarkRow(window.recordSlider.Position());
-
-  beaconTab_->BeaconLog()->ContentChanged(window.beaconLog->LineCount(), window.beaconLog->Size());
-  dumpTab_->TelemetryDump()->ContentChanged(window.telemetryDump->LineCount(),
-                                            window.telemetryDump->Size());
-  dumpTab_->RenderBadLines(window.badLinesLabel);
-  filesTab_->Render(window.downloads);
-  signalTab_->Render(window);
-  RenderBottomRow(window);
-
-  if (shownRecording_.Changed(window.recording)) {
-    setWindowTitle(window.recording.empty() ? FromCore(kApplicationTitle)
-                                            : FromCore(window.recording) + QStringLiteral(" - ") +
-                                                  FromCore(kApplicationTitle));
+  if (renderedRecord_.Moved(window.record.revision))
+    timeSpan_->setText(FromCore(window.record.timeSpanLabel));
+  ShowTicked(channelBarBox_, window.channelChart.barBox);
+  if (renderedChart_.Moved(window.channelChart.revision)) {
+    chartGroup_->SetTitle(FromCore(window.channelChart.caption));
+    channelChart_->Show(window.channelChart.chart);
   }
-  if (shownRecent_.Changed(window.recentFiles)) RenderRecentFiles(window.recentFiles);
-  if (snapshotButton_->isHidden() == window.snapshotButtonVisible)
-    snapshotButton_->setVisible(window.snapshotButtonVisible);
-  if (window.busyPointer != busyCursorShown_) {
-    if (window.busyPointer)
+  channelChart_->MarkRow(window.record.slider.Position());
+
+  beaconTab_->BeaconLog()->Render();
+  dumpTab_->Render(window.dump);
+  filesTab_->Render(window.downloads);
+  signalTab_->Render(window.signal);
+  bottomRow_->Render(window.record, window.status, window.link);
+  RenderLink(window.link);
+  if (renderedRecordings_.Moved(window.recordings.revision)) RenderRecordings(window.recordings);
+
+  if (window.status.busyPointer != busyCursorShown_) {
+    if (window.status.busyPointer)
       QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     else
       QGuiApplication::restoreOverrideCursor();
-    busyCursorShown_ = window.busyPointer;
+    busyCursorShown_ = window.status.busyPointer;
   }
 }
 
-void MainWindow::RenderBottomRow(const WindowModel& window) {
-  if (shownStatus_.Changed(window.statusLine))
-    ShowFitted(*statusLine_, FromCore(window.statusLine), PlainFont(), false, CutAt::kMiddle);
-  if (!recordCounter_->Editing() && shownCounter_.Changed(window.recordCounter))
-    ShowFitted(*recordCounter_, FromCore(window.recordCounter), PlainFont(), true, CutAt::kEnd);
-
-  const RecordSlider& slider = window.recordSlider;
-  const int maximum = ClampToInt(std::max(slider.Maximum(), RecordSlider::kMinimum));
-  const int position = ClampToInt(slider.Position());
-  if (recordSlider_->maximum() != maximum || recordSlider_->value() != position) {
-    const QSignalBlocker blocker(recordSlider_);
-    recordSlider_->setRange(RecordSlider::kMinimum, maximum);
-    recordSlider_->setValue(position);
-    recordSlider_->setPageStep(SliderPage(maximum));
-  }
-  recordSlider_->setEnabled(slider.Enabled());
-
-  // A progress bar counts in int: large files are shown in coarser steps.
-  const LoadProgress& progress = window.loadProgress;
-  std::int64_t scale = 1;
-  while (progress.maximum / scale > std::numeric_limits<int>::max()) scale *= 2;
-  const int progressMaximum = ClampToInt(std::max<std::int64_t>(progress.maximum / scale, 0));
-  if (loadProgress_->maximum() != progressMaximum) loadProgress_->setRange(0, progressMaximum);
-  const int progressValue = std::clamp(ClampToInt(progress.value / scale), 0, progressMaximum);
-  if (loadProgress_->value() != progressValue) loadProgress_->setValue(progressValue);
-  if (loadProgress_->isHidden() == progress.visible) loadProgress_->setVisible(progress.visible);
-  RenderLink(window.link, progress.visible);
-}
-
-void MainWindow::RenderRecentFiles(const std::vector<std::string>& paths) {
+void MainWindow::RenderRecordings(const RecordingsView& recordings) {
+  setWindowTitle(recordings.current.empty() ? FromCore(kApplicationTitle)
+                                            : FromCore(recordings.current) + QStringLiteral(" - ") +
+                                                  FromCore(kApplicationTitle));
   recentMenu_->clear();
   int number = 0;
-  for (const std::string& path : paths) {
+  for (const std::string& path : recordings.recent) {
     const QString file = FromCorePath(path);
     // "&1 pass.kss": the number is the item's mnemonic; a "&" in a name is shown as it is.
     QString name = QFileInfo(file).fileName();
@@ -469,21 +362,12 @@ void MainWindow::RenderRecentFiles(const std::vector<std::string>& paths) {
     action->setObjectName(QStringLiteral("MnuRecent(%1)").arg(number++));
     action->setToolTip(file);
     action->setStatusTip(file);
-    connect(action, &QAction::triggered, this, [this, file] { LoadFiles({file}); });
+    connect(action, &QAction::triggered, this, [this, file] { OpenFiles({file}); });
   }
-  recentMenu_->setEnabled(!paths.empty());
+  recentMenu_->setEnabled(!recordings.recent.empty());
 }
 
-void MainWindow::RenderLink(const LinkView& link, bool progressShown) {
-  if (shownLinkStatus_.Changed(link.statusLine)) {
-    const QString text = FromCore(link.statusLine);
-    // A line too long for the row ends in an ellipsis and shows whole as its tooltip.
-    linkStatus_->setText(
-        linkStatus_->fontMetrics().elidedText(text, Qt::ElideMiddle, kLinkStatusRect.width()));
-    linkStatus_->setToolTip(text);
-  }
-  const bool shown = !link.statusLine.empty() && !progressShown;
-  if (linkStatus_->isHidden() == shown) linkStatus_->setVisible(shown);
+void MainWindow::RenderLink(const LinkView& link) {
   const bool running = link.phase != LinkPhase::kDisconnected;
   disconnectAction_->setEnabled(running);
   if (running != linkTimer_->isActive()) {
@@ -505,45 +389,26 @@ void MainWindow::ConnectLink(const std::string& url) {
   Run([this, &url] { session_.ConnectLink(url); });
 }
 
-void MainWindow::LoadFiles(const QStringList& paths) {
-  if (busy_ || paths.isEmpty()) return;
-  const LoadPlan plan = PlanLoads(paths);
-  for (const LoadPlan::Unopened& file : plan.unopened) {
-    messages_.Show(kApplicationTitle,
-                   "cannot open " + ToCore(file.path) + ": " + ToCore(file.reason),
-                   MessageIcon::kError);
-  }
-  for (const QString& path : plan.unknown) {
-    messages_.Show(kApplicationTitle,
-                   ToCore(path) + ": neither a KISS capture, a SatNOGS export nor a Continuum file",
-                   MessageIcon::kInformation);
-  }
-  if (!plan.kiss.empty()) {
-    dialogs_.AnswerNext(plan.kiss);
-    Run([this] { session_.LoadKissFiles(); });
-  }
-  if (!plan.satnogs.empty()) {
-    dialogs_.AnswerNext(plan.satnogs);
-    Run([this] { session_.LoadSatnogsFiles(); });
-  }
-  for (const std::string& path : plan.continuum) {
-    dialogs_.AnswerNext({path});
-    Run([this] { session_.ReadContinuumFile(); });
-  }
+void MainWindow::OpenFiles(const QStringList& paths) {
+  std::vector<std::string> files;
+  for (const QString& path : paths) files.push_back(ToCorePath(QFileInfo(path).absoluteFilePath()));
+  if (!files.empty()) Run([this, &files] { session_.OpenFiles(files); });
+}
+
+std::optional<FileId> MainWindow::CatalogueEntryAt(int row) const {
+  const RowSource<CatalogueRow>& catalogue = *session_.Window().downloads.catalogue;
+  if (row < 0 || row >= catalogue.Count()) return std::nullopt;
+  return catalogue.Row(row).id;
 }
 
 void MainWindow::OpenCatalogueEntry(int row) {
   Run([this, row] {
-    session_.OpenCatalogueEntry(
-        row < 0 ? std::nullopt : std::optional<std::size_t>(static_cast<std::size_t>(row)));
+    if (const std::optional<FileId> id = CatalogueEntryAt(row)) session_.OpenCatalogueEntry(*id);
   });
 }
 
 void MainWindow::SelectCatalogueEntry(int row) {
-  Run([this, row] {
-    session_.SelectCatalogueEntry(
-        row < 0 ? std::nullopt : std::optional<std::size_t>(static_cast<std::size_t>(row)));
-  });
+  Run([this, row] { session_.SelectCatalogueEntry(CatalogueEntryAt(row)); });
 }
 
 void MainWindow::AskWhereToSavePreview(const QString& suggestedName) {
@@ -562,16 +427,8 @@ void MainWindow::SavePreviewedFileAs(const QString& path) {
   Run([this, &path] { session_.SavePreviewedFile(ToCorePath(path)); });
 }
 
-void MainWindow::OpenAlarm(int row) {
-  Run([this, row] {
-    const Alarm* alarm = telemetryTab_->Alarms()->Rows().AlarmAt(row);
-    if (alarm == nullptr) return;
-    const int channel = alarm->channel;
-    const std::int64_t first = alarm->first;
-    // The channel charted already keeps its chart as it is.
-    if (session_.Window().selectedChannel != channel) session_.ClickChannelOption(channel);
-    session_.MoveRecordSlider(first);
-  });
+void MainWindow::ShowAlarm(int row) {
+  Run([this, row] { session_.ShowAlarm(row); });
 }
 
 void MainWindow::OpenProgramFolder() {
@@ -618,7 +475,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
   if (busy_ || paths.isEmpty()) return;
   event->acceptProposedAction();
   // Loaded once the drop has ended, so the program the files came from is not kept waiting.
-  QTimer::singleShot(0, this, [this, paths] { LoadFiles(paths); });
+  QTimer::singleShot(0, this, [this, paths] { OpenFiles(paths); });
 }
 
 }  // namespace morvik::gui

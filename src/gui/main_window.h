@@ -1,5 +1,5 @@
-// The main window (Form1): menu bar, five tabs, the chart of the selected channel and the bottom
-// row. It holds no logic of its own: Render() copies the session's window model into the widgets,
+// The main window: menu bar, five tabs, the chart of the selected channel and the bottom
+// row. It holds no logic of its own: Render() brings the widgets up to the session's window model,
 // and every event becomes a command of the session. One command runs at a time; events that
 // arrive while one runs (the window stays alive during long commands) are ignored, and the next
 // Render() puts the widgets back to what the model says.
@@ -9,20 +9,16 @@
 #include <QStringList>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "app/session.h"
 #include "gui/channel_group.h"
 #include "gui/files_tab.h"
-#include "gui/shown_value.h"
+#include "gui/rendered_revision.h"
 
 class QCheckBox;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
 class QScrollArea;
-class QScrollBar;
 class QTabWidget;
 class QLabel;
 class QAction;
@@ -32,13 +28,12 @@ class QTimer;
 namespace morvik::gui {
 
 class AboutBox;
-class AnsweringFileDialogs;
 class BeaconTab;
+class BottomRow;
 class ChartView;
 class DumpTab;
 class FilesTab;
 class FramedGroup;
-class RecordCounterField;
 class SignalTab;
 class TelemetryTab;
 class ThrottledEventPump;
@@ -52,15 +47,16 @@ class MainWindow : public QMainWindow {
   static constexpr int kClientWidth = 744 + FilesTab::kPreviewColumnWidth;
   static constexpr int kClientHeight = 854;
 
-  MainWindow(Session& session, AnsweringFileDialogs& dialogs, ThrottledEventPump& pump,
-             MessageBoxes& messages);
+  MainWindow(Session& session, ThrottledEventPump& pump, MessageBoxes& messages);
   ~MainWindow() override;
 
-  // Brings every widget up to the window model.
+  // Brings the widgets up to the window model: each part of it whose revision moved since it was
+  // rendered, and the controls the user works whenever they differ from the model.
   void Render();
 
-  // Loads files by their kind through the File menu's commands, the dialogs answered with them.
-  void LoadFiles(const QStringList& paths);
+  // Files dropped on the window, given on its command line or chosen from "Open Recent": each
+  // loaded by its kind.
+  void OpenFiles(const QStringList& paths);
   // "Connect to TNC..." with the link chosen.
   void ConnectLink(const std::string& url);
   // A double click on FileCatalogue entry row.
@@ -71,7 +67,7 @@ class MainWindow : public QMainWindow {
   void SavePreviewedFileAs(const QString& path);
   // A double click on row of the alarm list: the chart shows the alarm's channel and the slider
   // goes to its first record.
-  void OpenAlarm(int row);
+  void ShowAlarm(int row);
 
   bool Busy() const { return busy_; }
   // The client area below the menu bar: what a snapshot captures.
@@ -97,9 +93,11 @@ class MainWindow : public QMainWindow {
   void BuildBottomRow();
   void PlaceOnScreen();
   void Exit();
-  void RenderBottomRow(const WindowModel& window);
-  void RenderLink(const LinkView& link, bool progressShown);
-  void RenderRecentFiles(const std::vector<std::string>& paths);
+  // The link's menu item and the timer that takes its frames.
+  void RenderLink(const LinkView& link);
+  void RenderRecordings(const RecordingsView& recordings);
+  // The file ID of FileCatalogue entry row; none for a row the catalogue does not hold.
+  std::optional<FileId> CatalogueEntryAt(int row) const;
   // "Connect to TNC...": the dialog, then the command with the link chosen.
   void ConnectToTnc();
   // The preview's "Save as...": the dialog, offering suggestedName in the folder saved to last.
@@ -110,7 +108,6 @@ class MainWindow : public QMainWindow {
   void Run(Command&& command);
 
   Session& session_;
-  AnsweringFileDialogs& dialogs_;
   ThrottledEventPump& pump_;
   MessageBoxes& messages_;
   bool busy_ = false;
@@ -128,12 +125,7 @@ class MainWindow : public QMainWindow {
   ChartView* channelChart_ = nullptr;    // ChannelChart
   QCheckBox* channelBarBox_ = nullptr;   // ChannelBarBox
   QCheckBox* channelTimeBox_ = nullptr;  // "T": the channel chart spaced by the records' times
-  QPushButton* snapshotButton_ = nullptr;
-  QLineEdit* statusLine_ = nullptr;
-  RecordCounterField* recordCounter_ = nullptr;
-  QScrollBar* recordSlider_ = nullptr;
-  QProgressBar* loadProgress_ = nullptr;
-  QLabel* linkStatus_ = nullptr;  // the live link's status line
+  BottomRow* bottomRow_ = nullptr;
   QAction* disconnectAction_ = nullptr;
   QMenu* recentMenu_ = nullptr;
   QTimer* linkTimer_ = nullptr;  // takes the link's frames while a link runs
@@ -142,13 +134,9 @@ class MainWindow : public QMainWindow {
   ChannelRowsView channelRows_;
   QString previewSaveFolder_;  // where "Save as..." wrote last
 
-  ShownValue<std::string> shownCaption_;
-  ShownValue<std::string> shownTimeSpan_;
-  ShownValue<std::string> shownStatus_;
-  ShownValue<std::string> shownCounter_;
-  ShownValue<std::string> shownLinkStatus_;
-  ShownValue<std::string> shownRecording_;
-  ShownValue<std::vector<std::string>> shownRecent_;
+  RenderedRevision renderedRecord_;
+  RenderedRevision renderedChart_;
+  RenderedRevision renderedRecordings_;
   bool busyCursorShown_ = false;
 };
 

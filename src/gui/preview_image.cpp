@@ -7,7 +7,6 @@
 #include <cstring>
 #include <optional>
 
-#include "downloads/fragment_frame.h"
 #include "gui/qt_text.h"
 
 namespace morvik::gui {
@@ -262,7 +261,7 @@ PreviewImage Frame(const ImagePlan& plan, const std::vector<ByteRange>& gaps) {
                            : QStringLiteral(
                                  "nothing of the picture decodes yet: fragment %1 is the first "
                                  "missing")
-                                 .arg(gaps.front().first / kFragmentBytes);
+                                 .arg(FragmentOfByte(gaps.front().first));
   const bool fits = plan.width > 0 && plan.height > 0 && plan.width <= kPreviewPixelBudget &&
                     plan.height <= kPreviewPixelBudget &&
                     plan.width * plan.height <= kPreviewPixelBudget;

@@ -12,8 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "downloads/image_plan.h"
-#include "downloads/received_file.h"
+#include "view/preview_source.h"
 
 class QPainter;
 

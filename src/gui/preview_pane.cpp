@@ -17,12 +17,10 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 
-#include "downloads/check_lists.h"
 #include "gui/fragment_cells_view.h"
 #include "gui/fragment_map_view.h"
 #include "gui/picture_view.h"
 #include "gui/qt_text.h"
-#include "gui/saved_file_name.h"
 #include "gui/window_style.h"
 
 namespace morvik::gui {
@@ -118,7 +116,9 @@ PreviewPane::PreviewPane(QWidget* parent) : QWidget(parent) {
   connect(rebuildTimer_, &QTimer::timeout, this, &PreviewPane::Rebuild);
   connect(build_, &QFutureWatcher<PreviewContent>::finished, this, &PreviewPane::BuildFinished);
   connect(cells_, &FragmentCellsView::MissingCellClicked, info_, &QLabel::setText);
-  connect(save_, &QPushButton::clicked, this, [this] { emit SaveAsClicked(SuggestedName()); });
+  connect(save_, &QPushButton::clicked, this, [this] {
+    if (preview_ != nullptr) emit SaveAsClicked(FromCore(preview_->suggestedName));
+  });
   connect(openFolder_, &QPushButton::clicked, this, &PreviewPane::OpenFolder);
   connect(zoomOut_, &QToolButton::clicked, picture_, &PictureView::ZoomOut);
   connect(zoomIn_, &QToolButton::clicked, picture_, &PictureView::ZoomIn);
@@ -134,10 +134,9 @@ QWidget* PreviewPane::Shown() const {
   return stack_->currentWidget();
 }
 
-void PreviewPane::Render(const PreviewView& preview, const FileCatalogue* catalogue) {
+void PreviewPane::Render(const PreviewView& preview) {
   preview_ = &preview;
-  catalogue_ = catalogue;
-  if (shownFile_.Changed({preview.fileId, preview.changes})) ScheduleRebuild();
+  if (rendered_.Moved(preview.revision)) ScheduleRebuild();
 }
 
 void PreviewPane::ScheduleRebuild() {
@@ -164,51 +163,51 @@ void PreviewPane::Rebuild() {
   sinceRebuild_.start();
   if (preview_ == nullptr) return;
   const PreviewView& preview = *preview_;
-  const bool chosen = !preview.fileId.empty() && preview.file != nullptr;
+  const bool chosen = !preview.fileId.empty() && preview.source != nullptr;
   header_->setText(HeaderText(preview));
   save_->setEnabled(chosen);
   openFolder_->setEnabled(chosen);
   info_->clear();
   if (!chosen) {
-    cells_->ShowFragments({}, 0);
+    cells_->ShowCells({});
     ShowMessage(QLatin1String(kNothingChosen));
     return;
   }
-  const ReceivedFile& file = *preview.file;
-  std::vector<bool> present(
-      static_cast<std::size_t>(std::min(file.FragmentCount(), kFirstUnnumberedFragment)));
-  for (std::size_t n = 0; n < present.size(); ++n)
-    present[n] = file.FragmentPresent(static_cast<std::int64_t>(n));
-  cells_->ShowFragments(std::move(present), file.AnnouncedSize());
+  const PreviewSource& source = *preview.source;
+  std::vector<FragmentCell> cells;
+  cells.reserve(static_cast<std::size_t>(source.Count()));
+  for (std::int64_t cell = 0; cell < source.Count(); ++cell) cells.push_back(source.Row(cell));
+  cells_->ShowCells(std::move(cells));
   if (preview.kind == PreviewKind::kNone) {
     ShowMessage(QLatin1String(kNothingArrived));
     return;
   }
-  PreviewRequest request = RequestOf(preview);
+  PreviewSnapshot snapshot = source.Snapshot();
   if (building_)
-    waiting_ = std::move(request);
+    waiting_ = std::move(snapshot);
   else
-    StartBuild(std::move(request));
+    StartBuild(std::move(snapshot));
 }
 
-void PreviewPane::StartBuild(PreviewRequest request) {
+void PreviewPane::StartBuild(PreviewSnapshot snapshot) {
   building_ = true;
-  build_->setFuture(
-      QtConcurrent::run([request = std::move(request)] { return BuildPreviewContent(request); }));
+  build_->setFuture(QtConcurrent::run(
+      [snapshot = std::move(snapshot)] { return BuildPreviewContent(snapshot); }));
 }
 
 void PreviewPane::BuildFinished() {
   building_ = false;
   const PreviewContent content = build_->result();
   // Shown only while the file is still as it was copied; a newer build is on its way otherwise.
-  if (preview_ != nullptr && content.changes == preview_->changes &&
-      content.fileId == preview_->fileId && content.kind == preview_->kind) {
+  if (preview_ != nullptr && preview_->source != nullptr &&
+      content.revision == preview_->source->Revision() && content.fileId == preview_->fileId &&
+      content.kind == preview_->kind) {
     ShowContent(content);
   }
   if (waiting_) {
-    PreviewRequest request = std::move(*waiting_);
+    PreviewSnapshot snapshot = std::move(*waiting_);
     waiting_.reset();
-    StartBuild(std::move(request));
+    StartBuild(std::move(snapshot));
   }
 }
 
@@ -273,16 +272,6 @@ void PreviewPane::OpenFolder() {
   const QString folder = FromCorePath(preview_->filesFolder);
   if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
     info_->setText(QStringLiteral("cannot open %1").arg(folder));
-}
-
-QString PreviewPane::SuggestedName() const {
-  if (preview_ == nullptr) return {};
-  std::string announced;
-  if (const std::optional<FileId> id = ParseFileId(preview_->fileId); id && catalogue_ != nullptr) {
-    if (const std::optional<std::size_t> index = catalogue_->IndexOf(*id))
-      announced = catalogue_->Entries()[*index].baseName;
-  }
-  return SuggestedFileName(announced, preview_->fileId);
 }
 
 }  // namespace morvik::gui

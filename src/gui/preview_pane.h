@@ -9,14 +9,11 @@
 #include <QFutureWatcher>
 #include <QString>
 #include <QWidget>
-#include <cstdint>
 #include <optional>
 #include <string>
-#include <utility>
 
-#include "downloads/file_catalogue.h"
 #include "gui/preview_content.h"
-#include "gui/shown_value.h"
+#include "gui/rendered_revision.h"
 #include "view/window_model.h"
 
 class QLabel;
@@ -39,8 +36,9 @@ class PreviewPane : public QWidget {
 
   explicit PreviewPane(QWidget* parent = nullptr);
 
-  // The preview and the catalogue as rendered now; both must live until the next Render().
-  void Render(const PreviewView& preview, const FileCatalogue* catalogue);
+  // The preview as rendered now, which lives until the next Render(); built again once its
+  // revision moved.
+  void Render(const PreviewView& preview);
 
   // Shows content built for the preview (the pane does so itself once a build is done).
   void ShowContent(const PreviewContent& content);
@@ -67,12 +65,11 @@ class PreviewPane : public QWidget {
  private:
   void ScheduleRebuild();
   void Rebuild();
-  void StartBuild(PreviewRequest request);
+  void StartBuild(PreviewSnapshot snapshot);
   void BuildFinished();
   void ShowPieces(const ShownPieces& pieces, const std::string& fileId, bool hex);
   void ShowMessage(const QString& message);
   void OpenFolder();
-  QString SuggestedName() const;
 
   QLabel* header_ = nullptr;
   QStackedWidget* stack_ = nullptr;
@@ -87,14 +84,13 @@ class PreviewPane : public QWidget {
   QToolButton* fit_ = nullptr;
 
   const PreviewView* preview_ = nullptr;
-  const FileCatalogue* catalogue_ = nullptr;
-  ShownValue<std::pair<std::string, std::uint64_t>> shownFile_;  // ID and changes rendered
+  RenderedRevision rendered_;
   std::string textFileId_;  // whose text the text view shows, to keep its place
   QTimer* rebuildTimer_ = nullptr;
   QElapsedTimer sinceRebuild_;
   QFutureWatcher<PreviewContent>* build_ = nullptr;
-  bool building_ = false;                  // until its result was taken, not merely made
-  std::optional<PreviewRequest> waiting_;  // asked for while a build ran
+  bool building_ = false;                   // until its result was taken, not merely made
+  std::optional<PreviewSnapshot> waiting_;  // taken while a build ran
 };
 
 }  // namespace morvik::gui

@@ -8,7 +8,7 @@
 #include <QString>
 #include <vector>
 
-#include "downloads/preview_text.h"
+#include "view/preview_source.h"
 
 namespace morvik::gui {
 

@@ -30,17 +30,17 @@ void ShowTicked(QCheckBox* box, bool ticked) {
 SignalTab::SignalTab(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("SignalTab"));
   chart_ = new ChartView(this);
-  chart_->setObjectName(QStringLiteral("MSChart3"));
+  chart_->setObjectName(QStringLiteral("SignalChart"));
 
   completePass_ = new QCheckBox(QStringLiteral("draw complete pass"), this);
-  completePass_->setObjectName(QStringLiteral("Check2"));
+  completePass_->setObjectName(QStringLiteral("CompletePassBox"));
   completePass_->setChecked(true);
   completePass_->setToolTip(
       QStringLiteral("every sample of the Continuum files, or the sample of each record"));
   connect(completePass_, &QCheckBox::clicked, this, &SignalTab::CompletePassBoxClicked);
 
   offset_ = new QScrollBar(Qt::Horizontal, this);
-  offset_->setObjectName(QStringLiteral("HScroll2"));
+  offset_->setObjectName(QStringLiteral("SignalOffset"));
   offset_->setRange(kSignalOffsetMinimum, kSignalOffsetMaximum);
   offset_->setSingleStep(kOffsetStep);
   offset_->setPageStep(kOffsetStep);
@@ -51,7 +51,7 @@ SignalTab::SignalTab(QWidget* parent) : QWidget(parent) {
   offsetText_->setToolTip(offset_->toolTip());
 
   bars_ = new QCheckBox(QStringLiteral("B"), this);
-  bars_->setObjectName(QStringLiteral("Check3"));
+  bars_->setObjectName(QStringLiteral("SignalBarBox"));
   bars_->setChecked(true);
   bars_->setToolTip(QStringLiteral("bars, or a line when cleared"));
   connect(bars_, &QCheckBox::clicked, this, &SignalTab::SignalBarBoxClicked);
@@ -67,18 +67,19 @@ void SignalTab::resizeEvent(QResizeEvent* event) {
   bars_->setGeometry(442, controlsTop, 40, kControlsHeight);
 }
 
-void SignalTab::Render(const WindowModel& window) {
-  ShowTicked(completePass_, window.completePassBox);
-  ShowTicked(bars_, window.signalBarBox);
-  if (offset_->value() != window.signalOffset) {
+void SignalTab::Render(const SignalView& signal) {
+  ShowTicked(completePass_, signal.completePassBox);
+  ShowTicked(bars_, signal.barBox);
+  if (offset_->value() != signal.offset) {
     const QSignalBlocker blocker(offset_);
-    offset_->setValue(window.signalOffset);
+    offset_->setValue(signal.offset);
   }
-  offsetText_->setText(OffsetText(window.signalOffset));
+  if (!rendered_.Moved(signal.revision)) return;
+  offsetText_->setText(OffsetText(signal.offset));
   // The value axis leaves room for every offset, so that moving it moves the drawing.
-  chart_->SetValueAllowance(window.signalOffset - kSignalOffsetMinimum,
-                            kSignalOffsetMaximum - window.signalOffset);
-  chart_->Show(window.signalChart);
+  chart_->SetValueAllowance(signal.offset - kSignalOffsetMinimum,
+                            kSignalOffsetMaximum - signal.offset);
+  chart_->Show(signal.chart);
 }
 
 }  // namespace morvik::gui

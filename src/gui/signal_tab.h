@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+#include "gui/rendered_revision.h"
 #include "view/window_model.h"
 
 class QCheckBox;
@@ -22,11 +23,14 @@ class SignalTab : public QWidget {
   explicit SignalTab(QWidget* parent = nullptr);
 
   ChartView* Chart() const { return chart_; }
-  void Render(const WindowModel& window);
+  // The chart and the offset's text once the tab's revision moved; the boxes and the offset
+  // always, since the user moves them by themselves.
+  void Render(const SignalView& signal);
 
  signals:
-  void CompletePassBoxClicked();
-  void SignalBarBoxClicked();
+  // The boxes with the state a click gave them.
+  void CompletePassBoxClicked(bool ticked);
+  void SignalBarBoxClicked(bool ticked);
   void SignalOffsetMoved(int offset);
 
  protected:
@@ -38,6 +42,7 @@ class SignalTab : public QWidget {
   QScrollBar* offset_ = nullptr;       // SignalOffset
   QLabel* offsetText_ = nullptr;       // what SignalOffset adds
   QCheckBox* bars_ = nullptr;          // SignalBarBox
+  RenderedRevision rendered_;
 };
 
 }  // namespace morvik::gui

@@ -28,7 +28,7 @@ TelemetryTab::TelemetryTab(const NumberFormat& format, QWidget* parent) : QWidge
   // RecordTimeLabel at the right end of the first row of "Platform".
   ChannelGroup* platform = groups_.front();
   recordTime_ = new QLabel(platform);
-  recordTime_->setObjectName(QStringLiteral("Label5"));
+  recordTime_->setObjectName(QStringLiteral("RecordTimeLabel"));
   recordTime_->setFont(BoldFont());
   recordTime_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   recordTime_->setGeometry(platform->width() - 8 - kRecordTimeWidth, ChannelGroup::RowTop(0),
@@ -46,8 +46,8 @@ void TelemetryTab::resizeEvent(QResizeEvent* event) {
                        groups.height());
 }
 
-void TelemetryTab::RenderRecordTime(const std::string& recordTimeLabel) {
-  if (shownTime_.Changed(recordTimeLabel)) recordTime_->setText(FromCore(recordTimeLabel));
+void TelemetryTab::RenderRecordTime(const RecordView& record) {
+  if (rendered_.Moved(record.revision)) recordTime_->setText(FromCore(record.timeLabel));
 }
 
 }  // namespace morvik::gui

@@ -3,11 +3,11 @@
 #pragma once
 
 #include <QWidget>
-#include <string>
 #include <vector>
 
-#include "gui/shown_value.h"
+#include "gui/rendered_revision.h"
 #include "text/number_format.h"
+#include "view/window_model.h"
 
 class QLabel;
 
@@ -25,7 +25,8 @@ class TelemetryTab : public QWidget {
 
   const std::vector<ChannelGroup*>& Groups() const { return groups_; }
   AlarmPane* Alarms() const { return alarms_; }
-  void RenderRecordTime(const std::string& recordTimeLabel);
+  // RecordTimeLabel, once the record's revision moved.
+  void RenderRecordTime(const RecordView& record);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -34,7 +35,7 @@ class TelemetryTab : public QWidget {
   std::vector<ChannelGroup*> groups_;
   AlarmPane* alarms_ = nullptr;
   QLabel* recordTime_ = nullptr;  // RecordTimeLabel
-  ShownValue<std::string> shownTime_;
+  RenderedRevision rendered_;
 };
 
 }  // namespace morvik::gui

@@ -14,7 +14,7 @@ TextListModel::TextListModel(Source source, QObject* parent)
 void TextListModel::Reset() {
   beginResetModel();
   rows_ =
-      static_cast<int>(std::min<std::size_t>(source_.rowCount(), std::numeric_limits<int>::max()));
+      static_cast<int>(std::min<std::int64_t>(source_.rowCount(), std::numeric_limits<int>::max()));
   endResetModel();
 }
 
@@ -25,7 +25,7 @@ int TextListModel::rowCount(const QModelIndex& parent) const {
 QVariant TextListModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rows_) return {};
   // The list may have changed since the last Reset while the window waits to be drawn again.
-  const auto row = static_cast<std::size_t>(index.row());
+  const std::int64_t row = index.row();
   if (row >= source_.rowCount()) return {};
   return FromCore(source_.row(row));
 }

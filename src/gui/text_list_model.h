@@ -1,9 +1,10 @@
-// A list of the core's texts for a QListView: the view asks only for the rows it shows, so a list
-// of any length costs no more than its visible rows, and nothing of it is copied into the widget.
+// A list of the core's texts for a QListView, read from a row source of the window model (or a
+// list of it): the view asks only for the rows it shows, so a list of any length costs no more
+// than its visible rows, and nothing of it is copied into the widget.
 #pragma once
 
 #include <QAbstractListModel>
-#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -14,8 +15,8 @@ class TextListModel : public QAbstractListModel {
 
  public:
   struct Source {
-    std::function<std::size_t()> rowCount;
-    std::function<std::string(std::size_t)> row;  // row i as the core lists it, 8-bit text
+    std::function<std::int64_t()> rowCount;
+    std::function<std::string(std::int64_t)> row;  // row i as the core lists it, 8-bit text
   };
 
   explicit TextListModel(Source source, QObject* parent = nullptr);

@@ -26,7 +26,7 @@ class LimitCommandsTest : public ::testing::Test {
     session->ReloadLimits();
   }
   void LoadPass() { session.LoadKiss({kExamples + "/pass.kss"}); }
-  const std::vector<Alarm>& Alarms() const { return session.State().alarms.Alarms(); }
+  const std::vector<Alarm>& Alarms() const { return InspectState(session).alarms.Alarms(); }
   const WindowModel& Window() { return session->Window(); }
 
   TestSession session;
@@ -40,7 +40,7 @@ TEST_F(LimitCommandsTest, StartUpReadsLimitsIniAndReportsItsBadLinesOnce) {
   CountingPump events;
   Session started(Seams{messages, events, dialogs}, ProgramPaths{home.Path()}, '.');
   started.StartUp();
-  EXPECT_EQ(started.State().limits[kCpu].Bound(LimitBound::kYellowHigh), 25);
+  EXPECT_EQ(started.Stores().Limits()[kCpu].Bound(LimitBound::kYellowHigh), 25);
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].title, "Limits");
   EXPECT_EQ(messages.shown[0].icon, MessageIcon::kInformation);
@@ -49,8 +49,7 @@ TEST_F(LimitCommandsTest, StartUpReadsLimitsIniAndReportsItsBadLinesOnce) {
             "name as the window shows it)");
   EXPECT_EQ(started.Window().alarms.limitsReport, messages.shown[0].text);
   // Loads and other commands never report it again.
-  dialogs.Choose({kExamples + "/pass.kss"});
-  started.LoadKissFiles();
+  started.LoadKissFiles({kExamples + "/pass.kss"});
   EXPECT_EQ(messages.shown.size(), 1u);
 }
 
@@ -68,7 +67,7 @@ TEST_F(LimitCommandsTest, ExampleLimitsGiveTheSamplePassItsAlarms) {
   EXPECT_EQ(Alarms()[3].last, 300);
   EXPECT_EQ(Alarms()[3].lastTime.View(), "2026-03-14 10:30:58");
   EXPECT_EQ(Window().alarms.summary, "4 alarms: 1 red, 3 yellow");
-  EXPECT_EQ(Window().alarms.list, &session.State().alarms);
+  EXPECT_EQ(Window().alarms.rows->Count(), 4);
 
   EXPECT_FALSE(session->CheckLimits());
   ASSERT_EQ(session.messages.shown.size(), 1u);
@@ -80,10 +79,10 @@ TEST_F(LimitCommandsTest, ExampleLimitsGiveTheSamplePassItsAlarms) {
 TEST_F(LimitCommandsTest, CheckWithoutAlarmsSaysSoInTheStatusLine) {
   LoadPass();
   EXPECT_TRUE(session->CheckLimits());
-  EXPECT_EQ(Window().statusLine, "limits: none are set (limits.ini)");
+  EXPECT_EQ(Window().status.statusLine, "limits: none are set (limits.ini)");
   SetLimits("CPU temp = , , 80, 90\n");
   EXPECT_TRUE(session->CheckLimits());
-  EXPECT_EQ(Window().statusLine, "limits: no alarms");
+  EXPECT_EQ(Window().status.statusLine, "limits: no alarms");
   EXPECT_TRUE(session.messages.shown.empty());
 }
 
@@ -113,7 +112,7 @@ TEST_F(LimitCommandsTest, AnotherLoadStartsTheAlarmsOver) {
 TEST_F(LimitCommandsTest, RecordViewMarksValuesBeyondTheirBounds) {
   SetLimits("CPU temp = , , 25, 27\nchanged = free heap bytes\nnice battery = 7, 7.5, 8.5, 9\n");
   LoadPass();
-  session->ClickChannelOption(kCpu);
+  session->ChooseChannel(kCpu);
   const ChannelRows& rows = Window().channels;
   session->MoveRecordSlider(295);
   EXPECT_EQ(rows.valueTextColours[kCpu], kRedValueText);
@@ -135,10 +134,10 @@ TEST_F(LimitCommandsTest, RecordViewMarksValuesBeyondTheirBounds) {
 TEST_F(LimitCommandsTest, ChartOfAChannelWithLimitsHasItsLinesAndRowLevels) {
   SetLimits("CPU temp = 0, , 25, 27\n");
   LoadPass();
-  const ChartModel& chart = Window().channelChart;
+  const ChartModel& chart = Window().channelChart.chart;
   EXPECT_TRUE(chart.limitLines.empty());  // channel 22 is charted after a load
   EXPECT_TRUE(chart.rowLevels.empty());
-  session->ClickChannelOption(kCpu);
+  session->ChooseChannel(kCpu);
   EXPECT_EQ(chart.limitLines,
             (std::vector<ChartLimitLine>{
                 {0, LimitLevel::kRed}, {25, LimitLevel::kYellow}, {27, LimitLevel::kRed}}));
@@ -150,7 +149,7 @@ TEST_F(LimitCommandsTest, ChartOfAChannelWithLimitsHasItsLinesAndRowLevels) {
   SetLimits("CPU temp = , , , 20\n");
   EXPECT_EQ(chart.limitLines, (std::vector<ChartLimitLine>{{20, LimitLevel::kRed}}));
   EXPECT_EQ(chart.rowLevels[0], LimitLevel::kRed);
-  session->ClickChannelBarBox();
+  session->ShowChannelAsBars(false);
   EXPECT_EQ(chart.rowLevels.size(), 300u);
 }
 
@@ -160,7 +159,7 @@ TEST_F(LimitCommandsTest, AlarmExportIsWrittenBesideTheInputAndNeverOverIt) {
   SetLimits("CPU temp = , , 25, 27\nchanged = 2\n");
   session.LoadKiss({dir.File("pass.kss")});
   EXPECT_EQ(session->WriteAlarmExport(), FilesWritten::kAll);
-  EXPECT_EQ(Window().statusLine, dir.File("pass_alarms.csv") + " has been written");
+  EXPECT_EQ(Window().status.statusLine, dir.File("pass_alarms.csv") + " has been written");
   const std::string csv = ReadFile(dir.File("pass_alarms.csv"));
   EXPECT_EQ(csv.substr(0, csv.find("\r\n", csv.find("\r\n") + 2) + 2),
             "first record;last record;first time;last time;channel;name;level;worst;bound;"
@@ -181,7 +180,7 @@ TEST_F(LimitCommandsTest, AlarmExportIsWrittenBesideTheInputAndNeverOverIt) {
 
 TEST_F(LimitCommandsTest, AlarmExportWithoutAnInputFileSaysSo) {
   EXPECT_EQ(session->WriteAlarmExport(), FilesWritten::kAll);
-  EXPECT_EQ(Window().statusLine, "no input file");
+  EXPECT_EQ(Window().status.statusLine, "no input file");
 }
 
 // Live records update the alarms; they come out as a load of the day's capture gives them.
@@ -203,14 +202,13 @@ TEST_F(LimitCommandsTest, AlarmsFollowTheLiveLink) {
             FilesWritten::kAll);
   EXPECT_TRUE(session->WaitForLinkFrames(6, 20s));
   session->DisconnectLink();
-  const auto live = StateJson(session.State(), {})["Alarms"];
+  const auto live = StateJson(*session, {})["Alarms"];
   EXPECT_EQ(live.size(), 4u);  // records 4 to 6, and changes at 2, 4 and 6: 1 + 3
 
   Session replay(session.seams, ProgramPaths{session.home.Path()}, '.');
   replay.StartUp();
-  session.dialogs.Choose({session.State().inputs.currentInputFile});
-  replay.LoadKissFiles();
-  EXPECT_EQ(live, StateJson(replay.State(), {})["Alarms"]);
+  replay.LoadKissFiles({InspectState(session).inputs.currentInputFile});
+  EXPECT_EQ(live, StateJson(replay, {})["Alarms"]);
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ nlohmann::ordered_json WithoutLiveView(nlohmann::ordered_json state) {
 
 class LinkCommandsTest : public ::testing::Test {
  protected:
-  const SessionState& State() const { return session.State(); }
+  const SessionState& State() const { return InspectState(session); }
   void WaitFor(std::int64_t frames) { EXPECT_TRUE(session->WaitForLinkFrames(frames, 20s)); }
   std::string TodaysCapture() const {
     return session.home.File(CaptureFileName(SystemUtcSeconds()));
@@ -87,10 +87,8 @@ TEST_F(LinkCommandsTest, LiveSessionShowsWhatItsCaptureFileGives) {
 
   Session replay(session.seams, ProgramPaths{session.home.Path()}, '.');
   replay.StartUp();
-  session.dialogs.Choose({TodaysCapture()});
-  replay.LoadKissFiles();
-  EXPECT_EQ(WithoutLiveView(StateJson(replay.State(), {})),
-            WithoutLiveView(StateJson(State(), {})));
+  replay.LoadKissFiles({TodaysCapture()});
+  EXPECT_EQ(WithoutLiveView(StateJson(replay, {})), WithoutLiveView(StateJson(*session, {})));
 }
 
 TEST_F(LinkCommandsTest, ConnectingReadsTheDaysCaptureFirstAndAppendsToIt) {
@@ -130,9 +128,9 @@ TEST_F(LinkCommandsTest, PreviewFollowsFragmentsArrivingLive) {
     connection.Send(Concat({Kiss(0, frames[2]), Kiss(0, frames[3])}));
   }});
   session->ConnectLink("kiss-tcp://127.0.0.1:" + std::to_string(server.Port()));
-  session->SelectCatalogueEntry(0);
+  session->SelectCatalogueEntry(FileId{0x0A1F});
   const PreviewView& preview = session->Window().downloads.preview;
-  const auto chosen = preview.changes;
+  const auto chosen = preview.revision;
   EXPECT_EQ(preview.bytesPresent, 192);
 
   WaitFor(2);
@@ -140,7 +138,7 @@ TEST_F(LinkCommandsTest, PreviewFollowsFragmentsArrivingLive) {
   EXPECT_EQ(preview.fileId, "0A1F");
   EXPECT_EQ(preview.format, "utf-8");
   EXPECT_TRUE(preview.complete);
-  EXPECT_NE(preview.changes, chosen);
+  EXPECT_NE(preview.revision, chosen);
 }
 
 // The view follows the newest record while the slider stays at the end, and stays where the user
@@ -164,17 +162,17 @@ TEST_F(LinkCommandsTest, RecordViewFollowsTheNewestRecordUntilTheUserMovesAway) 
   };
   session->ConnectLink("kiss-tcp://127.0.0.1:" + std::to_string(server.Port()));
   WaitFor(2);
-  EXPECT_EQ(session->Window().recordSlider.Position(), 2);
-  EXPECT_EQ(session->Window().recordCounter, "#2 / 2");
+  EXPECT_EQ(session->Window().record.slider.Position(), 2);
+  EXPECT_EQ(session->Window().record.counter, "#2 / 2");
   allow(2);
   WaitFor(2);
-  EXPECT_EQ(session->Window().recordSlider.Position(), 4);
+  EXPECT_EQ(session->Window().record.slider.Position(), 4);
   session->MoveRecordSlider(1);
   allow(3);
   WaitFor(2);
-  EXPECT_EQ(session->Window().recordSlider.Position(), 1);
-  EXPECT_EQ(session->Window().recordCounter, "#1 / 6");
-  EXPECT_EQ(session->Window().recordSlider.Maximum(), 6);
+  EXPECT_EQ(session->Window().record.slider.Position(), 1);
+  EXPECT_EQ(session->Window().record.counter, "#1 / 6");
+  EXPECT_EQ(session->Window().record.slider.Maximum(), 6);
 }
 
 TEST_F(LinkCommandsTest, WaitThatRunsOutSaysHowManyArrived) {

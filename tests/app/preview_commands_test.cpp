@@ -43,34 +43,48 @@ class PreviewCommandsTest : public ::testing::Test {
 TEST_F(PreviewCommandsTest, ChoosingAnEntryShowsItsFileAsFarAsItArrived) {
   session.LoadKiss({Capture("pass.kss", {1, 5})});
 
-  session->SelectCatalogueEntry(0);
+  session->SelectCatalogueEntry(FileId{kPicture});
   EXPECT_EQ(Preview().fileId, "0A1F");
   EXPECT_EQ(Preview().kind, PreviewKind::kBinary);
   EXPECT_EQ(Preview().bytesMissing, 192 + 40);
   EXPECT_EQ(Preview().bytesPresent, 1000 - 232);
   EXPECT_FALSE(Preview().complete);
-  ASSERT_NE(Preview().file, nullptr);
   EXPECT_EQ(Preview().filesFolder, session.home.Path() + "/files/");
-  const auto shown = Preview().changes;
+  EXPECT_EQ(Preview().suggestedName, "pic.bin");
+  EXPECT_EQ(session->Window().downloads.chosenRow, 0);
+  // One cell per fragment, as the tips tell its bytes; the last ends with the file.
+  const PreviewSource& cells = *Preview().source;
+  ASSERT_EQ(cells.Count(), 6);
+  EXPECT_EQ(cells.Row(0), (FragmentCell{true, false, "fragment 0, bytes 0-191, present"}));
+  EXPECT_EQ(cells.Row(1), (FragmentCell{false, false, "fragment 1, bytes 192-383, missing"}));
+  EXPECT_EQ(cells.Row(5), (FragmentCell{false, false, "fragment 5, bytes 960-999, missing"}));
+  const PreviewSnapshot copied = cells.Snapshot();
+  EXPECT_EQ(copied.fileId, "0A1F");
+  EXPECT_EQ(copied.size, 1000);
+  EXPECT_EQ(copied.gaps, (std::vector<ByteRange>{{192, 384}, {960, 1000}}));
+  const auto shown = Preview().revision;
 
-  session->SelectCatalogueEntry(1);
+  session->SelectCatalogueEntry(FileId{kLog});
   EXPECT_EQ(Preview().fileId, "0B02");
   EXPECT_EQ(Preview().kind, PreviewKind::kText);
   EXPECT_EQ(Preview().format, "utf-8");
   EXPECT_TRUE(Preview().complete);
-  EXPECT_NE(Preview().changes, shown);
+  EXPECT_EQ(Preview().suggestedName, "boot.txt");
+  EXPECT_EQ(session->Window().downloads.chosenRow, 1);
+  EXPECT_NE(Preview().revision, shown);
 
   session->SelectCatalogueEntry(std::nullopt);
   EXPECT_EQ(Preview().fileId, "");
   EXPECT_EQ(Preview().kind, PreviewKind::kNone);
-  EXPECT_EQ(Preview().file, nullptr);
-  session->SelectCatalogueEntry(7);  // beyond the catalogue: none
+  EXPECT_EQ(Preview().source->Count(), 0);
+  EXPECT_EQ(session->Window().downloads.chosenRow, std::nullopt);
+  session->SelectCatalogueEntry(FileId{0x0C00});  // not in the catalogue: none
   EXPECT_EQ(Preview().kind, PreviewKind::kNone);
 }
 
 TEST_F(PreviewCommandsTest, ALoadKeepsTheChosenFileWhileTheCatalogueListsIt) {
   session.LoadKiss({Capture("first.kss", {1, 5})});
-  session->SelectCatalogueEntry(0);
+  session->SelectCatalogueEntry(FileId{kPicture});
 
   session.LoadKiss({Capture("second.kss", {})});
   EXPECT_EQ(Preview().fileId, "0A1F");
@@ -81,6 +95,7 @@ TEST_F(PreviewCommandsTest, ALoadKeepsTheChosenFileWhileTheCatalogueListsIt) {
   session.LoadKiss({telemetryOnly});
   EXPECT_EQ(Preview().fileId, "");
   EXPECT_EQ(Preview().kind, PreviewKind::kNone);
+  EXPECT_EQ(session->Window().downloads.chosenRow, std::nullopt);
 }
 
 TEST_F(PreviewCommandsTest, AnEntryWithoutFragmentsYetShowsNothing) {
@@ -88,7 +103,7 @@ TEST_F(PreviewCommandsTest, AnEntryWithoutFragmentsYetShowsNothing) {
   KissRecording().Frame(HeaderFragment(kPicture, 192, 1000, {}, "pic.bin")).WriteTo(path);
   session.LoadKiss({path});
 
-  session->SelectCatalogueEntry(0);
+  session->SelectCatalogueEntry(FileId{kPicture});
   EXPECT_EQ(Preview().fileId, "0A1F");
   EXPECT_EQ(Preview().kind, PreviewKind::kNone);
   EXPECT_EQ(Preview().bytesMissing, 1000);
@@ -96,7 +111,7 @@ TEST_F(PreviewCommandsTest, AnEntryWithoutFragmentsYetShowsNothing) {
 
 TEST_F(PreviewCommandsTest, SaveWritesTheFileWithItsGapsAsZerosAndSaysSo) {
   session.LoadKiss({Capture("pass.kss", {1})});
-  session->SelectCatalogueEntry(0);
+  session->SelectCatalogueEntry(FileId{kPicture});
   const std::string target = session.home.File("saved/pic.bin");
   std::filesystem::create_directories(session.home.File("saved"));
 
@@ -105,7 +120,7 @@ TEST_F(PreviewCommandsTest, SaveWritesTheFileWithItsGapsAsZerosAndSaysSo) {
   std::string expected(picture.begin(), picture.end());
   std::fill(expected.begin() + 192, expected.begin() + 384, '\0');
   EXPECT_EQ(ReadFile(target), expected);
-  EXPECT_EQ(session->Window().statusLine,
+  EXPECT_EQ(session->Window().status.statusLine,
             "saved 0A1F as " + target + ": 1000 bytes, 192 of them missing, written as zeros");
 }
 
@@ -113,13 +128,13 @@ TEST_F(PreviewCommandsTest, SaveThatCannotWriteSaysWhyAndWithoutAChoiceWritesNot
   session.LoadKiss({Capture("pass.kss", {})});
   EXPECT_EQ(session->SavePreviewedFile(session.home.File("nothing.bin")), FilesWritten::kAll);
   EXPECT_FALSE(std::filesystem::exists(session.home.File("nothing.bin")));
-  EXPECT_EQ(session->Window().statusLine,
+  EXPECT_EQ(session->Window().status.statusLine,
             "no file is chosen: click an entry of the catalogue first");
 
-  session->SelectCatalogueEntry(1);
+  session->SelectCatalogueEntry(FileId{kLog});
   const std::string target = session.home.File("no-such-folder/boot.txt");
   EXPECT_EQ(session->SavePreviewedFile(target), FilesWritten::kNotAll);
-  EXPECT_EQ(session->Window().statusLine.rfind("cannot write " + target + ": ", 0), 0u);
+  EXPECT_EQ(session->Window().status.statusLine.rfind("cannot write " + target + ": ", 0), 0u);
 }
 
 }  // namespace

@@ -29,29 +29,25 @@ class WindowMemoryTest : public ::testing::Test {
 };
 
 TEST_F(WindowMemoryTest, OnlyTheWindowKeepsOpenedFilesInConfIni) {
-  dialogs.Choose({Example("pass.kss")});
-  session.LoadKissFiles();
+  session.LoadKissFiles({Example("pass.kss")});
   EXPECT_FALSE(std::filesystem::exists(home.File("conf.ini")));
-  EXPECT_TRUE(session.Window().recentFiles.empty());
-  EXPECT_EQ(session.Window().recording, "pass.kss");
+  EXPECT_TRUE(session.Window().recordings.recent.empty());
+  EXPECT_EQ(session.Window().recordings.current, "pass.kss");
 
   session.RememberOpenedFiles();
-  dialogs.Choose({Example("pass_continuum.csv")});
-  session.ReadContinuumFile();
-  dialogs.Choose({Example("pass.kss"), Example("pass_satnogs.csv")});
-  session.LoadKissFiles();
-  EXPECT_EQ(session.Window().recording, "2 files");
-  EXPECT_EQ(session.Window().recentFiles,
+  session.ReadContinuumFile(Example("pass_continuum.csv"));
+  session.LoadKissFiles({Example("pass.kss"), Example("pass_satnogs.csv")});
+  EXPECT_EQ(session.Window().recordings.current, "2 files");
+  EXPECT_EQ(session.Window().recordings.recent,
             (std::vector<std::string>{Example("pass.kss"), Example("pass_satnogs.csv"),
                                       Example("pass_continuum.csv")}));
   const std::string conf = ReadFile(home.File("conf.ini"));
   EXPECT_NE(conf.find("RECENT3=" + Example("pass_continuum.csv")), std::string::npos) << conf;
 
   // A file that cannot be opened is not a recent file.
-  dialogs.Choose({home.File("gone.kss")});
-  session.LoadKissFiles();
-  EXPECT_EQ(session.Window().recentFiles.size(), 3u);
-  EXPECT_EQ(session.Window().recording, "2 files");
+  session.LoadKissFiles({home.File("gone.kss")});
+  EXPECT_EQ(session.Window().recordings.recent.size(), 3u);
+  EXPECT_EQ(session.Window().recordings.current, "2 files");
 }
 
 TEST_F(WindowMemoryTest, TheTabSaysWhereTheReassembledFileWasWritten) {
@@ -59,16 +55,15 @@ TEST_F(WindowMemoryTest, TheTabSaysWhereTheReassembledFileWasWritten) {
   for (const Bytes& frame : DownloadFrames(0x0B02, "notes.txt", Bytes(300, 'a')))
     recording.Frame(frame);
   recording.WriteTo(home.File("pass.kss"));
-  dialogs.Choose({home.File("pass.kss")});
-  session.LoadKissFiles();
-  session.OpenCatalogueEntry(0);
-  const std::string folder = session.State().paths.FilesFolder();
+  session.LoadKissFiles({home.File("pass.kss")});
+  session.OpenCatalogueEntry(FileId{0x0B02});
+  const std::string folder = home.Path() + "/files/";
   EXPECT_EQ(session.Window().downloads.reassembledFile, folder + "notes.txt");
 
   // Where the announced name is taken, the file keeps its ID name.
   std::filesystem::remove(folder + "notes.txt");
   WriteFile(folder + "notes.txt", "an earlier file");
-  session.OpenCatalogueEntry(0);
+  session.OpenCatalogueEntry(FileId{0x0B02});
   EXPECT_EQ(session.Window().downloads.reassembledFile, folder + "0B02.bin");
 }
 

@@ -42,14 +42,13 @@ struct SamplePass {
     }
     fs::create_directory("home");
     session.StartUp();
-    dialogs.AnswerNext({"pass.kss"});
-    session.LoadKissFiles();
-    session.OpenCatalogueEntry(0);
+    session.LoadKissFiles({"pass.kss"});
+    session.OpenCatalogueEntry(FileId{0x0A1F});
   }
 
   // The window state and every file of the folder with a hash of its content.
   std::string Outcome() const {
-    std::string outcome = StateJson(session.State(), messages.Shown()).dump() + "\n";
+    std::string outcome = StateJson(session, messages.Shown()).dump() + "\n";
     std::set<std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(dir.Path())) {
       if (entry.is_regular_file()) files.insert(fs::relative(entry.path(), dir.Path()).string());
@@ -68,11 +67,11 @@ struct SamplePass {
   std::ostringstream out;
   std::ostringstream err;
   BatchMessages messages{err};
-  BatchDialogs dialogs;
+  NoFileDialogs dialogs;
   NoEventPump events;
   Seams seams{messages, events, dialogs};
   Session session{seams, ProgramPaths{"home"}, '.'};
-  BatchRun run{session, dialogs, messages, out, err};
+  BatchRun run{session, messages, out, err};
 };
 
 struct ActionCase {
@@ -93,30 +92,30 @@ const char* const kAbsentTnc = "kiss-serial:/nonexistent/ttyMorvik";
 
 const std::vector<ActionCase>& Cases() {
   static const std::vector<ActionCase> cases = {
+      {"open",
+       {"pass_continuum.csv", "pass_satnogs.csv", "pass.kss"},
+       Arguments{},
+       "takes one FILE or more",
+       [](SamplePass& pass) {
+         pass.session.OpenFiles({"pass_continuum.csv", "pass_satnogs.csv", "pass.kss"});
+       }},
       {"open-kiss",
        {"pass.kss", "pass.kss"},
        std::nullopt,
        "",
        [](SamplePass& pass) {
-         pass.dialogs.AnswerNext({"pass.kss", "pass.kss"});
-         pass.session.LoadKissFiles();
+         pass.session.LoadKissFiles({"pass.kss", "pass.kss"});
        }},
       {"open-satnogs",
        {"pass_satnogs.csv"},
        std::nullopt,
        "",
-       [](SamplePass& pass) {
-         pass.dialogs.AnswerNext({"pass_satnogs.csv"});
-         pass.session.LoadSatnogsFiles();
-       }},
+       [](SamplePass& pass) { pass.session.LoadSatnogsFiles({"pass_satnogs.csv"}); }},
       {"open-continuum",
        {"pass_continuum.csv"},
        Arguments{"a.csv", "b.csv"},
        "takes at most one FILE",
-       [](SamplePass& pass) {
-         pass.dialogs.AnswerNext({"pass_continuum.csv"});
-         pass.session.ReadContinuumFile();
-       }},
+       [](SamplePass& pass) { pass.session.ReadContinuumFile("pass_continuum.csv"); }},
       {"slider",
        {"120"},
        Arguments{"1.5"},
@@ -126,12 +125,12 @@ const std::vector<ActionCase>& Cases() {
        {"9"},
        Arguments{"45"},
        "takes one channel number 0 to 44",
-       [](SamplePass& pass) { pass.session.ClickChannelOption(9); }},
+       [](SamplePass& pass) { pass.session.ChooseChannel(9); }},
       {"click",
        {"SignalBarBox"},
        Arguments{"signalbarbox"},
        "takes one check box: ChannelBarBox, CompletePassBox or SignalBarBox",
-       [](SamplePass& pass) { pass.session.ClickSignalBarBox(); }},
+       [](SamplePass& pass) { pass.session.ShowSignalAsBars(false); }},
       {"offset",
        {"4294967196"},
        Arguments{},
@@ -173,18 +172,18 @@ const std::vector<ActionCase>& Cases() {
        {"0b02"},
        Arguments{"B02"},
        "takes one file ID of four hex digits",
-       [](SamplePass& pass) { pass.session.OpenCatalogueEntry(1); }},
+       [](SamplePass& pass) { pass.session.OpenCatalogueEntry(FileId{0x0B02}); }},
       {"select-entry",
        {"0A1F"},
        Arguments{"0A1F", "0B02"},
        "takes one file ID of four hex digits",
-       [](SamplePass& pass) { pass.session.SelectCatalogueEntry(0); }},
+       [](SamplePass& pass) { pass.session.SelectCatalogueEntry(FileId{0x0A1F}); }},
       {"save-preview",
        {"picture.bmp"},
        Arguments{"a.bmp", "b.bmp"},
        "takes at most one FILE",
        [](SamplePass& pass) { pass.session.SavePreviewedFile("picture.bmp"); },
-       [](SamplePass& pass) { pass.session.SelectCatalogueEntry(0); }},
+       [](SamplePass& pass) { pass.session.SelectCatalogueEntry(FileId{0x0A1F}); }},
       {"assemble-all",
        {},
        Arguments{"0B02"},
@@ -206,7 +205,7 @@ const std::vector<ActionCase>& Cases() {
        "takes at most one FILE",
        [](SamplePass& pass) {
          std::ofstream file("state.json", std::ios::binary);
-         WriteStateJson(pass.session.State(), pass.messages.Shown(), file);
+         WriteStateJson(pass.session.Window(), pass.session.Stores(), pass.messages.Shown(), file);
        }},
       {"connect",
        {kAbsentTnc},

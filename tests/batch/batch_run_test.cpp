@@ -60,11 +60,11 @@ class BatchRunTest : public ::testing::Test {
   std::ostringstream out;
   std::ostringstream err;
   BatchMessages messages{err};
-  BatchDialogs dialogs;
+  NoFileDialogs dialogs;
   NoEventPump events;
   Seams seams{messages, events, dialogs};
   Session session{seams, ProgramPaths{home.Path()}, ','};
-  BatchRun run{session, dialogs, messages, out, err};
+  BatchRun run{session, messages, out, err};
 };
 
 TEST_F(BatchRunTest, StateGoesToStandardOutputAsOneJsonObject) {
@@ -367,7 +367,8 @@ TEST_P(UnwritableFileTest, FailsTheActionAndSaysSoInTheStatusLineWithoutABox) {
   EXPECT_FALSE(Run(GetParam().action, GetParam().arguments));
 
   EXPECT_TRUE(messages.Shown().empty());
-  EXPECT_EQ(session.Window().statusLine, "cannot write " + obstacle.path + ": " + obstacle.reason);
+  EXPECT_EQ(session.Window().status.statusLine,
+            "cannot write " + obstacle.path + ": " + obstacle.reason);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -419,16 +420,6 @@ INSTANTIATE_TEST_SUITE_P(
                          return Obstacle{test.home.File("bad_lines.txt"), "Is a directory"};
                        }}),
     [](const auto& info) { return std::string(info.param.label); });
-
-TEST(BatchDialogsTest, AnswersTheNextDialogOnceThenCancels) {
-  BatchDialogs dialogs;
-  dialogs.AnswerNext({"/d/b.kss", "/d/A.kss"});
-  const FileChoice first = dialogs.ChooseFiles({"*.kss", true, {}, {}, {}});
-  EXPECT_EQ(first.outcome, FileChoice::Outcome::kChosen);
-  EXPECT_EQ(first.paths, (std::vector<std::string>{"/d/b.kss", "/d/A.kss"}));
-  EXPECT_EQ(dialogs.ChooseFiles({"*.kss", true, {}, {}, {}}).outcome,
-            FileChoice::Outcome::kCancelled);
-}
 
 TEST(BatchMessagesTest, OnlyErrorBoxesCountAsErrors) {
   std::ostringstream err;

@@ -47,10 +47,10 @@ TEST_P(AnnouncedSizeTest, ListsMapAndStateStaySmall) {
   TestSession session;
   session.LoadKiss({path});
 
-  session->OpenCatalogueEntry(0);
+  session->OpenCatalogueEntry(FileId{kFileId});
 
   std::ostringstream text;
-  batch::WriteStateJson(session.State(), {}, text);
+  batch::WriteStateJson(session->Window(), session->Stores(), {}, text);
   EXPECT_LT(text.str().size(), 512u * 1024);
   const json state = json::parse(text.str());
   const json& missing = state["MissingFragments"];

@@ -183,7 +183,7 @@ TEST(StateJsonTest, RecordValuesHeadingAndChartRowsReadBackAsTheSameDouble) {
     }
   }
   EXPECT_TRUE(SameDouble(parsed["LastHeading"].get<double>(), state.decoder.LastHeading()));
-  const auto& rows = state.presenter.Window().channelChart.rows;
+  const auto& rows = state.presenter.Window().channelChart.chart.rows;
   ASSERT_EQ(parsed["ChannelChart"]["Rows"].size(), rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i) {
     EXPECT_TRUE(SameDouble(parsed["ChannelChart"]["Rows"][i].get<double>(), rows[i].value())) << i;
@@ -245,14 +245,14 @@ TEST(StateJsonTest, SliderProgressAndCharts) {
   }
   state.presenter.EndKissFile(records);
   state.presenter.MoveRecordSlider(4, records);
-  state.presenter.ClickChannelBarBox(records);
+  state.presenter.ShowChannelAsBars(false, records);
   // Beyond 32 bits, as the bytes of a year of recordings are.
   state.presenter.SetProgressVisible(true);
   state.presenter.SetProgressMaximum(5000000000);
   state.presenter.SetProgressValue(4294967297);
   // Record mode: a record without a sample of its time is a row without a value.
   state.signalSamples.Merge("2026-03-14 10:21:03", "-90.5", state.numberFormat);
-  state.presenter.ClickCompletePassBox(state.signalSamples, records);
+  state.presenter.ShowSignalOfCompletePass(false, state.signalSamples, records);
 
   const json parsed = Reparsed(state);
   EXPECT_EQ(parsed["RecordSlider"],

@@ -526,7 +526,6 @@ TEST_F(ReassemblyTest, ForgettingEmptiesOneListAndKeepsTheCheckResults) {
   EXPECT_EQ(View().fragmentMap, before.fragmentMap);
   EXPECT_EQ(View().fragmentCountStore, before.fragmentCountStore);
   EXPECT_EQ(View().segmentCountLabel, before.segmentCountLabel);
-  EXPECT_TRUE(View().missingFragments.Empty());
 }
 
 // ---- Reassembly through the session ------------------------------------------------------------
@@ -545,10 +544,10 @@ class SessionReassemblyTest : public ::testing::Test {
     recording.WriteTo(path);
     session.LoadKiss({path});
   }
-  const SessionState& State() const { return session.State(); }
-  const Reassembly& Result() const { return session.State().reassembly; }
+  const SessionState& State() const { return InspectState(session); }
+  const Reassembly& Result() const { return InspectState(session).reassembly; }
   // The images/files tab as the window shows it.
-  const DownloadsView& Shown() const { return session.State().presenter.Window().downloads; }
+  const DownloadsView& Shown() const { return InspectState(session).presenter.Window().downloads; }
   std::string FilesFolder() const { return session.home.Path() + "/files/"; }
 
   // Every file and folder in the program folder, as paths relative to it.
@@ -571,7 +570,7 @@ TEST_F(SessionReassemblyTest, CompleteDownloadPassesTheSizeCheckAndTakesItsAnnou
   for (std::size_t i = frames.size() - 1; i >= 1; --i) recording.Frame(frames[i]);  // last first
   Load(recording);
 
-  session->OpenCatalogueEntry(0);
+  session->OpenCatalogueEntry(FileId{kFileId});
 
   EXPECT_EQ(Shown().sizeCheckLabel, "Filesize OK :-)");
   EXPECT_EQ(ReadFile(FilesFolder() + "pic.jpg"), Text(content));
@@ -584,7 +583,7 @@ TEST_F(SessionReassemblyTest, CompleteDownloadPassesTheSizeCheckAndTakesItsAnnou
   EXPECT_EQ(Shown().segmentCountLabel, "4 segments ok 0 segments missing ");
   EXPECT_EQ(CatalogueLines(State().fragments.Catalogue()), Entries{"0A1F | pic.jpg | 700"});
   EXPECT_EQ(State().presenter.Window().downloads.fileNameBox, "img/pic.jpg");
-  EXPECT_EQ(State().presenter.Window().statusLine,
+  EXPECT_EQ(State().presenter.Window().status.statusLine,
             "pass.kss loaded: 0 records, 0 beacon lines, 1 file announced");
 }
 
@@ -592,7 +591,7 @@ TEST_F(SessionReassemblyTest, IncompleteDownloadKeepsItsIdNameAndFillsTheGaps) {
   const Bytes content = Content(700);
   Load(Download(kFileId, "img/pic.jpg", content, {3}));
 
-  session->OpenCatalogueEntry(0);
+  session->OpenCatalogueEntry(FileId{kFileId});
   session->WriteFilledFile();
 
   EXPECT_EQ(Shown().sizeCheckLabel, "Filesize WRONG :-(  -> 576 bytes <-> 700 bytes");
@@ -601,7 +600,7 @@ TEST_F(SessionReassemblyTest, IncompleteDownloadKeepsItsIdNameAndFillsTheGaps) {
             Text(content).substr(0, 576) + std::string(124, '\0'));
   EXPECT_FALSE(fs::exists(FilesFolder() + "pic.jpg"));
   EXPECT_EQ(MissingFragmentTexts(Result().Missing()), Entries{"3"});
-  EXPECT_EQ(MissingFragmentTexts(Shown().missingFragments), Entries{"3"});
+  EXPECT_EQ(RowTexts(*Shown().missingFragments), Entries{"3"});
   EXPECT_EQ(Shown().fragmentMap, Blocks(3) + ".|");
   EXPECT_EQ(Shown().segmentCountLabel, "3 segments ok 1 segments missing ");
 }
@@ -620,19 +619,20 @@ TEST_P(UntrustedNameTest, FileStaysInTheFilesFolderUnderASafeName) {
   const AnnouncedNameCase& c = GetParam();
   const Bytes content = Content(300);
   Load(Download(kFileId, c.announced, content));
-  const std::string statusOfTheLoad = State().presenter.Window().statusLine;
+  const std::string statusOfTheLoad = State().presenter.Window().status.statusLine;
 
-  session->OpenCatalogueEntry(0);
+  session->OpenCatalogueEntry(FileId{kFileId});
 
   EXPECT_EQ(Shown().sizeCheckLabel, "Filesize OK :-)");
   const std::string kept = c.fileName.empty() ? "0A1F.bin" : c.fileName;
   EXPECT_EQ(HomeContents(), (std::set<std::string>{"files", "files.txt", "files/" + kept}));
   EXPECT_EQ(ReadFile(FilesFolder() + kept), Text(content));
   if (c.fileName.empty()) {
-    EXPECT_EQ(State().presenter.Window().statusLine.rfind("0A1F.bin keeps its name: ", 0), 0u)
-        << State().presenter.Window().statusLine;
+    EXPECT_EQ(State().presenter.Window().status.statusLine.rfind("0A1F.bin keeps its name: ", 0),
+              0u)
+        << State().presenter.Window().status.statusLine;
   } else {
-    EXPECT_EQ(State().presenter.Window().statusLine, statusOfTheLoad);
+    EXPECT_EQ(State().presenter.Window().status.statusLine, statusOfTheLoad);
   }
   EXPECT_EQ(CatalogueLines(State().fragments.Catalogue()),
             Entries{"0A1F | " + c.baseName + " | 300"});
@@ -669,13 +669,13 @@ TEST_F(SessionReassemblyTest, ExistingFileOfTheAnnouncedNameIsNeverReplaced) {
   Load(Download(kFileId, "img/pic.jpg", content));
   WriteFile(FilesFolder() + "pic.jpg", "an earlier picture");
 
-  session->OpenCatalogueEntry(0);
+  session->OpenCatalogueEntry(FileId{kFileId});
 
   EXPECT_EQ(Shown().sizeCheckLabel, "Filesize OK :-)");
   EXPECT_EQ(ReadFile(FilesFolder() + "pic.jpg"), "an earlier picture");
   EXPECT_EQ(ReadFile(FilesFolder() + "0A1F.bin"), Text(content));
-  EXPECT_EQ(State().presenter.Window().statusLine.rfind("0A1F.bin keeps its name: ", 0), 0u)
-      << State().presenter.Window().statusLine;
+  EXPECT_EQ(State().presenter.Window().status.statusLine.rfind("0A1F.bin keeps its name: ", 0), 0u)
+      << State().presenter.Window().status.statusLine;
   EXPECT_EQ(CatalogueLines(State().fragments.Catalogue()), Entries{"0A1F | pic.jpg | 300"});
   EXPECT_EQ(State().presenter.Window().downloads.fileNameBox, "img/pic.jpg");
 }
@@ -692,10 +692,11 @@ TEST_P(OwnFileNameTest, DownloadKeepsItsIdNameAndOutlivesTheOtherFilesReassembly
     recording.Frame(frame);
   Load(recording);
 
-  session->OpenCatalogueEntry(1);  // 0002: complete, of the right size
-  EXPECT_EQ(State().presenter.Window().statusLine.rfind("0002.bin keeps its name: ", 0), 0u)
-      << State().presenter.Window().statusLine;
-  session->OpenCatalogueEntry(0);  // 0001: incomplete, so its .bin and filled file stay
+  session->OpenCatalogueEntry(FileId{0x0002});  // 0002: complete, of the right size
+  EXPECT_EQ(State().presenter.Window().status.statusLine.rfind("0002.bin keeps its name: ", 0), 0u)
+      << State().presenter.Window().status.statusLine;
+  session->OpenCatalogueEntry(
+      FileId{0x0001});  // 0001: incomplete, so its .bin and filled file stay
   session->WriteFilledFile();
 
   EXPECT_EQ(ReadFile(FilesFolder() + "0002.bin"), Text(second));
@@ -718,17 +719,19 @@ TEST_F(SessionReassemblyTest, LinkOfTheAnnouncedNameIsNotWrittenThrough) {
   const std::string outside = inputs.File("outside.jpg");
   fs::create_symlink(outside, FilesFolder() + "pic.jpg");
 
-  session->OpenCatalogueEntry(0);
+  session->OpenCatalogueEntry(FileId{kFileId});
 
   EXPECT_FALSE(fs::exists(outside));
   EXPECT_TRUE(fs::is_symlink(FilesFolder() + "pic.jpg"));
   EXPECT_TRUE(fs::exists(FilesFolder() + "0A1F.bin"));
-  EXPECT_EQ(State().presenter.Window().statusLine.rfind("0A1F.bin keeps its name: ", 0), 0u)
-      << State().presenter.Window().statusLine;
+  EXPECT_EQ(State().presenter.Window().status.statusLine.rfind("0A1F.bin keeps its name: ", 0), 0u)
+      << State().presenter.Window().status.statusLine;
 }
 
-TEST_F(SessionReassemblyTest, DoubleClickWithoutAnEntryChangesNothing) {
-  session->OpenCatalogueEntry(std::nullopt);
+// A double click on the entry of an ID the catalogue does not list.
+TEST_F(SessionReassemblyTest, DoubleClickOnAnUnlistedIdChangesNothing) {
+  constexpr FileId kUnlistedId{0x7777};
+  session->OpenCatalogueEntry(kUnlistedId);
   EXPECT_EQ(Result().CurrentFileId(), std::nullopt);
   EXPECT_EQ(Shown().currentFileId, "");
   EXPECT_EQ(Shown().fragmentMap, "");
@@ -736,14 +739,15 @@ TEST_F(SessionReassemblyTest, DoubleClickWithoutAnEntryChangesNothing) {
   EXPECT_EQ(HomeContents(), std::set<std::string>{"files"});
 
   Load(Download(kFileId, "pic.jpg", Content(700), {1}));
-  session->OpenCatalogueEntry(0);
+  session->OpenCatalogueEntry(FileId{kFileId});
   const Reassembly before = Result();
   const DownloadsView shownBefore = Shown();
-  const std::string statusBefore = State().presenter.Window().statusLine;
+  const Entries missingShownBefore = RowTexts(*Shown().missingFragments);
+  const std::string statusBefore = State().presenter.Window().status.statusLine;
   const auto contentsBefore = HomeContents();
   const long long eventsBefore = session.events.calls;
 
-  session->OpenCatalogueEntry(std::nullopt);
+  session->OpenCatalogueEntry(kUnlistedId);
 
   EXPECT_EQ(Result().CurrentFileId(), before.CurrentFileId());
   EXPECT_EQ(Result().CurrentFileSize(), before.CurrentFileSize());
@@ -752,12 +756,11 @@ TEST_F(SessionReassemblyTest, DoubleClickWithoutAnEntryChangesNothing) {
   EXPECT_EQ(FilledFragmentTexts(Result()), FilledFragmentTexts(before));
   EXPECT_EQ(Shown().currentFileId, shownBefore.currentFileId);
   EXPECT_EQ(Shown().fragmentMap, shownBefore.fragmentMap);
-  EXPECT_EQ(MissingFragmentTexts(Shown().missingFragments),
-            MissingFragmentTexts(shownBefore.missingFragments));
+  EXPECT_EQ(RowTexts(*Shown().missingFragments), missingShownBefore);
   EXPECT_EQ(Shown().fragmentCountStore, shownBefore.fragmentCountStore);
   EXPECT_EQ(Shown().segmentCountLabel, shownBefore.segmentCountLabel);
   EXPECT_EQ(Shown().sizeCheckLabel, shownBefore.sizeCheckLabel);
-  EXPECT_EQ(State().presenter.Window().statusLine, statusBefore);
+  EXPECT_EQ(State().presenter.Window().status.statusLine, statusBefore);
   EXPECT_EQ(HomeContents(), contentsBefore);
   EXPECT_EQ(session.events.calls, eventsBefore);
 }
@@ -767,7 +770,7 @@ TEST_F(SessionReassemblyTest, MissingFilesFolderIsMadeAgain) {
   Load(Download(kFileId, "pic.jpg", content));
   fs::remove_all(FilesFolder());
 
-  session->OpenCatalogueEntry(0);
+  session->OpenCatalogueEntry(FileId{kFileId});
 
   EXPECT_EQ(Shown().sizeCheckLabel, "Filesize OK :-)");
   EXPECT_EQ(ReadFile(FilesFolder() + "pic.jpg"), Text(content));
@@ -778,18 +781,18 @@ TEST_F(SessionReassemblyTest, FilesFolderThatIsAFileLeavesTheSizeUnknown) {
   fs::remove_all(FilesFolder());
   WriteFile(session.home.File("files"), "not a folder");
 
-  session->OpenCatalogueEntry(0);
+  session->OpenCatalogueEntry(FileId{kFileId});
 
   const std::string& label = Shown().sizeCheckLabel;
   EXPECT_EQ(label.rfind("Filesize unknown: 0A1F.bin cannot be read (", 0), 0u) << label;
   EXPECT_EQ(label.back(), ')') << label;
-  const std::string& status = State().presenter.Window().statusLine;
+  const std::string& status = State().presenter.Window().status.statusLine;
   EXPECT_EQ(status.rfind("cannot write " + FilesFolder() + "0A1F.bin: ", 0), 0u) << status;
   EXPECT_EQ(Shown().fragmentMap, Blocks(4) + "|");
   EXPECT_EQ(Shown().segmentCountLabel, "4 segments ok 0 segments missing ");
 
   session->WriteFilledFile();
-  const std::string& filledStatus = State().presenter.Window().statusLine;
+  const std::string& filledStatus = State().presenter.Window().status.statusLine;
   EXPECT_EQ(filledStatus.rfind("cannot write " + FilesFolder() + "0A1F_filled.bin: ", 0), 0u)
       << filledStatus;
   EXPECT_EQ(ReadFile(session.home.File("files")), "not a folder");
@@ -799,11 +802,11 @@ TEST_F(SessionReassemblyTest, CheckLoopLetsEventsRunAndHidesTheProgressAfterward
   Load(Download(kFileId, "pic.jpg", Content(700)));
   session.events.calls = 0;
 
-  session->OpenCatalogueEntry(0);
+  session->OpenCatalogueEntry(FileId{kFileId});
 
   EXPECT_EQ(session.events.calls, 4);
-  EXPECT_FALSE(State().presenter.Window().loadProgress.visible);
-  EXPECT_EQ(State().presenter.Window().loadProgress.maximum, 3);
+  EXPECT_FALSE(State().presenter.Window().status.loadProgress.visible);
+  EXPECT_EQ(State().presenter.Window().status.loadProgress.maximum, 3);
 }
 
 TEST_F(SessionReassemblyTest, AssembleAllFilesLeavesTheLastFilesResultsAndRenamesNothing) {
@@ -813,7 +816,7 @@ TEST_F(SessionReassemblyTest, AssembleAllFilesLeavesTheLastFilesResultsAndRename
   Load(recording);
   ASSERT_EQ(CatalogueLines(State().fragments.Catalogue()),
             (Entries{"0A1F | a.jpg | 700", "0B00 | b.jpg | 500"}));
-  session->OpenCatalogueEntry(1);
+  session->OpenCatalogueEntry(FileId{0x0B00});
   ASSERT_EQ(Shown().sizeCheckLabel, "Filesize WRONG :-(  -> 308 bytes <-> 500 bytes");
   session.events.calls = 0;
 
@@ -823,7 +826,7 @@ TEST_F(SessionReassemblyTest, AssembleAllFilesLeavesTheLastFilesResultsAndRename
   EXPECT_EQ(Shown().currentFileId, "0B00");
   EXPECT_EQ(Result().CurrentFileSize(), 500);
   EXPECT_EQ(MissingFragmentTexts(Result().Missing()), Entries{"1"});
-  EXPECT_EQ(MissingFragmentTexts(Shown().missingFragments), Entries{"1"});
+  EXPECT_EQ(RowTexts(*Shown().missingFragments), Entries{"1"});
   EXPECT_EQ(Shown().fragmentCountStore, "2");
   EXPECT_EQ(Shown().fragmentMap, Blocks(1) + "." + Blocks(1) + "|");
   EXPECT_EQ(Shown().segmentCountLabel, "2 segments ok 1 segments missing ");
@@ -871,18 +874,18 @@ TEST_F(SessionReassemblyTest, AssembleAllFilesGathersEveryFilesFragmentsFromOneS
 
 TEST_F(SessionReassemblyTest, KissLoadEmptiesFileAndMissingFragmentsButKeepsTheCheckResults) {
   Load(Download(kFileId, "pic.jpg", Content(700), {1}));
-  session->OpenCatalogueEntry(0);
+  session->OpenCatalogueEntry(FileId{kFileId});
   const Reassembly before = Result();
   const DownloadsView shownBefore = Shown();
   ASSERT_FALSE(before.FileFragments().empty());
   ASSERT_FALSE(before.Missing().Empty());
-  ASSERT_FALSE(shownBefore.missingFragments.Empty());
+  ASSERT_FALSE(RowTexts(*shownBefore.missingFragments).empty());
 
   Load(KissRecording().Frame(BeaconFrame("Morvik-1 beacon")), "beacon.kss");
 
   EXPECT_TRUE(Result().FileFragments().empty());
   EXPECT_TRUE(Result().Missing().Empty());
-  EXPECT_TRUE(Shown().missingFragments.Empty());
+  EXPECT_TRUE(RowTexts(*Shown().missingFragments).empty());
   EXPECT_EQ(FilledFragmentTexts(Result()), FilledFragmentTexts(before));
   EXPECT_EQ(Shown().fragmentMap, shownBefore.fragmentMap);
   EXPECT_EQ(Shown().fragmentCountStore, shownBefore.fragmentCountStore);
@@ -895,7 +898,7 @@ TEST_F(SessionReassemblyTest, KissLoadEmptiesFileAndMissingFragmentsButKeepsTheC
 TEST_F(SessionReassemblyTest, FragmentDumpGoesToTheCurrentDirectory) {
   const Bytes content = Content(400);
   Load(Download(kFileId, "pic.jpg", content, {0}));
-  session->OpenCatalogueEntry(0);
+  session->OpenCatalogueEntry(FileId{kFileId});
   TempDir current;
   {
     CurrentDirectory inCurrent(current.Path());
@@ -908,14 +911,14 @@ TEST_F(SessionReassemblyTest, FragmentDumpGoesToTheCurrentDirectory) {
 
 TEST_F(SessionReassemblyTest, FragmentDumpThatCannotBeWrittenSaysSo) {
   Load(Download(kFileId, "pic.jpg", Content(400)));
-  session->OpenCatalogueEntry(0);
+  session->OpenCatalogueEntry(FileId{kFileId});
   TempDir current;
   fs::create_directory(current.File("test_morvik_sw.txt"));
   {
     CurrentDirectory inCurrent(current.Path());
     session->WriteFragmentDump();
   }
-  const std::string& status = State().presenter.Window().statusLine;
+  const std::string& status = State().presenter.Window().status.statusLine;
   EXPECT_EQ(status.rfind("cannot write test_morvik_sw.txt: ", 0), 0u) << status;
   EXPECT_GT(status.size(), std::string("cannot write test_morvik_sw.txt: ").size()) << status;
   EXPECT_TRUE(fs::is_empty(current.File("test_morvik_sw.txt")));

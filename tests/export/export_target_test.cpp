@@ -148,11 +148,11 @@ TEST_P(ExportTargetTest, ReplacesOnlyAnEarlierExportOfItsKind) {
   Case().atKeepingName.put(keepingName, Kind());
   const std::string nameBefore = Look(name);
   const std::string keepingNameBefore = Look(keepingName);
-  const std::string statusBefore = session.State().presenter.Window().statusLine;
+  const std::string statusBefore = InspectState(session).presenter.Window().status.statusLine;
 
   const FilesWritten written = ((*session).*Kind().command)();
 
-  const std::string& status = session.State().presenter.Window().statusLine;
+  const std::string& status = InspectState(session).presenter.Window().status.statusLine;
   std::string writtenPath;
   switch (Case().writtenAt) {
     case WrittenAt::kItsName:
@@ -221,7 +221,7 @@ TEST(ExportTargetTest, NeitherTheInputNorAnotherFileOfTheKeepingNameIsReplaced) 
 
   EXPECT_EQ(session->WriteCsvExport(), FilesWritten::kNotAll);
 
-  EXPECT_EQ(session.State().presenter.Window().statusLine,
+  EXPECT_EQ(InspectState(session).presenter.Window().status.statusLine,
             "cannot write " + userFile + ": File exists");
   EXPECT_EQ(ReadFile(input), std::string(recording.Data().begin(), recording.Data().end()));
   EXPECT_EQ(ReadFile(userFile), "a file of the user's\r\n");

@@ -98,7 +98,7 @@ TEST_F(RecordExportsTest, CsvHoldsTheNameLineAndOneValueLinePerRecord) {
                                 {41, "90.00"}}) +
                      ValueLine({{9, "5.00"}, {22, "617.25"}, {28, "25.00"}, {40, "617.25"}}));
   EXPECT_EQ(csv.find("Illumination"), std::string::npos);
-  EXPECT_EQ(session.State().presenter.Window().statusLine,
+  EXPECT_EQ(InspectState(session).presenter.Window().status.statusLine,
             inputs.File("pass1.csv") + " has been written");
 }
 
@@ -127,7 +127,7 @@ TEST_F(RecordExportsTest, CsvAndMagWriteTheSystemsDecimalSeparator) {
 TEST_F(RecordExportsTest, MagHoldsTheAxesFieldAndHeadingOfEveryRecordAndSetsNoStatus) {
   Load(session, TwoRecords());
   session->WriteCsvExport();
-  const std::string status = session.State().presenter.Window().statusLine;
+  const std::string status = InspectState(session).presenter.Window().status.statusLine;
 
   session->WriteMagExport();
 
@@ -135,12 +135,12 @@ TEST_F(RecordExportsTest, MagHoldsTheAxesFieldAndHeadingOfEveryRecordAndSetsNoSt
             "timestamp;mag_x;mag_y;mag_z;f;dir\r\n"
             "2018-08-27 10:11:12;0;0.004;-0.003;0.005;90\r\n"
             "2018-08-27 10:11:20;0.61725;0;0;0.61725;0\r\n");
-  EXPECT_EQ(session.State().presenter.Window().statusLine, status);
+  EXPECT_EQ(InspectState(session).presenter.Window().status.statusLine, status);
 }
 
 TEST_F(RecordExportsTest, WithoutRecordsCsvAndMagHoldOnlyTheirFirstLine) {
   Load(session, KissRecording().Frame(BeaconFrame("Morvik-1 beacon")));
-  ASSERT_EQ(session.State().decoder.Records().RecordCount(), 0);
+  ASSERT_EQ(InspectState(session).decoder.Records().RecordCount(), 0);
   session->WriteCsvExport();
   session->WriteMagExport();
   session->WriteTlmExport();
@@ -159,7 +159,7 @@ TEST_F(RecordExportsTest, TlmShowsTheRecordTheWindowShows) {
   EXPECT_EQ(lines[3], "uptime                          3600  (0d 01:00:00)");
   EXPECT_EQ(lines[4], "realtime clock                  4294967295  (2106-02-07 06:28:15)");
   EXPECT_EQ(lines[6].substr(0, 52), "reset count                     0                   ");
-  EXPECT_EQ(session.State().presenter.Window().statusLine,
+  EXPECT_EQ(InspectState(session).presenter.Window().status.statusLine,
             inputs.File("pass1.tlm") + " has been written");
 }
 
@@ -298,18 +298,18 @@ TEST_F(RecordExportsTest, WithoutAnInputFileOnlyTheTlmSaysSoAndNothingIsWritten)
   TempDir current;
   CurrentDirectory inCurrent(current.Path());
   session->WriteCsvExport();
-  EXPECT_EQ(session.State().presenter.Window().statusLine, "");
+  EXPECT_EQ(InspectState(session).presenter.Window().status.statusLine, "");
   session->WriteMagExport();
-  EXPECT_EQ(session.State().presenter.Window().statusLine, "");
+  EXPECT_EQ(InspectState(session).presenter.Window().status.statusLine, "");
   session->WriteTlmExport();
-  EXPECT_EQ(session.State().presenter.Window().statusLine, "no input file");
+  EXPECT_EQ(InspectState(session).presenter.Window().status.statusLine, "no input file");
   EXPECT_TRUE(fs::is_empty(current.Path()));
 }
 
 TEST_F(RecordExportsTest, ExportIntoAFolderThatDoesNotExistSaysItCannotWrite) {
   const std::string input = inputs.File("gone/pass1.kss");
   session.LoadKiss({input});
-  ASSERT_EQ(session.State().inputs.currentInputFile, input);
+  ASSERT_EQ(InspectState(session).inputs.currentInputFile, input);
 
   struct Export {
     FilesWritten (Session::*command)();
@@ -319,7 +319,7 @@ TEST_F(RecordExportsTest, ExportIntoAFolderThatDoesNotExistSaysItCannotWrite) {
                           Export{&Session::WriteTlmExport, inputs.File("gone/pass1.tlm")},
                           Export{&Session::WriteMagExport, inputs.File("gone/pass1_mag.csv")}}) {
     EXPECT_EQ(((*session).*e.command)(), FilesWritten::kNotAll);
-    const std::string& status = session.State().presenter.Window().statusLine;
+    const std::string& status = InspectState(session).presenter.Window().status.statusLine;
     EXPECT_EQ(status.rfind("cannot write " + e.output + ": ", 0), 0u) << status;
     EXPECT_GT(status.size(), ("cannot write " + e.output + ": ").size()) << status;
   }
@@ -354,7 +354,7 @@ TEST_F(RecordExportsTest, ExportNeverReplacesItsOwnInput) {
   session->WriteCsvExport();
   EXPECT_EQ(ReadFile(csvInput), recorded);
   EXPECT_EQ(Lines(ReadFile(inputs.File("pass_export.csv"))).size(), 3u);
-  EXPECT_EQ(session.State().presenter.Window().statusLine,
+  EXPECT_EQ(InspectState(session).presenter.Window().status.statusLine,
             inputs.File("pass_export.csv") + " has been written (" + csvInput +
                 " is the input file and stays as it is)");
 
@@ -362,7 +362,7 @@ TEST_F(RecordExportsTest, ExportNeverReplacesItsOwnInput) {
   session->WriteTlmExport();
   EXPECT_EQ(ReadFile(tlmInput), recorded);
   EXPECT_EQ(Lines(ReadFile(inputs.File("pass_export.tlm"))).size(), 27u);
-  EXPECT_EQ(session.State().presenter.Window().statusLine,
+  EXPECT_EQ(InspectState(session).presenter.Window().status.statusLine,
             inputs.File("pass_export.tlm") + " has been written (" + tlmInput +
                 " is the input file and stays as it is)");
 }

@@ -60,8 +60,10 @@ class SnapshotTest : public ::testing::Test {
     session.LoadKiss({path});
     session.messages.shown.clear();
   }
-  const std::string& Status() const { return session.State().presenter.Window().statusLine; }
-  const std::string& Input() const { return session.State().inputs.currentInputFile; }
+  const std::string& Status() const {
+    return InspectState(session).presenter.Window().status.statusLine;
+  }
+  const std::string& Input() const { return InspectState(session).inputs.currentInputFile; }
 
   TempDir inputs;
   TestSession session;

@@ -46,7 +46,7 @@ class AlarmsWindowTest : public WindowTest {
 
   AlarmPane* Pane() { return Find<AlarmPane>("AlarmPane"); }
   QTableView* Table() { return Find<QTableView>("AlarmTable"); }
-  ChartView* Chart() { return Find<ChartView>("MSChart1"); }
+  ChartView* Chart() { return Find<ChartView>("ChannelChart"); }
   QString Cell(int row, int column, int role = Qt::DisplayRole) {
     return Table()->model()->index(row, column).data(role).toString();
   }
@@ -60,7 +60,7 @@ class AlarmsWindowTest : public WindowTest {
     QTest::mouseDClick(Table()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
   }
   void ChooseChannel(int channel) {
-    QTest::mouseClick(Find<QRadioButton>(QStringLiteral("Option1(%1)").arg(channel)),
+    QTest::mouseClick(Find<QRadioButton>(QStringLiteral("ChannelOption(%1)").arg(channel)),
                       Qt::LeftButton);
   }
   // The level each row of the chart is drawn in: the colour it is marked with, if any.
@@ -93,7 +93,7 @@ TEST_F(AlarmsWindowTest, AValueBeyondABoundIsColouredAndBoldAndItsTooltipNamesTh
       {kGreenRow, "22.18", kBlack, ""},
   };
   for (const ValueBoxCase& c : cases) {
-    Find<QScrollBar>("HScroll1")->setValue(static_cast<int>(c.record));
+    Find<QScrollBar>("RecordSlider")->setValue(static_cast<int>(c.record));
     QLineEdit* box = ValueBox(kCpuTemp);
     EXPECT_EQ(box->text(), c.value) << c.record;
     EXPECT_EQ(box->palette().color(QPalette::Text), c.colour) << c.record;
@@ -155,7 +155,7 @@ TEST_F(AlarmsWindowTest, TheChartDrawsTheBoundsAndTheRowsBeyondThemInTheirColour
   EXPECT_LT(redPixels, plot.width() / 2) << "dashed";
 
   // A line marks the same rows; a channel without limits none.
-  QTest::mouseClick(Find<QCheckBox>("Check1"), Qt::LeftButton);
+  QTest::mouseClick(Find<QCheckBox>("ChannelBarBox"), Qt::LeftButton);
   EXPECT_EQ(chart->CurrentDrawing(), ChartView::Drawing::kLine);
   EXPECT_EQ(MarkedLevels(), levels);
   ChooseChannel(kMagnetometer);
@@ -171,7 +171,7 @@ TEST_F(AlarmsWindowTest, TheAlarmListShowsEachAlarmAndADoubleClickGoesToIt) {
   EXPECT_TRUE(Pane()->LimitsWarning()->isHidden());
   // Beside the channel groups, within the tab.
   const QRect pane = Pane()->geometry();
-  EXPECT_GE(pane.left(), Find<FramedGroup>("Frame4")->geometry().right());
+  EXPECT_GE(pane.left(), Find<FramedGroup>("MemCDHThermalGroup")->geometry().right());
   EXPECT_LE(pane.right(), Pane()->parentWidget()->width());
   EXPECT_GT(pane.width(), 480);
 
@@ -195,21 +195,21 @@ TEST_F(AlarmsWindowTest, TheAlarmListShowsEachAlarmAndADoubleClickGoesToIt) {
 
   // The red episode: its channel charted with its bounds, the slider at its first record.
   DoubleClick(3);
-  EXPECT_EQ(Model().recordSlider.Position(), 175);
-  EXPECT_EQ(Find<QScrollBar>("HScroll1")->value(), 175);
-  EXPECT_TRUE(Find<QRadioButton>("Option1(16)")->isChecked());
-  EXPECT_FALSE(Find<QRadioButton>("Option1(22)")->isChecked());
-  EXPECT_TRUE(Find<FramedGroup>("Frame1")->Title().startsWith("CPU temp"));
+  EXPECT_EQ(Model().record.slider.Position(), 175);
+  EXPECT_EQ(Find<QScrollBar>("RecordSlider")->value(), 175);
+  EXPECT_TRUE(Find<QRadioButton>("ChannelOption(16)")->isChecked());
+  EXPECT_FALSE(Find<QRadioButton>("ChannelOption(22)")->isChecked());
+  EXPECT_TRUE(Find<FramedGroup>("ChannelChartGroup")->Title().startsWith("CPU temp"));
   EXPECT_EQ(Chart()->MarkedRow(), 175);
   EXPECT_EQ(Chart()->LimitMarks().Lines().size(), 4U);
   EXPECT_EQ(ValueBox(kCpuTemp)->text(), "25.13");
   EXPECT_EQ(ValueBox(kCpuTemp)->palette().color(QPalette::Text), kAmber);
 
   // Another alarm of the channel charted: the slider moves, the chart stays.
-  const std::uint64_t drawing = Model().channelChart.drawing;
+  const std::uint64_t drawing = Model().channelChart.chart.drawing;
   DoubleClick(1);
-  EXPECT_EQ(Model().recordSlider.Position(), 170);
-  EXPECT_EQ(Model().channelChart.drawing, drawing);
+  EXPECT_EQ(Model().record.slider.Position(), 170);
+  EXPECT_EQ(Model().channelChart.chart.drawing, drawing);
 }
 
 TEST_F(AlarmsWindowTest, TheTlmMenuWritesChecksAndReloadsTheLimits) {
@@ -261,12 +261,12 @@ TEST_F(AlarmsWindowTest, RowsAppendedByALivePassKeepTheirColours) {
   }});
   Window().ConnectLink("kiss-tcp://127.0.0.1:" + std::to_string(server.Port()));
   ChooseChannel(kCpuTemp);
-  const std::uint64_t drawing = Model().channelChart.drawing;
+  const std::uint64_t drawing = Model().channelChart.chart.drawing;
   QSignalSpy resets(Table()->model(), &QAbstractItemModel::modelReset);
   QSignalSpy inserts(Table()->model(), &QAbstractItemModel::rowsInserted);
 
   QTRY_VERIFY_WITH_TIMEOUT(Chart()->RowCount() == 300, 20000);
-  EXPECT_EQ(Model().channelChart.drawing, drawing) << "rows appended, not drawn anew";
+  EXPECT_EQ(Model().channelChart.chart.drawing, drawing) << "rows appended, not drawn anew";
   const std::vector<LimitLevel> appended = MarkedLevels();
   EXPECT_EQ(appended[kRedRow - 1], LimitLevel::kRed);
   EXPECT_EQ(appended[kLoneYellowRow - 1], LimitLevel::kYellow);
@@ -278,7 +278,7 @@ TEST_F(AlarmsWindowTest, RowsAppendedByALivePassKeepTheirColours) {
 
   Action("MnuDisconnect")->trigger();
   ChooseChannel(kCpuTemp);  // all rows drawn at once
-  EXPECT_NE(Model().channelChart.drawing, drawing);
+  EXPECT_NE(Model().channelChart.chart.drawing, drawing);
   EXPECT_EQ(MarkedLevels(), appended);
 }
 

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <set>
+#include <string_view>
+#include <utility>
 
 #include "decoding/channel_table.h"
 
@@ -21,7 +24,7 @@ TEST(ChannelGroupTest, EveryChannelHasOneRowInTheGroupOfItsTableCaption) {
           ASSERT_LT(channel, kChannelCount);
           ++rows[static_cast<std::size_t>(channel)];
           EXPECT_EQ(kChannelTable[channel].group, GroupCaption(plan))
-              << plan.objectName << " shows channel " << channel;
+              << GroupObjectName(GroupCaption(plan)).toStdString() << " shows channel " << channel;
         }
       }
     }
@@ -40,6 +43,25 @@ TEST(ChannelGroupTest, EveryDisplayGroupOfTheTableHasAGroupInTheWindow) {
       }
     }
     EXPECT_TRUE(shown) << kChannelTable[channel].group;
+  }
+}
+
+// Tests and tools find a group by the name its caption gives it; no two groups share one.
+TEST(ChannelGroupTest, EveryGroupIsNamedByItsCaptionAndByNoOtherGroupsName) {
+  const std::pair<std::string_view, const char*> named[] = {
+      {"Platform", "PlatformGroup"},
+      {"Mem / CDH / Thermal", "MemCDHThermalGroup"},
+      {"X-Axis", "XAxisGroup"},
+      {"Magnetic field (calculated)", "MagneticFieldCalculatedGroup"},
+  };
+  for (const auto& [caption, name] : named) EXPECT_EQ(GroupObjectName(caption), name) << caption;
+
+  std::set<QString> names;
+  for (const auto* plans : {&TelemetryGroupPlans(), &BeaconGroupPlans()}) {
+    for (const ChannelGroupPlan& plan : *plans) {
+      const QString name = GroupObjectName(GroupCaption(plan));
+      EXPECT_TRUE(names.insert(name).second) << name.toStdString();
+    }
   }
 }
 

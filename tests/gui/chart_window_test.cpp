@@ -16,8 +16,8 @@ namespace {
 
 TEST_F(WindowTest, AClickOnTheChartMovesTheSliderAndTheMarkerFollowsTheSlider) {
   OpenKiss({Example("pass.kss")});
-  auto* chart = Find<ChartView>("MSChart1");
-  auto* slider = Find<QScrollBar>("HScroll1");
+  auto* chart = Find<ChartView>("ChannelChart");
+  auto* slider = Find<QScrollBar>("RecordSlider");
   EXPECT_EQ(chart->MarkedRow(), 1);
   slider->setValue(120);
   EXPECT_EQ(chart->MarkedRow(), 120);
@@ -25,36 +25,36 @@ TEST_F(WindowTest, AClickOnTheChartMovesTheSliderAndTheMarkerFollowsTheSlider) {
   const QPoint row40(static_cast<int>(std::lround(chart->xAxis->coordToPixel(chart->KeyOfRow(40)))),
                      chart->axisRect()->center().y());
   QTest::mouseClick(chart, Qt::LeftButton, Qt::NoModifier, row40);
-  EXPECT_EQ(Model().recordSlider.Position(), 40);
+  EXPECT_EQ(Model().record.slider.Position(), 40);
   EXPECT_EQ(slider->value(), 40);
-  EXPECT_EQ(Find<QLineEdit>("Text2")->text(), "#40 / 300");
+  EXPECT_EQ(Find<QLineEdit>("RecordCounter")->text(), "#40 / 300");
   EXPECT_EQ(chart->MarkedRow(), 40);
   EXPECT_TRUE(chart->HoverText(row40).startsWith("#40   2026-03-14 "));
 }
 
 TEST_F(WindowTest, TheTimeBoxSpacesTheChannelChartByTimeAndLeavesTheModelAsItWas) {
   OpenKiss({Example("pass.kss")});
-  auto* chart = Find<ChartView>("MSChart1");
+  auto* chart = Find<ChartView>("ChannelChart");
   auto* timeBox = Find<QCheckBox>("ChannelTimeBox");
   EXPECT_FALSE(timeBox->isChecked());
   EXPECT_EQ(timeBox->text(), "T");
   EXPECT_EQ(timeBox->toolTip(), "space the records by their times");
-  EXPECT_FALSE(Find<QCheckBox>("Check1")->toolTip().isEmpty());
-  EXPECT_FALSE(Find<QCheckBox>("Check3")->toolTip().isEmpty());
-  EXPECT_FALSE(Find<QScrollBar>("HScroll2")->toolTip().isEmpty());
-  const ChartModel before = Model().channelChart;
+  EXPECT_FALSE(Find<QCheckBox>("ChannelBarBox")->toolTip().isEmpty());
+  EXPECT_FALSE(Find<QCheckBox>("SignalBarBox")->toolTip().isEmpty());
+  EXPECT_FALSE(Find<QScrollBar>("SignalOffset")->toolTip().isEmpty());
+  const ChartModel before = Model().channelChart.chart;
 
   QTest::mouseClick(timeBox, Qt::LeftButton);
   EXPECT_TRUE(chart->TimeAxisShown());
   EXPECT_EQ(chart->RowCount(), 300);
   EXPECT_GT(chart->KeyOfRow(300), chart->KeyOfRow(1));
-  const ChartModel& after = Model().channelChart;
+  const ChartModel& after = Model().channelChart.chart;
   EXPECT_EQ(after.rows, before.rows);
   EXPECT_EQ(after.labels, before.labels);
   EXPECT_EQ(after.labelSpacing, before.labelSpacing);
 
   // Another channel keeps the time axis.
-  QTest::mouseClick(Find<QRadioButton>("Option1(9)"), Qt::LeftButton);
+  QTest::mouseClick(Find<QRadioButton>("ChannelOption(9)"), Qt::LeftButton);
   EXPECT_TRUE(chart->TimeAxisShown());
   QTest::mouseClick(timeBox, Qt::LeftButton);
   EXPECT_FALSE(chart->TimeAxisShown());

@@ -29,6 +29,7 @@ TEST(GuiCommandLineTest, ReadsTheHomeFolderAndTheFilesOrTellsWhatIsWrong) {
       {{"--home"}, std::nullopt, {}, true},
       {{"--colour", "red"}, std::nullopt, {}, true},
       {{"-x"}, std::nullopt, {}, true},
+      {{"--screenshots", "docs/screenshots"}, std::nullopt, {}, true},
   };
   for (const LineCase& c : cases) {
     const GuiCommandLine line = ParseGuiCommandLine(WithProgram(c.args));
@@ -37,9 +38,6 @@ TEST(GuiCommandLineTest, ReadsTheHomeFolderAndTheFilesOrTellsWhatIsWrong) {
     EXPECT_EQ(line.home, c.home);
     EXPECT_EQ(line.files, c.files);
   }
-  EXPECT_EQ(
-      ParseGuiCommandLine(WithProgram({"--screenshots", "docs/screenshots"})).screenshotFolder,
-      QString("docs/screenshots"));
   EXPECT_EQ(ParseGuiCommandLine(WithProgram({"--connect", "kiss-tcp://127.0.0.1:8001"})).connect,
             "kiss-tcp://127.0.0.1:8001");
 }
@@ -68,7 +66,8 @@ TEST(GuiCommandLineTest, OnlyHelpAndVersionAreAnsweredWithoutAWindow) {
   }
 }
 
-TEST(GuiCommandLineTest, TheUsageNamesTheOptionsButNotTheHiddenOne) {
+// The pictures of the window are taken by a tool of their own, never by the shipped program.
+TEST(GuiCommandLineTest, TheUsageNamesTheOptionsAndNothingOfThePictures) {
   const QString usage = GuiUsage();
   for (const char* shown : {"--help", "--version", "--home <DIR>", "--connect <URL>", "[FILE...]",
                             "kiss-tcp://HOST:PORT"}) {

@@ -1,20 +1,30 @@
 // The main window renders the session's window model and turns events into its commands.
 #include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListView>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QUrl>
+#include <cstdint>
 #include <fstream>
+#include <iterator>
+#include <string_view>
+#include <vector>
 
 #include "app/load_commands.h"
 #include "gui/about_box.h"
 #include "gui/chart_view.h"
 #include "gui/files_tab.h"
+#include "gui/fragment_map_view.h"
 #include "gui/framed_group.h"
 #include "gui/line_view.h"
 #include "gui/qt_text.h"
@@ -44,12 +54,12 @@ struct MenuItem {
 };
 
 TEST_F(WindowTest, OpensWithTheLayoutTextsAndColoursOfAFreshStart) {
-  EXPECT_EQ(Window().objectName(), "Form1");
+  EXPECT_EQ(Window().objectName(), "MainWindow");
   EXPECT_EQ(Window().windowTitle(), "Morvik-1 telemetry decoder");
   // The classic 744 by 854 and the images/files tab's preview column of 520 to the right.
   EXPECT_EQ(Window().ClientArea().size(), QSize(1264, 854));
 
-  auto* tabs = Find<QTabWidget>("SSTab1");
+  auto* tabs = Find<QTabWidget>("Tabs");
   ASSERT_NE(tabs, nullptr);
   const QStringList tabTexts{"Telemetry", "ASCII beacon", "images/files", "telemetry dump",
                              "signal strength"};
@@ -59,8 +69,8 @@ TEST_F(WindowTest, OpensWithTheLayoutTextsAndColoursOfAFreshStart) {
 
   const MenuItem items[] = {
       {"MenuFileOpen", "Open Kiss File", QKeySequence(Qt::CTRL | Qt::Key_O)},
-      {"MnuOpenServerLog", "Open SatNOGS CSV", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)},
-      {"MnuOpenCont", "Open Continuum file", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_O)},
+      {"MnuOpenSatnogsCsv", "Open SatNOGS CSV", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)},
+      {"MnuOpenContinuumFile", "Open Continuum file", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_O)},
       {"MnuConnect", "Connect to TNC...", QKeySequence(Qt::CTRL | Qt::Key_K)},
       {"MnuDisconnect", "Disconnect", QKeySequence()},
       {"MnuOpenProgramFolder", "Open Program Folder", QKeySequence()},
@@ -85,39 +95,41 @@ TEST_F(WindowTest, OpensWithTheLayoutTextsAndColoursOfAFreshStart) {
   EXPECT_EQ(menuTitles, (QStringList{"File", "TLM File", "Info"}));
 
   for (int i = 0; i < kChannelCount; ++i) {
-    EXPECT_EQ(Find<QRadioButton>(QStringLiteral("Option1(%1)").arg(i))->isChecked(), i == 5) << i;
-    EXPECT_EQ(Find<QLabel>(QStringLiteral("Label1(%1)").arg(i))->text(),
+    EXPECT_EQ(Find<QRadioButton>(QStringLiteral("ChannelOption(%1)").arg(i))->isChecked(), i == 5)
+        << i;
+    EXPECT_EQ(Find<QLabel>(QStringLiteral("NameLabel(%1)").arg(i))->text(),
               FromCore(kChannelTable[static_cast<std::size_t>(i)].name));
     EXPECT_TRUE(ValueBox(i)->text().isEmpty()) << i;
     EXPECT_EQ(Background(ValueBox(i)), kIdle) << i;
   }
-  EXPECT_EQ(Find<QLabel>("Label2(0)")->text(), "s");
-  EXPECT_FALSE(Find<QLabel>("Label2(0)")->isVisible()) << "no unit is shown under Platform";
-  EXPECT_EQ(Find<QLabel>("Label2(25)")->text(), "deg/s");
-  EXPECT_TRUE(Find<QLabel>("Label2(25)")->isVisible());
+  EXPECT_EQ(Find<QLabel>("UnitLabel(0)")->text(), "s");
+  EXPECT_FALSE(Find<QLabel>("UnitLabel(0)")->isVisible()) << "no unit is shown under Platform";
+  EXPECT_EQ(Find<QLabel>("UnitLabel(25)")->text(), "deg/s");
+  EXPECT_TRUE(Find<QLabel>("UnitLabel(25)")->isVisible());
 
-  EXPECT_TRUE(Find<FramedGroup>("Frame1")->Title().isEmpty());
-  for (const char* label : {"Label5", "Label9"})
+  EXPECT_TRUE(Find<FramedGroup>("ChannelChartGroup")->Title().isEmpty());
+  for (const char* label : {"RecordTimeLabel", "TimeSpanLabel"})
     EXPECT_TRUE(Find<QLabel>(label)->text().isEmpty()) << label;
-  for (const char* text : {"Text2", "Text4"})
+  for (const char* text : {"RecordCounter", "StatusLine"})
     EXPECT_TRUE(Find<QLineEdit>(text)->text().isEmpty()) << text;
-  EXPECT_EQ(Find<QLineEdit>("Text4")->palette().color(QPalette::Text), kGrey);
-  EXPECT_EQ(Find<FramedGroup>("Frame3")->Title(), "Platform");
-  EXPECT_EQ(Find<FramedGroup>("Frame3")->TitleColour(), kGrey);
-  EXPECT_EQ(Find<FramedGroup>("Frame8")->Title(), "Magnetic field (calculated)");
+  EXPECT_EQ(Find<QLineEdit>("StatusLine")->palette().color(QPalette::Text), kGrey);
+  EXPECT_EQ(Find<FramedGroup>("PlatformGroup")->Title(), "Platform");
+  EXPECT_EQ(Find<FramedGroup>("PlatformGroup")->TitleColour(), kGrey);
+  EXPECT_EQ(Find<FramedGroup>("MagneticFieldCalculatedGroup")->Title(),
+            "Magnetic field (calculated)");
 
-  for (const char* box : {"Check1", "Check2", "Check3"})
+  for (const char* box : {"ChannelBarBox", "CompletePassBox", "SignalBarBox"})
     EXPECT_TRUE(Find<QCheckBox>(box)->isChecked()) << box;
-  auto* offset = Find<QScrollBar>("HScroll2");
+  auto* offset = Find<QScrollBar>("SignalOffset");
   EXPECT_EQ(offset->value(), 0);
   EXPECT_EQ(offset->minimum(), 0);
   EXPECT_EQ(offset->maximum(), 100);
   EXPECT_EQ(offset->singleStep(), 10);
   EXPECT_EQ(offset->pageStep(), 10);
-  EXPECT_EQ(Find<QScrollBar>("HScroll1")->value(), 1);
-  EXPECT_TRUE(Find<QPushButton>("Command1")->isVisible());
-  EXPECT_EQ(Find<QPushButton>("Command1")->text(), "S");
-  EXPECT_EQ(Find<ChartView>("MSChart1")->CurrentDrawing(), ChartView::Drawing::kEmpty);
+  EXPECT_EQ(Find<QScrollBar>("RecordSlider")->value(), 1);
+  EXPECT_TRUE(Find<QPushButton>("SnapshotButton")->isVisible());
+  EXPECT_EQ(Find<QPushButton>("SnapshotButton")->text(), "S");
+  EXPECT_EQ(Find<ChartView>("ChannelChart")->CurrentDrawing(), ChartView::Drawing::kEmpty);
 
   // The window background is exactly 240, 240, 240: the snapshot makes that colour transparent.
   const QImage picture = Window().ClientArea().grab().toImage();
@@ -133,63 +145,63 @@ TEST_F(WindowTest, OpenKissFileLoadsThePassAndShowsItsFirstRecord) {
   EXPECT_TRUE(dialogs.script.asked[0].multipleSelection);
   EXPECT_FALSE(Window().Busy());
 
-  EXPECT_EQ(Find<QLineEdit>("Text2")->text(), "#1 / 300");
-  auto* slider = Find<QScrollBar>("HScroll1");
+  EXPECT_EQ(Find<QLineEdit>("RecordCounter")->text(), "#1 / 300");
+  auto* slider = Find<QScrollBar>("RecordSlider");
   EXPECT_TRUE(slider->isEnabled());
   EXPECT_EQ(slider->maximum(), 300);
   EXPECT_EQ(slider->value(), 1);
 
   // Channel 22 is chosen and charted over the 300 records.
-  EXPECT_TRUE(Find<QRadioButton>("Option1(22)")->isChecked());
-  EXPECT_FALSE(Find<QRadioButton>("Option1(5)")->isChecked());
+  EXPECT_TRUE(Find<QRadioButton>("ChannelOption(22)")->isChecked());
+  EXPECT_FALSE(Find<QRadioButton>("ChannelOption(5)")->isChecked());
   EXPECT_EQ(Background(ValueBox(22)), kChosen);
   EXPECT_EQ(Background(ValueBox(0)), kWhite);
   EXPECT_EQ(Background(ValueBox(44)), kIdle);
-  EXPECT_EQ(Find<FramedGroup>("Frame1")->Title(), "magnetometer x      (nT)");
-  auto* chart = Find<ChartView>("MSChart1");
+  EXPECT_EQ(Find<FramedGroup>("ChannelChartGroup")->Title(), "magnetometer x      (nT)");
+  auto* chart = Find<ChartView>("ChannelChart");
   EXPECT_EQ(chart->RowCount(), 300);
   EXPECT_EQ(chart->CurrentDrawing(), ChartView::Drawing::kBars);
-  EXPECT_EQ(DrawnRows(*chart), Model().channelChart.rows);
+  EXPECT_EQ(DrawnRows(*chart), Model().channelChart.chart.rows);
 
   const WindowModel& model = Model();
   for (int i = 0; i < kChannelCount; ++i)
     EXPECT_EQ(ValueBox(i)->text(),
               FromCore(model.channels.valueBoxes[static_cast<std::size_t>(i)]));
   EXPECT_TRUE(ValueBox(0)->text().startsWith("266400  ("));
-  EXPECT_EQ(Find<QLabel>("Label5")->text(), "2026-03-14 10:21:00");
-  EXPECT_EQ(Find<QLabel>("Label9")->text(),
+  EXPECT_EQ(Find<QLabel>("RecordTimeLabel")->text(), "2026-03-14 10:21:00");
+  EXPECT_EQ(Find<QLabel>("TimeSpanLabel")->text(),
             "time span: 2026-03-14 10:21:00 -> 2026-03-14 10:30:58");
 
   // The logs and the file catalogue.
-  EXPECT_EQ(Find<LineView>("Text7")->LineCount(), model.telemetryDump->LineCount());
-  EXPECT_EQ(Find<LineView>("Text7")->LineCount(), 2 + 300);
-  EXPECT_EQ(Find<LineView>("Text3")->LineCount(), model.beaconLog->LineCount());
-  EXPECT_GT(Find<LineView>("Text3")->LineCount(), 0);
-  auto* catalogue = Find<QListView>("List2");
+  EXPECT_EQ(Find<LineView>("TelemetryDump")->LineCount(), model.dump.rows->Count());
+  EXPECT_EQ(Find<LineView>("TelemetryDump")->LineCount(), 2 + 300);
+  EXPECT_EQ(Find<LineView>("BeaconLog")->LineCount(), model.beaconLog->Count());
+  EXPECT_GT(Find<LineView>("BeaconLog")->LineCount(), 0);
+  auto* catalogue = Find<QListView>("FileCatalogue");
   ASSERT_EQ(catalogue->model()->rowCount(), 2);
   EXPECT_EQ(Row(catalogue, 0), "0A1F | pass_0314.bmp | 7734");
-  EXPECT_FALSE(Find<QWidget>("ProgressBar1")->isVisible());
+  EXPECT_FALSE(Find<QWidget>("LoadProgress")->isVisible());
 }
 
 TEST_F(WindowTest, TheSliderShowsOtherRecordsAndAnOptionChoosesTheChartedChannel) {
   OpenKiss({Example("pass.kss")});
   const QString firstUptime = ValueBox(0)->text();
 
-  Find<QScrollBar>("HScroll1")->setValue(120);
-  EXPECT_EQ(Find<QLineEdit>("Text2")->text(), "#120 / 300");
+  Find<QScrollBar>("RecordSlider")->setValue(120);
+  EXPECT_EQ(Find<QLineEdit>("RecordCounter")->text(), "#120 / 300");
   EXPECT_NE(ValueBox(0)->text(), firstUptime);
-  EXPECT_EQ(Find<QLabel>("Label5")->text(), FromCore(Model().recordTimeLabel));
-  EXPECT_NE(Find<QLabel>("Label5")->text(), "2026-03-14 10:21:00");
+  EXPECT_EQ(Find<QLabel>("RecordTimeLabel")->text(), FromCore(Model().record.timeLabel));
+  EXPECT_NE(Find<QLabel>("RecordTimeLabel")->text(), "2026-03-14 10:21:00");
 
-  auto* option = Find<QRadioButton>("Option1(9)");
+  auto* option = Find<QRadioButton>("ChannelOption(9)");
   QTest::mouseClick(option, Qt::LeftButton);
-  EXPECT_EQ(Model().selectedChannel, 9);
+  EXPECT_EQ(Model().channels.selectedChannel, 9);
   EXPECT_TRUE(option->isChecked());
-  EXPECT_FALSE(Find<QRadioButton>("Option1(22)")->isChecked());
+  EXPECT_FALSE(Find<QRadioButton>("ChannelOption(22)")->isChecked());
   EXPECT_EQ(Background(ValueBox(9)), kChosen);
   EXPECT_EQ(Background(ValueBox(22)), kWhite);
-  EXPECT_EQ(Find<FramedGroup>("Frame1")->Title(), "nice battery        (V)");
-  EXPECT_EQ(DrawnRows(*Find<ChartView>("MSChart1")), Model().channelChart.rows);
+  EXPECT_EQ(Find<FramedGroup>("ChannelChartGroup")->Title(), "nice battery        (V)");
+  EXPECT_EQ(DrawnRows(*Find<ChartView>("ChannelChart")), Model().channelChart.chart.rows);
 
   // A second click on the set option leaves it set, as the window model says.
   QTest::mouseClick(option, Qt::LeftButton);
@@ -200,38 +212,38 @@ TEST_F(WindowTest, TheSliderShowsOtherRecordsAndAnOptionChoosesTheChartedChannel
 TEST_F(WindowTest, TheCheckBoxesAndTheOffsetRedrawTheCharts) {
   OpenKiss({Example("pass.kss")});
   dialogs.script.Choose({Example("pass_continuum.csv")});
-  Action("MnuOpenCont")->trigger();
+  Action("MnuOpenContinuumFile")->trigger();
   ASSERT_EQ(dialogs.script.asked.size(), 2u);
   EXPECT_EQ(dialogs.script.asked[1].filter, kContinuumDialogFilter);
   EXPECT_FALSE(dialogs.script.asked[1].multipleSelection);
 
-  auto* channelChart = Find<ChartView>("MSChart1");
-  auto* signalChart = Find<ChartView>("MSChart3");
+  auto* channelChart = Find<ChartView>("ChannelChart");
+  auto* signalChart = Find<ChartView>("SignalChart");
   const int samples = signalChart->RowCount();
   ASSERT_GT(samples, 300);
   EXPECT_TRUE(signalChart->LegendShown());
   EXPECT_EQ(signalChart->CurrentPenPixels(), 1);
 
-  QTest::mouseClick(Find<QCheckBox>("Check1"), Qt::LeftButton);
+  QTest::mouseClick(Find<QCheckBox>("ChannelBarBox"), Qt::LeftButton);
   EXPECT_EQ(channelChart->CurrentDrawing(), ChartView::Drawing::kLine);
   EXPECT_EQ(channelChart->CurrentPenPixels(), 2);
-  QTest::mouseClick(Find<QCheckBox>("Check1"), Qt::LeftButton);
+  QTest::mouseClick(Find<QCheckBox>("ChannelBarBox"), Qt::LeftButton);
   EXPECT_EQ(channelChart->CurrentDrawing(), ChartView::Drawing::kBars);
   EXPECT_EQ(channelChart->CurrentPenPixels(), 1);
 
   Window().Tabs().setCurrentIndex(4);
-  QTest::mouseClick(Find<QCheckBox>("Check3"), Qt::LeftButton);
+  QTest::mouseClick(Find<QCheckBox>("SignalBarBox"), Qt::LeftButton);
   EXPECT_EQ(signalChart->CurrentDrawing(), ChartView::Drawing::kLine);
   EXPECT_EQ(signalChart->CurrentPenPixels(), 3);
-  EXPECT_FALSE(Find<QCheckBox>("Check3")->isChecked());
+  EXPECT_FALSE(Find<QCheckBox>("SignalBarBox")->isChecked());
 
   // Record mode: one row per record.
-  QTest::mouseClick(Find<QCheckBox>("Check2"), Qt::LeftButton);
+  QTest::mouseClick(Find<QCheckBox>("CompletePassBox"), Qt::LeftButton);
   EXPECT_EQ(signalChart->RowCount(), 300);
   const auto before = DrawnRows(*signalChart);
   const QCPRange valuesBefore = signalChart->yAxis->range();
-  Find<QScrollBar>("HScroll2")->setValue(30);
-  EXPECT_EQ(Model().signalOffset, 30);
+  Find<QScrollBar>("SignalOffset")->setValue(30);
+  EXPECT_EQ(Model().signal.offset, 30);
   EXPECT_EQ(Find<QLabel>("SignalOffsetText")->text(), "offset +30 dB");
   // The value axis stays, so the drawing moves with the offset.
   EXPECT_EQ(signalChart->yAxis->range(), valuesBefore);
@@ -308,41 +320,87 @@ TEST_F(WindowTest, AnEventDuringACommandDoesNotStartASecondOne) {
     // The user acts while the dialog of "Open Kiss File" is open.
     EXPECT_TRUE(Window().Busy());
     Action("MenuFileOpen")->trigger();
-    QTest::mouseClick(Find<QRadioButton>("Option1(9)"), Qt::LeftButton);
-    Find<QScrollBar>("HScroll1")->setValue(50);
-    QTest::mouseClick(Find<QCheckBox>("Check1"), Qt::LeftButton);
+    QTest::mouseClick(Find<QRadioButton>("ChannelOption(9)"), Qt::LeftButton);
+    Find<QScrollBar>("RecordSlider")->setValue(50);
+    QTest::mouseClick(Find<QCheckBox>("ChannelBarBox"), Qt::LeftButton);
   };
   OpenKiss({Example("pass.kss")});
 
   EXPECT_EQ(dialogs.script.asked.size(), 2u) << "the second Open Kiss File did not run";
-  EXPECT_EQ(Model().selectedChannel, 22);
-  EXPECT_FALSE(Find<QRadioButton>("Option1(9)")->isChecked());
-  EXPECT_TRUE(Find<QRadioButton>("Option1(22)")->isChecked());
-  EXPECT_EQ(Find<QScrollBar>("HScroll1")->value(), 1);
-  EXPECT_EQ(Find<QLineEdit>("Text2")->text(), "#1 / 300");
-  EXPECT_TRUE(Find<QCheckBox>("Check1")->isChecked());
+  EXPECT_EQ(Model().channels.selectedChannel, 22);
+  EXPECT_FALSE(Find<QRadioButton>("ChannelOption(9)")->isChecked());
+  EXPECT_TRUE(Find<QRadioButton>("ChannelOption(22)")->isChecked());
+  EXPECT_EQ(Find<QScrollBar>("RecordSlider")->value(), 1);
+  EXPECT_EQ(Find<QLineEdit>("RecordCounter")->text(), "#1 / 300");
+  EXPECT_TRUE(Find<QCheckBox>("ChannelBarBox")->isChecked());
   EXPECT_FALSE(Window().Busy());
+}
+
+// The user's clicks during a command that changes nothing of their parts are undone all the same:
+// the controls are compared with the model on every Render, whatever the revisions say.
+TEST_F(WindowTest, ClicksIgnoredDuringACommandThatChangesNothingAreUndone) {
+  OpenKiss({Example("pass.kss")});
+  const WindowModel& model = Model();
+  const std::vector<std::uint64_t> revisions{model.channels.revision, model.record.revision,
+                                             model.channelChart.revision, model.signal.revision};
+  dialogs.whileOpen = [this] {
+    Find<QRadioButton>("ChannelOption(9)")->click();
+    Find<QCheckBox>("ChannelBarBox")->click();
+    Find<QCheckBox>("CompletePassBox")->click();
+    Find<QCheckBox>("SignalBarBox")->click();
+    Find<QScrollBar>("SignalOffset")->setValue(40);
+    Find<QScrollBar>("RecordSlider")->setValue(50);
+  };
+  dialogs.script.Cancel();
+  Action("MnuOpenContinuumFile")->trigger();
+
+  EXPECT_EQ((std::vector<std::uint64_t>{model.channels.revision, model.record.revision,
+                                        model.channelChart.revision, model.signal.revision}),
+            revisions);
+  EXPECT_FALSE(Find<QRadioButton>("ChannelOption(9)")->isChecked());
+  EXPECT_TRUE(Find<QRadioButton>("ChannelOption(22)")->isChecked());
+  for (const char* box : {"ChannelBarBox", "CompletePassBox", "SignalBarBox"})
+    EXPECT_TRUE(Find<QCheckBox>(box)->isChecked()) << box;
+  EXPECT_EQ(Find<QScrollBar>("SignalOffset")->value(), 0);
+  EXPECT_EQ(Find<QScrollBar>("RecordSlider")->value(), 1);
+}
+
+// A part is drawn again only once the presenter stamped it: text put into a widget behind the
+// window's back stays while the commands leave its part alone.
+TEST_F(WindowTest, RenderDrawsAPartAgainOnlyOnceItsRevisionMoved) {
+  OpenKiss({Example("pass.kss")});
+  auto* timeSpan = Find<QLabel>("TimeSpanLabel");
+  const QString span = timeSpan->text();
+  timeSpan->setText(QStringLiteral("stale"));
+
+  QTest::mouseClick(Find<QRadioButton>("ChannelOption(9)"), Qt::LeftButton);
+  Window().Render();
+  EXPECT_EQ(Find<FramedGroup>("ChannelChartGroup")->Title(), "nice battery        (V)");
+  EXPECT_EQ(timeSpan->text(), "stale");
+
+  Find<QScrollBar>("RecordSlider")->setValue(120);
+  EXPECT_EQ(timeSpan->text(), span);
 }
 
 TEST_F(WindowTest, TheImagesFilesTabShowsTheReassemblyOfADoubleClickedEntry) {
   OpenKiss({Example("pass.kss")});
-  auto* catalogue = Find<QListView>("List2");
+  auto* catalogue = Find<QListView>("FileCatalogue");
   ASSERT_EQ(catalogue->model()->rowCount(), 2);
   emit catalogue->doubleClicked(catalogue->model()->index(0, 0));
 
   // The picture of the sample pass lacks fragments 5 and 17.
   const DownloadsView& downloads = Model().downloads;
-  auto* missing = Find<QListView>("List6");
+  auto* missing = Find<QListView>("MissingFragments");
   ASSERT_EQ(missing->model()->rowCount(), 2);
   EXPECT_EQ(Row(missing, 0), "5");
   EXPECT_EQ(Row(missing, 1), "17");
-  const QString map = Find<QPlainTextEdit>("text9")->toPlainText();
+  const QString map = Find<QPlainTextEdit>("FragmentMap")->toPlainText();
   EXPECT_EQ(map, ShownFragmentMap(downloads.fragmentMap));
   EXPECT_EQ(map.count(QChar(0x2588)), 39);
   EXPECT_TRUE(map.endsWith(QLatin1Char('|')));
-  EXPECT_EQ(Find<QLabel>("Label3")->text(), FromCore(downloads.segmentCountLabel));
-  EXPECT_EQ(Find<QLabel>("Label4")->text(), FromCore(downloads.sizeCheckLabel));
-  EXPECT_EQ(Find<QLineEdit>("Text8(0)")->text(), FromCore(downloads.imageIdBox));
+  EXPECT_EQ(Find<QLabel>("SegmentCountLabel")->text(), FromCore(downloads.segmentCountLabel));
+  EXPECT_EQ(Find<QLabel>("SizeCheckLabel")->text(), FromCore(downloads.sizeCheckLabel));
+  EXPECT_EQ(Find<QLineEdit>("ImageIdBox")->text(), FromCore(downloads.imageIdBox));
 }
 
 TEST_F(WindowTest, AFourGigabyteAnnouncementShowsOneEntryForTheCheckNumbersThatCannotArrive) {
@@ -352,31 +410,84 @@ TEST_F(WindowTest, AFourGigabyteAnnouncementShowsOneEntryForTheCheckNumbersThatC
       .Frame(morvik::testing::FragmentFrame(0x0A1F, 999, morvik::testing::Bytes(192, 0xAB)))
       .WriteTo(path);
   OpenKiss({path});
-  auto* catalogue = Find<QListView>("List2");
+  auto* catalogue = Find<QListView>("FileCatalogue");
   emit catalogue->doubleClicked(catalogue->model()->index(0, 0));
 
-  auto* missing = Find<QListView>("List6");
+  auto* missing = Find<QListView>("MissingFragments");
   ASSERT_EQ(missing->model()->rowCount(), 1000);
   EXPECT_EQ(Row(missing, 998), "998");
   EXPECT_EQ(Row(missing, 999), "1000-22369621");
-  const QString map = Find<QPlainTextEdit>("text9")->toPlainText();
+  const QString map = Find<QPlainTextEdit>("FragmentMap")->toPlainText();
   EXPECT_EQ(map, QString(999, QLatin1Char('.')) + QChar(0x2588) + QStringLiteral("+|"));
-  EXPECT_EQ(Find<QLabel>("Label3")->text(), "1 segments ok 22369621 segments missing ");
+  EXPECT_EQ(Find<QLabel>("SegmentCountLabel")->text(), "1 segments ok 22369621 segments missing ");
 }
 
-TEST_F(WindowTest, FilesGivenToTheWindowAreLoadedByTheirKindWithoutAskingTheUser) {
+// Dropped files go to OpenFiles in one command: each is loaded by its kind, none asks a dialog,
+// and a file of no known kind is named in a box.
+TEST_F(WindowTest, FilesDroppedOnTheWindowAreLoadedByTheirKindWithoutAskingTheUser) {
   const std::string stranger = home.File("notes.bin");
   std::ofstream(stranger, std::ios::binary) << std::string("\x01\x02\x03 nothing to decode", 20);
+  QMimeData files;
+  files.setUrls({QUrl::fromLocalFile(FromCorePath(Example("pass_continuum.csv"))),
+                 QUrl::fromLocalFile(FromCorePath(stranger)),
+                 QUrl::fromLocalFile(FromCorePath(Example("pass.kss")))});
 
-  Window().LoadFiles({FromCorePath(Example("pass_continuum.csv")), FromCorePath(stranger),
-                      FromCorePath(Example("pass.kss"))});
+  QDragEnterEvent enter(QPoint(300, 300), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&Window(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(300, 300), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&Window(), &drop);
+  QTRY_COMPARE(Stores().RecordCount(), 300);
 
   EXPECT_TRUE(dialogs.script.asked.empty());
-  EXPECT_EQ(State().decoder.Records().RecordCount(), 300);
-  EXPECT_FALSE(State().signalSamples.Entries().empty());
-  EXPECT_EQ(Find<QLineEdit>("Text2")->text(), "#1 / 300");
+  EXPECT_FALSE(Stores().SignalSamples().empty());
+  EXPECT_EQ(Find<QLineEdit>("RecordCounter")->text(), "#1 / 300");
+  EXPECT_GT(Find<ChartView>("SignalChart")->RowCount(), 300);
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_NE(messages.shown[0].text.find("notes.bin"), std::string::npos);
+  EXPECT_EQ(messages.shown[0].icon, MessageIcon::kInformation);
+}
+
+// The command line's files and "Open Recent" may name a file relative to the current folder: it
+// is opened, and remembered, by its whole path.
+TEST_F(WindowTest, AFileNamedRelativeToTheCurrentFolderIsOpenedByItsWholePath) {
+  const morvik::testing::CurrentDirectory examples(MORVIK_EXAMPLES_DIR);
+  Window().OpenFiles({QStringLiteral("pass.kss")});
+  EXPECT_EQ(Stores().RecordCount(), 300);
+  ASSERT_FALSE(Model().recordings.recent.empty());
+  EXPECT_EQ(FromCorePath(Model().recordings.recent.front()),
+            QFileInfo(FromCorePath(Example("pass.kss"))).absoluteFilePath());
+}
+
+// The three open items of the File menu ask the dialog for their files; a cancelled dialog leaves
+// the window as it was.
+TEST_F(WindowTest, TheOpenItemsAskTheDialogAndACancelChangesNothing) {
+  struct OpenItem {
+    const char* control;
+    std::string_view title;
+    std::string_view filter;
+    bool multipleSelection;
+  };
+  const OpenItem items[] = {
+      {"MenuFileOpen", "Open Kiss File", kKissDialogFilter, true},
+      {"MnuOpenSatnogsCsv", "Open SatNOGS CSV", kSatnogsDialogFilter, true},
+      {"MnuOpenContinuumFile", "Open Continuum file", kContinuumDialogFilter, false},
+  };
+  for (const OpenItem& item : items) {
+    dialogs.script.Cancel();
+    Action(item.control)->trigger();
+    ASSERT_FALSE(dialogs.script.asked.empty()) << item.control;
+    const OpenDialogSettings& asked = dialogs.script.asked.back();
+    EXPECT_EQ(asked.title, item.title) << item.control;
+    EXPECT_EQ(asked.filter, item.filter) << item.control;
+    EXPECT_EQ(asked.multipleSelection, item.multipleSelection) << item.control;
+  }
+  EXPECT_EQ(dialogs.script.asked.size(), std::size(items));
+  EXPECT_EQ(Stores().RecordCount(), 0);
+  EXPECT_TRUE(Stores().SignalSamples().empty());
+  EXPECT_TRUE(Model().recordings.current.empty());
+  EXPECT_FALSE(Find<QScrollBar>("RecordSlider")->isEnabled());
+  EXPECT_TRUE(messages.shown.empty());
 }
 
 }  // namespace

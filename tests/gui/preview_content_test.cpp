@@ -1,4 +1,4 @@
-// What a build of the preview gives for each kind of file, from the copies a request holds: the
+// What a build of the preview gives for each kind of file, from the copies a snapshot holds: the
 // picture, or the text and hex views with their gaps where the missing bytes were.
 #include <gtest/gtest.h>
 
@@ -12,20 +12,20 @@
 namespace morvik::gui::testing {
 namespace {
 
-PreviewRequest Request(PreviewKind kind, const char* format, std::vector<std::uint8_t> bytes,
-                       std::vector<ByteRange> gaps) {
-  PreviewRequest request;
-  request.fileId = "0C01";
-  request.changes = 7;
-  request.kind = kind;
-  request.format = format;
-  request.size = static_cast<std::int64_t>(bytes.size());
+PreviewSnapshot Snapshot(PreviewKind kind, const char* format, std::vector<std::uint8_t> bytes,
+                         std::vector<ByteRange> gaps) {
+  PreviewSnapshot snapshot;
+  snapshot.fileId = "0C01";
+  snapshot.revision = 7;
+  snapshot.kind = kind;
+  snapshot.format = format;
+  snapshot.size = static_cast<std::int64_t>(bytes.size());
   for (const ByteRange& gap : gaps) {
     std::fill(bytes.begin() + gap.first, bytes.begin() + gap.end, 0);
   }
-  request.bytes = std::move(bytes);
-  request.gaps = std::move(gaps);
-  return request;
+  snapshot.bytes = std::move(bytes);
+  snapshot.gaps = std::move(gaps);
+  return snapshot;
 }
 
 QString MissingText(const ShownPieces& pieces, std::size_t i) {
@@ -39,16 +39,16 @@ TEST(PreviewContent, TextAndHexKeepTheirGapsWhereTheMissingBytesWere) {
   for (std::size_t i = 0; i < binary.size(); ++i) binary[i] = static_cast<std::uint8_t>(i * 7);
 
   const PreviewContent text = BuildPreviewContent(
-      Request(PreviewKind::kText, "utf-8", {log.begin(), log.end()}, {{192, 384}}));
+      Snapshot(PreviewKind::kText, "utf-8", {log.begin(), log.end()}, {{192, 384}}));
   EXPECT_EQ(text.fileId, "0C01");
-  EXPECT_EQ(text.changes, 7u);
+  EXPECT_EQ(text.revision, 7u);
   ASSERT_EQ(text.pieces.missing.size(), 1u);
   EXPECT_TRUE(MissingText(text.pieces, 0).contains(QStringLiteral("192-383")))
       << MissingText(text.pieces, 0).toStdString();
   EXPECT_TRUE(text.pieces.text.startsWith(QStringLiteral("pass 0: 12 frames")));
 
   const PreviewContent hex =
-      BuildPreviewContent(Request(PreviewKind::kBinary, "", binary, {{192, 384}}));
+      BuildPreviewContent(Snapshot(PreviewKind::kBinary, "", binary, {{192, 384}}));
   ASSERT_FALSE(hex.pieces.missing.empty());
   for (std::size_t i = 0; i < hex.pieces.missing.size(); ++i)
     EXPECT_TRUE(MissingText(hex.pieces, i).contains(QStringLiteral("--"))) << i;
@@ -65,7 +65,7 @@ TEST(PreviewContent, APictureIsPlannedAndDecodedFromTheCopies) {
   buffer.open(QIODevice::WriteOnly);
   image.save(&buffer, "bmp");
   const PreviewContent content =
-      BuildPreviewContent(Request(PreviewKind::kImage, "bmp", {data.begin(), data.end()}, {}));
+      BuildPreviewContent(Snapshot(PreviewKind::kImage, "bmp", {data.begin(), data.end()}, {}));
   ASSERT_EQ(content.picture.image.size(), QSize(32, 16)) << content.picture.note.toStdString();
   EXPECT_EQ(content.picture.image.pixel(5, 5), qRgb(10, 120, 230));
   EXPECT_TRUE(content.picture.spoiled.isEmpty());

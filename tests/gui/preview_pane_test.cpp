@@ -16,7 +16,7 @@ TEST(PreviewPane, BeforeAnEntryIsChosenItSaysHowToChooseOneAndOffersNothingToSav
   PreviewPane pane;
   pane.resize(500, 430);
   const PreviewView nothing;
-  pane.Render(nothing, nullptr);
+  pane.Render(nothing);
   ASSERT_TRUE(pane.Settle(5000));
   EXPECT_EQ(pane.Shown(), pane.Picture());
   EXPECT_EQ(pane.Picture()->Message(), "click an entry of the catalogue to preview its file");
@@ -37,8 +37,8 @@ TEST(PreviewPane, ABurstOfChangesIsDrawnOnceAfterTheFirst) {
   for (int fragment = 1; fragment <= 40; ++fragment) {
     preview.bytesPresent = fragment * 192;
     preview.bytesMissing = 7734 - preview.bytesPresent;
-    preview.changes = static_cast<std::uint64_t>(fragment);
-    pane.Render(preview, nullptr);
+    preview.revision = static_cast<std::uint64_t>(fragment);
+    pane.Render(preview);
     QCoreApplication::processEvents();
   }
   // The first change was drawn at once; the others wait for the quarter second to pass.

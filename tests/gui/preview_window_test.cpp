@@ -65,7 +65,7 @@ Bytes Picture(int width, int height, const char* format, bool grain = true) {
 class PreviewWindowTest : public WindowTest {
  protected:
   PreviewPane* Pane() { return Find<FilesTab>("FilesTab")->Preview(); }
-  QListView* Catalogue() { return Find<QListView>("List2"); }
+  QListView* Catalogue() { return Find<QListView>("FileCatalogue"); }
 
   // A click on catalogue row, then the preview as built for it.
   void Choose(int row) {
@@ -94,8 +94,8 @@ TEST_F(PreviewWindowTest, TheListsKeepTheirPlacesAndThePreviewTakesTheColumnBesi
   auto* tab = Find<FilesTab>("FilesTab");
   const QRect pane = Pane()->geometry();
   EXPECT_GE(pane.width(), FilesTab::kPreviewColumnWidth - 16);
-  for (const char* name :
-       {"Text8(6)", "List2", "ReassembledFileLabel", "text9", "List6", "Label4", "Label3"}) {
+  for (const char* name : {"FileNameBox", "FileCatalogue", "ReassembledFileLabel", "FragmentMap",
+                           "MissingFragments", "SizeCheckLabel", "SegmentCountLabel"}) {
     const QWidget* widget = Find<QWidget>(QLatin1String(name));
     EXPECT_FALSE(widget->geometry().intersects(pane)) << name;
     EXPECT_LE(widget->geometry().right(), tab->width() - FilesTab::kPreviewColumnWidth) << name;
@@ -158,11 +158,10 @@ TEST_F(PreviewWindowTest, TheBootLogShowsAsText) {
   OpenKiss({Example("pass.kss")});
   Choose(1);
   ASSERT_EQ(Pane()->Shown(), Pane()->Text());
-  const ReceivedFile* file = Model().downloads.preview.file;
-  ASSERT_NE(file, nullptr);
-  ASSERT_TRUE(file->Complete());
-  QString expected = QString::fromUtf8(reinterpret_cast<const char*>(file->Bytes().data()),
-                                       static_cast<qsizetype>(file->Bytes().size()));
+  ASSERT_TRUE(Model().downloads.preview.complete);
+  const PreviewSnapshot file = Model().downloads.preview.source->Snapshot();
+  QString expected = QString::fromUtf8(reinterpret_cast<const char*>(file.bytes.data()),
+                                       static_cast<qsizetype>(file.bytes.size()));
   expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   EXPECT_EQ(Pane()->Text()->toPlainText(), expected);
   EXPECT_TRUE(Pane()->Header()->text().endsWith(QStringLiteral("142 bytes, complete")));

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QListView>
+#include <cstdint>
 #include <set>
 #include <string>
 
@@ -26,10 +27,10 @@ class TextListModelTest : public ::testing::Test {
     view.viewport()->grab();
   }
 
-  std::size_t rows = 0;
-  std::set<std::size_t> asked;
+  std::int64_t rows = 0;
+  std::set<std::int64_t> asked;
   TextListModel model{{[this] { return rows; },
-                       [this](std::size_t i) {
+                       [this](std::int64_t i) {
                          asked.insert(i);
                          return "entry " + std::to_string(i);
                        }}};
@@ -44,7 +45,7 @@ TEST_F(TextListModelTest, AMillionRowsCostOnlyTheRowsInSight) {
   Paint();
   ASSERT_FALSE(asked.empty());
   EXPECT_LE(asked.size(), 20u);
-  EXPECT_EQ(*asked.begin(), 0u);
+  EXPECT_EQ(*asked.begin(), 0);
 
   view.scrollToBottom();
   Paint();
@@ -73,7 +74,7 @@ TEST_F(TextListModelTest, RowsGoneBeforeTheNextResetAreNeverAskedFor) {
 
   EXPECT_FALSE(model.index(3, 0).data().isValid());
   Paint();
-  EXPECT_EQ(asked, std::set<std::size_t>{0});
+  EXPECT_EQ(asked, std::set<std::int64_t>{0});
 }
 
 }  // namespace

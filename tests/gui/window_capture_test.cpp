@@ -42,9 +42,9 @@ TEST(IndexedPictureTest, KeepsTheBackgroundTransparentAndAtMost256Colours) {
 
 TEST_F(WindowTest, TheSnapshotButtonSavesTheClientAreaWithoutItselfAsBmpAndPng) {
   OpenKiss({Example("pass.kss")});
-  auto* button = Find<QPushButton>("Command1");
+  auto* button = Find<QPushButton>("SnapshotButton");
   ASSERT_NE(button, nullptr);
-  const QRect buttonArea = button->geometry();
+  const QRect buttonArea(button->mapTo(&Window().ClientArea(), QPoint(0, 0)), button->size());
 
   QTest::mouseClick(button, Qt::LeftButton);
 
@@ -52,7 +52,7 @@ TEST_F(WindowTest, TheSnapshotButtonSavesTheClientAreaWithoutItselfAsBmpAndPng) 
   const std::string png = home.File("pass.png");
   ASSERT_TRUE(std::filesystem::exists(bmp));
   ASSERT_TRUE(std::filesystem::exists(png));
-  EXPECT_EQ(Find<QLineEdit>("Text4")->text().toStdString(), png + " converted and saved");
+  EXPECT_EQ(Find<QLineEdit>("StatusLine")->text().toStdString(), png + " converted and saved");
   EXPECT_TRUE(button->isVisible());
   EXPECT_TRUE(messages.shown.empty());
 

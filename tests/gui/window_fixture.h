@@ -12,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/session_state.h"
 #include "gui/chart_view.h"
 #include "gui/decoder_app.h"
 #include "support/frame_builder.h"
@@ -63,8 +62,8 @@ class WindowTest : public ::testing::Test {
   }
 
   MainWindow& Window() { return app.Window(); }
-  const SessionState& State() { return app.GetSession().State(); }
   const WindowModel& Model() { return app.GetSession().Window(); }
+  const StoresView& Stores() { return app.GetSession().Stores(); }
 
   template <typename T>
   T* Find(const QString& name) {
@@ -74,7 +73,7 @@ class WindowTest : public ::testing::Test {
   }
   QAction* Action(const char* name) { return Find<QAction>(QLatin1String(name)); }
   QLineEdit* ValueBox(int channel) {
-    return Find<QLineEdit>(QStringLiteral("Text1(%1)").arg(channel));
+    return Find<QLineEdit>(QStringLiteral("ValueBox(%1)").arg(channel));
   }
   static QColor Background(const QWidget* widget) {
     return widget->palette().color(QPalette::Base);

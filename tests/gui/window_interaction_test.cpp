@@ -1,8 +1,8 @@
 // What a user does with the window beyond the menus: the keyboard on the record slider, the go-to
-// field, recent files, texts too long for their boxes, the fragment map's colours and tips, the
-// pinned ruler of the telemetry dump.
+// field, recent files, texts too long for their boxes, the fragment map's tips.
 #include <QApplication>
 #include <QFileInfo>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -10,13 +10,14 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextCursor>
+#include <QToolTip>
 #include <fstream>
 #include <sstream>
 
 #include "gui/about_box.h"
 #include "gui/fitted_text.h"
 #include "gui/fragment_map_view.h"
-#include "gui/line_view.h"
 #include "gui/qt_text.h"
 #include "gui/record_counter_field.h"
 #include "gui/window_style.h"
@@ -34,8 +35,8 @@ std::string ReadText(const std::string& path) {
 
 class WindowInteractionTest : public WindowTest {
  protected:
-  QScrollBar* Slider() { return Find<QScrollBar>("HScroll1"); }
-  RecordCounterField* Counter() { return Find<RecordCounterField>("Text2"); }
+  QScrollBar* Slider() { return Find<QScrollBar>("RecordSlider"); }
+  RecordCounterField* Counter() { return Find<RecordCounterField>("RecordCounter"); }
   void Press(QWidget* widget, Qt::Key key) {
     QTest::keyClick(widget, key);
     QCoreApplication::processEvents();
@@ -57,7 +58,7 @@ TEST_F(WindowInteractionTest, TheSliderTakesFocusAndStepsByRecordPageAndEnd) {
                         {Qt::Key_Home, 1},      {Qt::Key_Left, 1}};
   for (const Step& step : steps) {
     Press(slider, step.key);
-    EXPECT_EQ(Model().recordSlider.Position(), step.position) << step.key;
+    EXPECT_EQ(Model().record.slider.Position(), step.position) << step.key;
   }
   EXPECT_EQ(Counter()->text(), "#1 / 300");
 }
@@ -70,7 +71,7 @@ TEST_F(WindowInteractionTest, TheCounterGoesToATypedRecordOrTime) {
   EXPECT_EQ(counter->text(), "1");
   QTest::keyClicks(counter, "120");
   Press(counter, Qt::Key_Return);
-  EXPECT_EQ(Model().recordSlider.Position(), 120);
+  EXPECT_EQ(Model().record.slider.Position(), 120);
   EXPECT_FALSE(counter->Editing());
   EXPECT_EQ(counter->text(), "#120 / 300");
   EXPECT_TRUE(Slider()->hasFocus());
@@ -79,22 +80,22 @@ TEST_F(WindowInteractionTest, TheCounterGoesToATypedRecordOrTime) {
   counter->BeginEditing();
   QTest::keyClicks(counter, "10:22");
   Press(counter, Qt::Key_Return);
-  EXPECT_EQ(Model().recordTimeLabel.substr(11, 5), "10:22");
+  EXPECT_EQ(Model().record.timeLabel.substr(11, 5), "10:22");
 
   // Nothing found: the slider stays, the StatusLine says why.
-  const std::int64_t before = Model().recordSlider.Position();
+  const std::int64_t before = Model().record.slider.Position();
   counter->BeginEditing();
   QTest::keyClicks(counter, "9999");
   Press(counter, Qt::Key_Return);
-  EXPECT_EQ(Model().recordSlider.Position(), before);
-  EXPECT_EQ(Model().statusLine, "no record 9999: the records are 1 to 300");
+  EXPECT_EQ(Model().record.slider.Position(), before);
+  EXPECT_EQ(Model().status.statusLine, "no record 9999: the records are 1 to 300");
 
   // Escape gives the counter back untouched.
   counter->BeginEditing();
   QTest::keyClicks(counter, "5");
   Press(counter, Qt::Key_Escape);
-  EXPECT_EQ(Model().recordSlider.Position(), before);
-  EXPECT_EQ(counter->text(), FromCore(Model().recordCounter));
+  EXPECT_EQ(Model().record.slider.Position(), before);
+  EXPECT_EQ(counter->text(), FromCore(Model().record.counter));
 }
 
 TEST_F(WindowInteractionTest, LoadsAreKeptAsRecentFilesAndNameTheWindow) {
@@ -105,7 +106,7 @@ TEST_F(WindowInteractionTest, LoadsAreKeptAsRecentFilesAndNameTheWindow) {
   OpenKiss({Example("pass.kss")});
   EXPECT_EQ(Window().windowTitle(), "pass.kss - Morvik-1 telemetry decoder");
   dialogs.script.Choose({Example("pass_satnogs.csv")});
-  Action("MnuOpenServerLog")->trigger();
+  Action("MnuOpenSatnogsCsv")->trigger();
   EXPECT_EQ(Window().windowTitle(), "pass_satnogs.csv - Morvik-1 telemetry decoder");
 
   ASSERT_EQ(recent->actions().size(), 2);
@@ -135,13 +136,13 @@ TEST_F(WindowInteractionTest, LoadsAreKeptAsRecentFilesAndNameTheWindow) {
   ASSERT_EQ(again_recent->actions().size(), 2);
   again_recent->actions()[1]->trigger();
   EXPECT_TRUE(otherDialogs.script.asked.empty());
-  EXPECT_EQ(again.GetSession().State().decoder.Records().RecordCount(), 300);
+  EXPECT_EQ(again.GetSession().Stores().RecordCount(), 300);
 }
 
 TEST_F(WindowInteractionTest, AFileThatCannotBeOpenedIsNamedWithTheReason) {
   const QString missing = FromCorePath(home.File("gone.kss"));
   const QString folder = FromCorePath(home.Path());
-  Window().LoadFiles({missing, folder});
+  Window().OpenFiles({missing, folder});
   ASSERT_EQ(messages.shown.size(), 2u);
   EXPECT_EQ(messages.shown[0].text, "cannot open " + ToCore(missing) + ": no such file");
   EXPECT_EQ(messages.shown[1].text, "cannot open " + ToCore(folder) + ": it is a folder");
@@ -154,7 +155,8 @@ TEST_F(WindowInteractionTest, TheFilesTabSaysWhereTheReassembledFileWasWritten) 
   Window().Tabs().setCurrentIndex(2);
   QCoreApplication::processEvents();
   const QString expected = QStringLiteral("reassembled into ") +
-                           FromCorePath(State().paths.FilesFolder()) + QStringLiteral("0A1F.bin");
+                           FromCorePath(InspectState(app.GetSession()).paths.FilesFolder()) +
+                           QStringLiteral("0A1F.bin");
   auto* label = Find<QLabel>("ReassembledFileLabel");
   EXPECT_EQ(label->toolTip(), expected);
   EXPECT_EQ(label->text(), expected);
@@ -234,34 +236,29 @@ TEST(FittedText, ACutTextKeepsTheGivenTooltipAfterTheWholeText) {
   EXPECT_EQ(box.toolTip(), QStringLiteral("changed from 3"));
 }
 
-TEST(FragmentMarkTip, NamesTheFragmentAndItsBytes) {
-  const QString map =
-      QString(QChar(0x2588)) + QStringLiteral(".") + QChar(0x2588) + QStringLiteral("+|");
-  EXPECT_EQ(FragmentMarkTip(map, 0), QStringLiteral("fragment 0, bytes 0-191, present"));
-  EXPECT_EQ(FragmentMarkTip(map, 1), QStringLiteral("fragment 1, bytes 192-383, missing"));
-  EXPECT_EQ(FragmentMarkTip(map, 3),
-            QStringLiteral("fragments 1000 and on: their numbers cannot arrive"));
-  EXPECT_EQ(FragmentMarkTip(map, 4), std::nullopt);
-  EXPECT_EQ(FragmentMarkTip(map, 5), std::nullopt);
-  EXPECT_EQ(FragmentMarkTip(map, -1), std::nullopt);
-}
-
-TEST(LineViewPinned, TheRulerStaysWhileTheLinesScroll) {
-  LineView view;
-  view.resize(300, 120);
-  view.SetSource([](std::int64_t i) {
-    return i == 0 ? std::string("RULER 0123456789") : "line " + std::to_string(i);
-  });
-  view.SetPinnedLines(2);
-  view.ContentChanged(1000, 10000);
-  view.show();
-  const int rulerHeight = QFontMetrics(view.font()).lineSpacing() * 2;
-  const QImage top = view.viewport()->grab(QRect(0, 0, 300, rulerHeight)).toImage();
-  view.ScrollToLine(500);
-  EXPECT_EQ(view.FirstVisibleLine(), 500);
-  EXPECT_EQ(view.viewport()->grab(QRect(0, 0, 300, rulerHeight)).toImage(), top);
-  view.ScrollToLine(0);
-  EXPECT_EQ(view.FirstVisibleLine(), 2);
+// Hovering a mark of FragmentMap shows the tip of the mark under the pointer.
+TEST_F(WindowInteractionTest, AMarkOfTheFragmentMapNamesItsFragmentWhenHovered) {
+  OpenKiss({Example("pass.kss")});
+  Window().OpenCatalogueEntry(0);
+  Window().Tabs().setCurrentIndex(2);
+  auto* map = Find<FragmentMapView>("FragmentMap");
+  QCoreApplication::processEvents();
+  const auto hover = [map](int mark) {
+    QTextCursor cursor(map->document());
+    cursor.setPosition(mark);
+    const QRect before = map->cursorRect(cursor);
+    cursor.setPosition(mark + 1);
+    const QPoint middle((before.center().x() + map->cursorRect(cursor).center().x()) / 2,
+                        before.center().y());
+    QHelpEvent help(QEvent::ToolTip, middle, map->viewport()->mapToGlobal(middle));
+    QApplication::sendEvent(map->viewport(), &help);
+    const QString tip = QToolTip::text();
+    QToolTip::hideText();
+    return tip;
+  };
+  EXPECT_EQ(hover(4), "fragment 4, bytes 768-959, present");
+  EXPECT_EQ(hover(5), "fragment 5, bytes 960-1151, missing");
+  EXPECT_EQ(hover(17), "fragment 17, bytes 3264-3455, missing");
 }
 
 }  // namespace

@@ -28,12 +28,9 @@ class ContinuumReaderTest : public ::testing::Test {
     WriteFile(path, content);
     return path;
   }
-  void Read(TestSession& s, const std::string& path) {
-    s.dialogs.Choose({path});
-    s->ReadContinuumFile();
-  }
+  void Read(TestSession& s, const std::string& path) { s->ReadContinuumFile(path); }
   void Read(const std::string& path) { Read(session, path); }
-  const SessionState& State() const { return session.State(); }
+  const SessionState& State() const { return InspectState(session); }
   const Entries& Samples() const { return State().signalSamples.Entries(); }
 
   TempDir inputs;
@@ -58,7 +55,7 @@ TEST_P(ContinuumLineEndsTest, CrLfCrAndLfEachEndALine) {
   Read(path);
 
   EXPECT_EQ(Samples(), (Entries{"k1;-1", "k2;-2", "k3;-3"}));
-  const LoadProgress& progress = State().presenter.Window().loadProgress;
+  const LoadProgress& progress = State().presenter.Window().status.loadProgress;
   EXPECT_EQ(progress.maximum, c.lines);
   EXPECT_EQ(progress.value, c.lines);
   EXPECT_FALSE(progress.visible);
@@ -145,7 +142,7 @@ TEST_F(ContinuumReaderTest, CommittedExampleGivesOneSamplePerSecondOfThePass) {
   EXPECT_EQ(Samples().front().substr(0, 20), "2026-03-14 10:21:00;");
   EXPECT_EQ(Samples().back().substr(0, 20), "2026-03-14 10:30:59;");
   EXPECT_TRUE(session.messages.shown.empty());
-  EXPECT_EQ(State().presenter.Window().loadProgress.maximum, 600);
+  EXPECT_EQ(State().presenter.Window().status.loadProgress.maximum, 600);
 }
 
 TEST(ContinuumCommaSessionTest, ReplacedLevelIsWrittenWithTheCommaAndReadBackUpToIt) {
@@ -154,14 +151,13 @@ TEST(ContinuumCommaSessionTest, ReplacedLevelIsWrittenWithTheCommaAndReadBackUpT
   auto read = [&](const std::string& name, std::string_view content) {
     const std::string path = dir.File(name);
     WriteFile(path, content);
-    session.dialogs.Choose({path});
-    session->ReadContinuumFile();
-    return session.State().signalSamples.Entries();
+    session->ReadContinuumFile(path);
+    return InspectState(session).signalSamples.Entries();
   };
 
   EXPECT_EQ(read("1.csv", "t;-98.5\r\nt;-97.25\r\n"), Entries{"t;-97,25"});
   // The chart reads the level up to its comma.
-  EXPECT_EQ(session.State().presenter.Window().signalChart.rows,
+  EXPECT_EQ(InspectState(session).presenter.Window().signal.chart.rows,
             (std::vector<std::optional<double>>{-97.0}));
   // -97.1 is larger than -97.25, but the entry reads as -97.
   EXPECT_EQ(read("2.csv", "t;-97.1\r\n"), Entries{"t;-97,25"});
@@ -266,7 +262,8 @@ TEST_F(ContinuumReaderTest, KeysBuiltToCollideMergeAsAnyOthers) {
 // ---- The command ------------------------------------------------------------------------------
 
 TEST_F(ContinuumReaderTest, DialogAsksForOneCsvFile) {
-  Read(Write("a.csv", "t;-1\r\n"));
+  session.dialogs.Choose({Write("a.csv", "t;-1\r\n")});
+  session->ChooseContinuumFile();
   ASSERT_EQ(session.dialogs.asked.size(), 1u);
   EXPECT_EQ(session.dialogs.asked[0].filter, "CSV Files (*.csv)|*.csv|All Files (*.*)|*.*");
   EXPECT_FALSE(session.dialogs.asked[0].multipleSelection);
@@ -279,8 +276,8 @@ TEST_F(ContinuumReaderTest, FileNameGoesToStatusLineAndCurrentInputFileAndTheCha
   Read(path);
 
   EXPECT_EQ(State().inputs.currentInputFile, path);
-  EXPECT_EQ(State().presenter.Window().statusLine, path);
-  const ChartModel& chart = State().presenter.Window().signalChart;
+  EXPECT_EQ(State().presenter.Window().status.statusLine, path);
+  const ChartModel& chart = State().presenter.Window().signal.chart;
   EXPECT_EQ(chart.legend, "RF");
   EXPECT_EQ(chart.type, ChartType::kBar);
   EXPECT_EQ(chart.rows, (std::vector<std::optional<double>>{-93.5, -92.0}));
@@ -298,10 +295,10 @@ TEST_F(ContinuumReaderTest, ChartIsDrawnInRecordModeWhenCompletePassIsUnticked) 
   const std::string kss = inputs.File("a.kss");
   recording.WriteTo(kss);
   session.LoadKiss({kss});
-  session->ClickCompletePassBox();
+  session->ShowSignalOfCompletePass(false);
 
   Read(Write("c.csv", "2026-03-14 10:21:02;-90\r\n2026-03-14 10:21:01;-91\r\n"));
-  const ChartModel& chart = State().presenter.Window().signalChart;
+  const ChartModel& chart = State().presenter.Window().signal.chart;
   EXPECT_EQ(chart.rows, (std::vector<std::optional<double>>{std::nullopt, -90.0}));
   EXPECT_EQ(chart.labels, (std::vector<std::string>{"10:21", "10:21"}));
   EXPECT_EQ(chart.labelSpacing, 0);
@@ -321,30 +318,30 @@ class ContinuumDialogClosedTest : public ContinuumReaderTest,
       default:
         session.dialogs.Choose({});
     }
-    session->ReadContinuumFile();
+    session->ChooseContinuumFile();
   }
 };
 
 TEST_P(ContinuumDialogClosedTest, EmptiesTheFileNameAndChangesNothingElse) {
   const std::string path = Write("a.csv", "2026-03-14 10:21:00;-98.5\r\n");
   Read(path);
-  session->ClickSignalBarBox();
+  session->ShowSignalAsBars(false);
   const Entries samples = Samples();
-  const ChartModel chart = State().presenter.Window().signalChart;
-  const LoadProgress progress = State().presenter.Window().loadProgress;
+  const ChartModel chart = State().presenter.Window().signal.chart;
+  const LoadProgress progress = State().presenter.Window().status.loadProgress;
 
   Close();
 
   EXPECT_EQ(State().inputs.currentInputFile, "");
-  EXPECT_EQ(State().presenter.Window().statusLine, "");
-  EXPECT_FALSE(State().presenter.Window().loadProgress.visible);
-  EXPECT_EQ(State().presenter.Window().loadProgress.maximum, progress.maximum);
-  EXPECT_EQ(State().presenter.Window().loadProgress.value, progress.value);
+  EXPECT_EQ(State().presenter.Window().status.statusLine, "");
+  EXPECT_FALSE(State().presenter.Window().status.loadProgress.visible);
+  EXPECT_EQ(State().presenter.Window().status.loadProgress.maximum, progress.maximum);
+  EXPECT_EQ(State().presenter.Window().status.loadProgress.value, progress.value);
   EXPECT_EQ(Samples(), samples);
-  EXPECT_EQ(State().presenter.Window().signalChart.rows, chart.rows);
-  EXPECT_EQ(State().presenter.Window().signalChart.type, chart.type);
+  EXPECT_EQ(State().presenter.Window().signal.chart.rows, chart.rows);
+  EXPECT_EQ(State().presenter.Window().signal.chart.type, chart.type);
   EXPECT_TRUE(session.messages.shown.empty());
-  EXPECT_EQ(session.dialogs.asked.size(), 2u);
+  EXPECT_EQ(session.dialogs.asked.size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, ContinuumDialogClosedTest, ::testing::Values(0, 1, 2),
@@ -371,8 +368,8 @@ TEST_P(ContinuumUnreadableTest, ShowsOneOpenErrorAndKeepsTheSamples) {
                           std::to_string(c.number) + "\r\n" + c.Error().description);
   EXPECT_EQ(Samples(), Entries{"t;-1"});
   EXPECT_EQ(State().inputs.currentInputFile, path);
-  EXPECT_EQ(State().presenter.Window().statusLine, path);
-  EXPECT_FALSE(State().presenter.Window().loadProgress.visible);
+  EXPECT_EQ(State().presenter.Window().status.statusLine, path);
+  EXPECT_FALSE(State().presenter.Window().status.loadProgress.visible);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ContinuumUnreadableTest,
@@ -401,8 +398,8 @@ TEST_P(ContinuumShortLinesTest, AreSkippedAndReportedOncePerFile) {
   EXPECT_EQ(box.title, "Morvik-1 telemetry decoder");
   EXPECT_EQ(box.icon, MessageIcon::kInformation);
   EXPECT_EQ(box.text, c.count + " of " + path + c.message);
-  EXPECT_FALSE(State().presenter.Window().loadProgress.visible);
-  EXPECT_EQ(State().presenter.Window().signalChart.rows.size(), c.samples.size());
+  EXPECT_FALSE(State().presenter.Window().status.loadProgress.visible);
+  EXPECT_EQ(State().presenter.Window().signal.chart.rows.size(), c.samples.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -420,21 +417,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ContinuumReaderTest, EmptyFileAddsNothingAndStillDrawsTheChart) {
-  session->ClickCompletePassBox();  // record mode, drawn without records
+  session->ShowSignalOfCompletePass(false);  // record mode, drawn without records
   const std::string kss = inputs.File("a.kss");
   KissRecording()
       .Frame(TelemetryFrame().Raw(6, 1).Ax25())
       .Frame(TelemetryFrame().Raw(6, 2).Ax25())
       .WriteTo(kss);
   session.LoadKiss({kss});
-  ASSERT_TRUE(State().presenter.Window().signalChart.rows.empty());
+  ASSERT_TRUE(State().presenter.Window().signal.chart.rows.empty());
 
   Read(Write("empty.csv", ""));
   EXPECT_TRUE(Samples().empty());
   EXPECT_TRUE(session.messages.shown.empty());
-  EXPECT_EQ(State().presenter.Window().signalChart.rows,
+  EXPECT_EQ(State().presenter.Window().signal.chart.rows,
             (std::vector<std::optional<double>>{std::nullopt, std::nullopt}));
-  EXPECT_FALSE(State().presenter.Window().loadProgress.visible);
+  EXPECT_FALSE(State().presenter.Window().status.loadProgress.visible);
 }
 
 }  // namespace

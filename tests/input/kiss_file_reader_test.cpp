@@ -49,7 +49,7 @@ class KissReaderTest : public ::testing::Test {
     recording.WriteTo(path);
     return path;
   }
-  const SessionState& State() const { return session.State(); }
+  const SessionState& State() const { return InspectState(session); }
 
   TempDir inputs;
   TestSession session;
@@ -121,7 +121,7 @@ TEST_F(KissReaderTest, TimestampFrameIsNeverDecoded) {
   session.LoadKiss({path});
 
   EXPECT_EQ(State().decoder.Records().RecordCount(), 0);
-  EXPECT_EQ(State().presenter.Window().telemetryDump->Text(), DumpHeadingText());
+  EXPECT_EQ(State().decoder.Dump().Text(), DumpHeadingText());
   EXPECT_EQ(State().decoder.Frame().CurrentTimestamp().Text(),
             std::string(frame.begin(), frame.begin() + 19));
   EXPECT_EQ(State().decoder.Frame().Length(), static_cast<int>(frame.size()) + 1);
@@ -153,10 +153,9 @@ TEST_P(KissSourceTest, OnlyFramesFromTheSatelliteAreDecoded) {
   session.LoadKiss({path});
 
   EXPECT_EQ(State().decoder.Records().RecordCount(), c.decoded ? 1 : 0);
-  EXPECT_EQ(State().presenter.Window().beaconLog->Text(),
-            c.decoded ? ": Morvik-1 de QX9ZZ\r\n" : "");
+  EXPECT_EQ(State().decoder.BeaconLog().Text(), c.decoded ? ": Morvik-1 de QX9ZZ\r\n" : "");
   // Every frame counts towards the progress, decoded or not.
-  EXPECT_EQ(State().presenter.Window().loadProgress.value,
+  EXPECT_EQ(State().presenter.Window().status.loadProgress.value,
             static_cast<std::int64_t>(telemetry.size() + beacon.size() + 2));
 }
 
@@ -198,12 +197,12 @@ TEST_F(KissReaderTest, LoadProgressRunsOverTheFileAndCountsFrameLengths) {
   const std::string path = Write("p.kss", recording);
   session.LoadKiss({path});
 
-  const LoadProgress& progress = State().presenter.Window().loadProgress;
+  const LoadProgress& progress = State().presenter.Window().status.loadProgress;
   EXPECT_EQ(progress.maximum, static_cast<std::int64_t>(recording.Data().size()));
   EXPECT_EQ(progress.value, static_cast<std::int64_t>(24 + (telemetry.size() + 1) +
                                                       (escaped.size() + 1) + (other.size() + 1)));
   EXPECT_FALSE(progress.visible);
-  EXPECT_FALSE(State().presenter.Window().busyPointer);
+  EXPECT_FALSE(State().presenter.Window().status.busyPointer);
 }
 
 TEST_F(KissReaderTest, EmptyFrameAfterAFrameDoesNotDecodeItAgain) {
@@ -217,9 +216,8 @@ TEST_F(KissReaderTest, EmptyFrameAfterAFrameDoesNotDecodeItAgain) {
   session.LoadKiss({path});
 
   EXPECT_EQ(State().decoder.Records().RecordCount(), 1);
-  EXPECT_EQ(State().presenter.Window().telemetryDump->Text(),
-            DumpHeadingText() + HexLine(telemetry) + "\r\n");
-  EXPECT_EQ(State().presenter.Window().beaconLog->Text(), ": MHello\r\n");
+  EXPECT_EQ(State().decoder.Dump().Text(), DumpHeadingText() + HexLine(telemetry) + "\r\n");
+  EXPECT_EQ(State().decoder.BeaconLog().Text(), ": MHello\r\n");
   EXPECT_EQ(State().decoder.Frame().Length(), static_cast<int>(beacon.size()) + 1);
   EXPECT_EQ(State().decoder.Frame().HexText(), HexLine(beacon));
 }
@@ -256,7 +254,7 @@ TEST_F(KissReaderTest, FileEndingInsideAFrameYieldsIt) {
 
 TEST_F(KissReaderTest, EndOfFileRewritesCatalogueAndShowsChannel22AndTheFirstRecord) {
   WriteFile(session.home.File("files.txt"), "stale entry\r\n");
-  session->ClickChannelOption(9);
+  session->ChooseChannel(9);
   const Bytes header = HeaderFragment(0x0A1F, 192, 768, {1, 2, 3, 4, 5, 6, 7, 8}, "img/pic.jpg");
   const std::string path =
       Write("a.kss", KissRecording()
@@ -269,23 +267,23 @@ TEST_F(KissReaderTest, EndOfFileRewritesCatalogueAndShowsChannel22AndTheFirstRec
 
   const WindowModel& window = State().presenter.Window();
   EXPECT_EQ(ReadFile(session.home.File("files.txt")), "0A1F | pic.jpg | 768\r\n");
-  EXPECT_TRUE(window.recordSlider.Enabled());
-  EXPECT_EQ(window.recordSlider.Maximum(), 2);
-  EXPECT_EQ(window.recordSlider.Position(), 1);
-  EXPECT_EQ(window.recordCounter, "#1 / 2");
-  EXPECT_EQ(window.selectedChannel, 22);
+  EXPECT_TRUE(window.record.slider.Enabled());
+  EXPECT_EQ(window.record.slider.Maximum(), 2);
+  EXPECT_EQ(window.record.slider.Position(), 1);
+  EXPECT_EQ(window.record.counter, "#1 / 2");
+  EXPECT_EQ(window.channels.selectedChannel, 22);
   EXPECT_TRUE(window.channels.channelOptions[22]);
   EXPECT_FALSE(window.channels.channelOptions[9]);
   EXPECT_EQ(window.channels.valueBoxColours[22], kChosenValueBox);
   EXPECT_EQ(window.channels.valueBoxColours[9], kOtherValueBox);
-  EXPECT_EQ(window.channelChartCaption, "magnetometer x      (nT)");
-  EXPECT_EQ(window.channelChart.rows,
+  EXPECT_EQ(window.channelChart.caption, "magnetometer x      (nT)");
+  EXPECT_EQ(window.channelChart.chart.rows,
             (std::vector<std::optional<double>>{60 * 0.5 / 10, -80 * 0.5 / 10}));
-  EXPECT_EQ(window.channelChart.labels, (std::vector<std::string>{"10:21:00", "10:21:02"}));
+  EXPECT_EQ(window.channelChart.chart.labels, (std::vector<std::string>{"10:21:00", "10:21:02"}));
   EXPECT_EQ(window.channels.valueBoxes[6], "1");
   EXPECT_EQ(window.channels.valueBoxes[22], "3.00");
-  EXPECT_EQ(window.recordTimeLabel, "2026-03-14 10:21:00");
-  EXPECT_EQ(window.timeSpanLabel, "time span: 2026-03-14 10:21:00 -> 2026-03-14 10:21:02");
+  EXPECT_EQ(window.record.timeLabel, "2026-03-14 10:21:00");
+  EXPECT_EQ(window.record.timeSpanLabel, "time span: 2026-03-14 10:21:00 -> 2026-03-14 10:21:02");
   EXPECT_TRUE(session.messages.shown.empty());
 }
 
@@ -297,16 +295,16 @@ TEST_F(KissReaderTest, LoadOfAFileWithoutFramesStillEndsInTheLoadedState) {
   const WindowModel& window = State().presenter.Window();
   EXPECT_EQ(State().decoder.Records().RecordCount(), 0);
   EXPECT_EQ(ReadFile(session.home.File("files.txt")), "");
-  EXPECT_TRUE(window.recordSlider.Enabled());
-  EXPECT_EQ(window.recordCounter, "#1 / 0");
-  EXPECT_EQ(window.selectedChannel, 22);
+  EXPECT_TRUE(window.record.slider.Enabled());
+  EXPECT_EQ(window.record.counter, "#1 / 0");
+  EXPECT_EQ(window.channels.selectedChannel, 22);
   EXPECT_TRUE(window.channels.channelOptions[22]);
-  EXPECT_EQ(window.channelChartCaption, "magnetometer x      (nT)");
-  EXPECT_EQ(window.channelChart.type, ChartType::kBar);
-  EXPECT_TRUE(window.channelChart.rows.empty());
-  EXPECT_EQ(window.loadProgress.maximum, 14);
-  EXPECT_EQ(window.loadProgress.value, 0);
-  EXPECT_EQ(window.telemetryDump->Text(), DumpHeadingText());
+  EXPECT_EQ(window.channelChart.caption, "magnetometer x      (nT)");
+  EXPECT_EQ(window.channelChart.chart.type, ChartType::kBar);
+  EXPECT_TRUE(window.channelChart.chart.rows.empty());
+  EXPECT_EQ(window.status.loadProgress.maximum, 14);
+  EXPECT_EQ(window.status.loadProgress.value, 0);
+  EXPECT_EQ(TextOf(*window.dump.rows), DumpHeadingText());
   EXPECT_TRUE(session.messages.shown.empty());
 }
 
@@ -320,9 +318,9 @@ struct Snapshot {
         fileCatalogue(CatalogueLines(state.fragments.Catalogue())),
         fragmentStore(FragmentStoreTexts(state.fragments.Store())),
         channels(state.presenter.Window().channels),
-        telemetryDump(state.presenter.Window().telemetryDump->Text()),
-        beaconLog(state.presenter.Window().beaconLog->Text()),
-        recordCounter(state.presenter.Window().recordCounter) {}
+        telemetryDump(state.decoder.Dump().Text()),
+        beaconLog(state.decoder.BeaconLog().Text()),
+        recordCounter(state.presenter.Window().record.counter) {}
 
   std::string currentInputFile;
   std::int64_t recordCount;
@@ -348,22 +346,22 @@ TEST_F(KissReaderTest, TwoFilesAreReadInPathOrderIgnoringCaseWithEventsBeforeEac
   const std::string lower = Write("b.kss", lowerRecording);
 
   PumpedSession pumped;
-  pumped.dialogs.Choose({lower, upper});
-  pumped.session.LoadKissFiles();
-  const SessionState& state = pumped.session.State();
+  pumped.session.LoadKissFiles({lower, upper});
+  const SessionState& state = InspectState(pumped.session);
 
   ASSERT_EQ(state.decoder.Records().RecordCount(), 5);
   for (int n = 1; n <= 5; ++n) EXPECT_EQ(state.decoder.Records().Record(n).values[6], n);
-  EXPECT_EQ(state.presenter.Window().recordCounter, "#1 / 5");
-  EXPECT_EQ(state.presenter.Window().recordSlider.Maximum(), 5);
-  EXPECT_EQ(state.presenter.Window().timeSpanLabel,
+  EXPECT_EQ(state.presenter.Window().record.counter, "#1 / 5");
+  EXPECT_EQ(state.presenter.Window().record.slider.Maximum(), 5);
+  EXPECT_EQ(state.presenter.Window().record.timeSpanLabel,
             "time span: 2026-03-14 10:00:01 -> 2026-03-14 11:00:01");
   EXPECT_EQ(state.inputs.inputFileList, (std::vector<std::string>{upper, lower}));
   EXPECT_EQ(state.inputs.currentInputFile, lower);
   // The progress runs over the file being read, from 0 for each file.
-  EXPECT_EQ(state.presenter.Window().loadProgress.maximum,
+  EXPECT_EQ(state.presenter.Window().status.loadProgress.maximum,
             static_cast<std::int64_t>(lowerRecording.Data().size()));
-  EXPECT_EQ(state.presenter.Window().loadProgress.value, static_cast<std::int64_t>(20 + 3 * 130));
+  EXPECT_EQ(state.presenter.Window().status.loadProgress.value,
+            static_cast<std::int64_t>(20 + 3 * 130));
 
   ASSERT_EQ(pumped.pump.captures.size(), 2u);
   EXPECT_EQ(pumped.pump.captures[0].currentInputFile, upper);
@@ -378,9 +376,9 @@ TEST_F(KissReaderTest, FileWithoutFramesKeepsTheRecordsOfTheFilesBefore) {
   session.LoadKiss({first, empty});
 
   EXPECT_EQ(State().decoder.Records().RecordCount(), 2);
-  EXPECT_EQ(State().presenter.Window().recordCounter, "#1 / 2");
-  EXPECT_EQ(State().presenter.Window().channelChart.rows.size(), 2u);
-  EXPECT_EQ(State().presenter.Window().selectedChannel, 22);
+  EXPECT_EQ(State().presenter.Window().record.counter, "#1 / 2");
+  EXPECT_EQ(State().presenter.Window().channelChart.chart.rows.size(), 2u);
+  EXPECT_EQ(State().presenter.Window().channels.selectedChannel, 22);
 }
 
 TEST_F(KissReaderTest, FramesOfAnEarlierFileAccumulate) {
@@ -393,7 +391,7 @@ TEST_F(KissReaderTest, FramesOfAnEarlierFileAccumulate) {
       Write("b.kss", KissRecording().Frame(BeaconFrame("MTwo\r")).Frame(download[2]));
   session.LoadKiss({a, b});
 
-  EXPECT_EQ(State().presenter.Window().beaconLog->Text(), ": MOne\r\n: MTwo\r\n");
+  EXPECT_EQ(State().decoder.BeaconLog().Text(), ": MOne\r\n: MTwo\r\n");
   EXPECT_EQ(FragmentStoreTexts(State().fragments.Store()).size(), 3u);
   EXPECT_EQ(CatalogueLines(State().fragments.Catalogue()),
             (std::vector<std::string>{"0B02 | boot.txt | 300"}));
@@ -415,11 +413,11 @@ TEST_F(KissReaderTest, MissingFileGivesOneOpenErrorAndTheEndOfFileStepsStillRun)
   EXPECT_EQ(OpenErrorText(missing, 2, "No such file or directory"), box.text);
 
   EXPECT_EQ(ReadFile(session.home.File("files.txt")), "");
-  EXPECT_TRUE(State().presenter.Window().recordSlider.Enabled());
-  EXPECT_EQ(State().presenter.Window().recordCounter, "#1 / 0");
-  EXPECT_EQ(State().presenter.Window().selectedChannel, 22);
-  EXPECT_FALSE(State().presenter.Window().loadProgress.visible);
-  EXPECT_FALSE(State().presenter.Window().busyPointer);
+  EXPECT_TRUE(State().presenter.Window().record.slider.Enabled());
+  EXPECT_EQ(State().presenter.Window().record.counter, "#1 / 0");
+  EXPECT_EQ(State().presenter.Window().channels.selectedChannel, 22);
+  EXPECT_FALSE(State().presenter.Window().status.loadProgress.visible);
+  EXPECT_FALSE(State().presenter.Window().status.busyPointer);
   EXPECT_EQ(State().inputs.currentInputFile, missing);
 }
 
@@ -433,9 +431,9 @@ TEST_F(KissReaderTest, MissingFileAfterAGoodOneShowsTheRecordsThatWereRead) {
   ASSERT_EQ(session.messages.shown.size(), 1u);
   EXPECT_EQ(session.messages.shown[0].text.rfind(OpenErrorPrefix(missing), 0), 0u);
   EXPECT_EQ(State().decoder.Records().RecordCount(), 2);
-  EXPECT_EQ(State().presenter.Window().recordCounter, "#1 / 2");
+  EXPECT_EQ(State().presenter.Window().record.counter, "#1 / 2");
   EXPECT_EQ(State().presenter.Window().channels.valueBoxes[6], "11");
-  EXPECT_EQ(State().presenter.Window().recordTimeLabel, "2026-03-14 10:21:00");
+  EXPECT_EQ(State().presenter.Window().record.timeLabel, "2026-03-14 10:21:00");
 }
 
 TEST_F(KissReaderTest, OverLongFrameGivesOneBoxAndItsFirst512BytesAreDecoded) {
@@ -456,14 +454,14 @@ TEST_F(KissReaderTest, OverLongFrameGivesOneBoxAndItsFirst512BytesAreDecoded) {
             HexLine(Bytes(longTelemetry.begin(), longTelemetry.begin() + kFrameBufferSize - 1)));
   EXPECT_EQ(State().decoder.Records().RecordCount(), 1);
   EXPECT_EQ(State().decoder.Records().Record(1).values[6], 21);
-  EXPECT_EQ(State().presenter.Window().loadProgress.value, kFrameBufferSize);
+  EXPECT_EQ(State().presenter.Window().status.loadProgress.value, kFrameBufferSize);
 
   session.messages.shown.clear();
   session.LoadKiss({path});
   EXPECT_EQ(session.messages.shown.size(), 1u);
   ASSERT_EQ(State().decoder.Records().RecordCount(), 2);
   EXPECT_EQ(State().decoder.Records().Record(2).values[6], 22);
-  EXPECT_EQ(State().presenter.Window().loadProgress.value,
+  EXPECT_EQ(State().presenter.Window().status.loadProgress.value,
             static_cast<std::int64_t>(kFrameBufferSize + after.size() + 1));
 }
 
@@ -614,7 +612,8 @@ INSTANTIATE_TEST_SUITE_P(Files, KissReaderUnreadableTest,
 // ---- The command ------------------------------------------------------------------------------
 
 TEST_F(KissReaderTest, DialogOffersKissFilesWithMultipleSelection) {
-  session.LoadKiss({Write("a.kss", KissRecording())});
+  session.dialogs.Choose({Write("a.kss", KissRecording())});
+  session->ChooseKissFiles();
   ASSERT_EQ(session.dialogs.asked.size(), 1u);
   EXPECT_EQ(session.dialogs.asked[0].filter,
             "Log Files (*.kss)|*.kss|Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
@@ -644,7 +643,7 @@ class KissDialogClosedTest : public KissReaderTest,
  protected:
   void Close() {
     session.dialogs.Close(GetParam());
-    session->LoadKissFiles();
+    session->ChooseKissFiles();
   }
 };
 
@@ -660,7 +659,7 @@ TEST_P(KissDialogClosedTest, ChangesNothingAfterAnEarlierLoad) {
   const std::string path = Write("a.kss", recording);
   session.LoadKiss({path});
   session->MoveRecordSlider(2);
-  session->ClickChannelOption(9);
+  session->ChooseChannel(9);
   WriteFile(session.home.File("files.txt"), "kept\r\n");
   const std::string before = StateText(State());
   const long long pumps = session.events.calls;
@@ -673,7 +672,7 @@ TEST_P(KissDialogClosedTest, ChangesNothingAfterAnEarlierLoad) {
   EXPECT_EQ(FragmentStoreTexts(State().fragments.Store()).size(), 2u);
   EXPECT_EQ(session.events.calls, pumps);
   EXPECT_EQ(ReadFile(session.home.File("files.txt")), "kept\r\n");
-  EXPECT_EQ(session.dialogs.asked.size(), 2u);
+  EXPECT_EQ(session.dialogs.asked.size(), 1u);
   EXPECT_TRUE(session.messages.shown.empty());
 }
 
@@ -682,7 +681,7 @@ TEST_P(KissDialogClosedTest, ChangesNothingAtTheFirstCommandOfARun) {
   Close();
   EXPECT_EQ(StateText(State()), before);
   EXPECT_TRUE(State().inputs.inputFileList.empty());
-  EXPECT_TRUE(State().presenter.Window().telemetryDump->Empty());
+  EXPECT_TRUE(State().decoder.Dump().Empty());
   EXPECT_EQ(session.events.calls, 0);
   EXPECT_FALSE(std::filesystem::exists(session.home.File("files.txt")));
 }
@@ -700,14 +699,12 @@ TEST_F(KissReaderTest, ResetPhaseEmptiesTheStoresBeforeTheFirstFileIsRead) {
                                                .Frame(download[0])
                                                .Frame(download[1])
                                                .Frame(values.Ax25()));
-  pumped.dialogs.Choose({first});
-  pumped.session.LoadKissFiles();
-  const Snapshot loaded(pumped.session.State());
+  pumped.session.LoadKissFiles({first});
+  const Snapshot loaded(InspectState(pumped.session));
   for (int c = 0; c < 44; ++c) ASSERT_FALSE(loaded.channels.valueBoxes[c].empty()) << c;
 
   const std::string second = Write("b.kss", KissRecording().Frame(BeaconFrame("MAgain\r")));
-  pumped.dialogs.Choose({second});
-  pumped.session.LoadKissFiles();
+  pumped.session.LoadKissFiles({second});
 
   ASSERT_EQ(pumped.pump.captures.size(), 2u);
   const Snapshot& reset = pumped.pump.captures[1];
@@ -726,13 +723,12 @@ TEST_F(KissReaderTest, ResetPhaseEmptiesTheStoresBeforeTheFirstFileIsRead) {
 
   // A load without telemetry leaves exactly the two heading lines in the dump; the record shown
   // afterwards is slot 1, which still holds the record of the earlier load.
-  const SessionState& after = pumped.session.State();
-  EXPECT_EQ(after.presenter.Window().telemetryDump->Text(), DumpHeadingText());
+  const SessionState& after = InspectState(pumped.session);
+  EXPECT_EQ(after.decoder.Dump().Text(), DumpHeadingText());
   EXPECT_EQ(after.decoder.Records().RecordCount(), 0);
   EXPECT_EQ(after.presenter.Window().channels.valueBoxes, loaded.channels.valueBoxes);
   // Each file starts without a time: the beacon of the second load does not carry the first's.
-  EXPECT_EQ(after.presenter.Window().beaconLog->Text(),
-            "2026-03-14 10:21:00: MHello\r\n: MAgain\r\n");
+  EXPECT_EQ(after.decoder.BeaconLog().Text(), "2026-03-14 10:21:00: MHello\r\n: MAgain\r\n");
 }
 
 TEST_F(KissReaderTest, DumpHoldsOneLinePerTelemetryFrameBelowTheHeading) {
@@ -741,7 +737,7 @@ TEST_F(KissReaderTest, DumpHoldsOneLinePerTelemetryFrameBelowTheHeading) {
   const std::string path =
       Write("d.kss", KissRecording().Frame(first).Frame(BeaconFrame("Mx\r")).Frame(second));
   session.LoadKiss({path});
-  EXPECT_EQ(State().presenter.Window().telemetryDump->Text(),
+  EXPECT_EQ(State().decoder.Dump().Text(),
             DumpHeadingText() + HexLine(first) + "\r\n" + HexLine(second) + "\r\n");
 }
 
@@ -826,13 +822,13 @@ TEST_F(KissReaderTest, RandomBytesNeverBreakTheReader) {
       EXPECT_EQ(state.decoder.Frame().HexText().size(),
                 static_cast<std::size_t>(3 * (state.decoder.Frame().Length() - 1) + 1));
     }
-    EXPECT_EQ(state.presenter.Window().loadProgress.maximum,
+    EXPECT_EQ(state.presenter.Window().status.loadProgress.maximum,
               static_cast<std::int64_t>(data.size()));
-    EXPECT_EQ(CountOf(state.presenter.Window().telemetryDump->Text(), "\r\n"),
+    EXPECT_EQ(CountOf(state.decoder.Dump().Text(), "\r\n"),
               2 + state.decoder.Records().RecordCount());
-    EXPECT_EQ(state.presenter.Window().recordCounter,
+    EXPECT_EQ(state.presenter.Window().record.counter,
               "#1 / " + std::to_string(state.decoder.Records().RecordCount()));
-    EXPECT_EQ(state.presenter.Window().selectedChannel, 22);
+    EXPECT_EQ(state.presenter.Window().channels.selectedChannel, 22);
   }
 }
 

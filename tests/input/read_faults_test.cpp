@@ -50,14 +50,13 @@ TEST(ReadFaultsTest, AKissFileThatShrinksWhileReadKeepsWhatWasDecoded) {
   recording.WriteTo(path);  // about 800 KB, read in blocks of 256 KB
   // Events run once before the file is read and then after every block.
   Reading reading(2, [&path] { std::filesystem::resize_file(path, 300000); });
-  reading.dialogs.Choose({path});
-  reading.session.LoadKissFiles();
+  reading.session.LoadKissFiles({path});
 
-  const std::int64_t records = reading.session.State().decoder.Records().RecordCount();
+  const std::int64_t records = InspectState(reading.session).decoder.Records().RecordCount();
   EXPECT_GT(records, 1000);
   EXPECT_LT(records, 5000);
   EXPECT_TRUE(reading.messages.shown.empty());
-  EXPECT_EQ(reading.session.State().presenter.Window().recordCounter,
+  EXPECT_EQ(InspectState(reading.session).presenter.Window().record.counter,
             "#1 / " + std::to_string(records));
 }
 
@@ -69,13 +68,12 @@ TEST(ReadFaultsTest, ASatnogsFileThatShrinksWhileReadIsReportedAndKeepsWhatWasDe
   WriteFile(path, lines);  // several blocks: the reader reads them from the end of the file
   // Events run once before the file is read and then after every accepted line.
   Reading reading(2, [&path] { std::filesystem::resize_file(path, 1000); });
-  reading.dialogs.Choose({path});
-  reading.session.LoadSatnogsFiles();
+  reading.session.LoadSatnogsFiles({path});
 
   ASSERT_EQ(reading.messages.shown.size(), 1u);
   EXPECT_EQ(reading.messages.shown[0].title, "Open Error");
   EXPECT_EQ(reading.messages.shown[0].icon, MessageIcon::kError);
-  const std::int64_t records = reading.session.State().decoder.Records().RecordCount();
+  const std::int64_t records = InspectState(reading.session).decoder.Records().RecordCount();
   EXPECT_GT(records, 1000);  // the lines of the last block
   EXPECT_LT(records, 20000);
 }

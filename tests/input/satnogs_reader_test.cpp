@@ -64,12 +64,9 @@ class SatnogsReaderTest : public ::testing::Test {
     WriteFile(path, content);
     return path;
   }
-  void Load(const std::vector<std::string>& paths) {
-    session.dialogs.Choose(paths);
-    session->LoadSatnogsFiles();
-  }
+  void Load(const std::vector<std::string>& paths) { session->LoadSatnogsFiles(paths); }
   std::string BadLines() const { return ReadFile(session.home.File("bad_lines.txt")); }
-  const SessionState& State() const { return session.State(); }
+  const SessionState& State() const { return InspectState(session); }
 
   TempDir inputs;
   TestSession session;
@@ -80,11 +77,11 @@ struct Moment {
   explicit Moment(const SessionState& state)
       : currentInputFile(state.inputs.currentInputFile),
         recordCount(state.decoder.Records().RecordCount()),
-        progressMaximum(state.presenter.Window().loadProgress.maximum),
-        progressValue(state.presenter.Window().loadProgress.value),
-        badLinesLabel(state.presenter.Window().badLinesLabel),
-        telemetryDump(state.presenter.Window().telemetryDump->Text()),
-        beaconLog(state.presenter.Window().beaconLog->Text()),
+        progressMaximum(state.presenter.Window().status.loadProgress.maximum),
+        progressValue(state.presenter.Window().status.loadProgress.value),
+        badLinesLabel(state.presenter.Window().dump.badLinesLabel),
+        telemetryDump(state.decoder.Dump().Text()),
+        beaconLog(state.decoder.BeaconLog().Text()),
         fileCatalogue(CatalogueLines(state.fragments.Catalogue())),
         fragmentStore(FragmentStoreTexts(state.fragments.Store())),
         fileFragments(FileFragmentTexts(state.reassembly)),
@@ -105,10 +102,7 @@ struct Moment {
 
 class PumpedSession : public CapturingSession<Moment> {
  public:
-  void LoadSatnogs(const std::vector<std::string>& paths) {
-    dialogs.Choose(paths);
-    session.LoadSatnogsFiles();
-  }
+  void LoadSatnogs(const std::vector<std::string>& paths) { session.LoadSatnogsFiles(paths); }
 };
 
 // ---- Lines ------------------------------------------------------------------------------------
@@ -137,14 +131,14 @@ TEST_P(SatnogsLineEndsTest, EveryLineIsExaminedFromTheLastToTheFirst) {
     EXPECT_EQ(records.Record(n).values[6], n);
     EXPECT_EQ(records.Record(n).timestamp.Text(), Time(n) + " UTC");
   }
-  EXPECT_EQ(State().presenter.Window().telemetryDump->Text(),
-            DumpHeadingText() + HexLine(Telemetry(1)) + "\r\n" + HexLine(Telemetry(2)) + "\r\n" +
-                HexLine(Telemetry(3)) + "\r\n");
+  EXPECT_EQ(State().decoder.Dump().Text(), DumpHeadingText() + HexLine(Telemetry(1)) + "\r\n" +
+                                               HexLine(Telemetry(2)) + "\r\n" +
+                                               HexLine(Telemetry(3)) + "\r\n");
   EXPECT_EQ(State().decoder.Frame().CurrentTimestamp().Text(), Time(3) + " UTC");
   EXPECT_EQ(State().decoder.Frame().HexText(), HexLine(Telemetry(3)));
-  EXPECT_EQ(State().presenter.Window().loadProgress.maximum, 3);
-  EXPECT_EQ(State().presenter.Window().loadProgress.value, 0);
-  EXPECT_EQ(State().presenter.Window().badLinesLabel, "");
+  EXPECT_EQ(State().presenter.Window().status.loadProgress.maximum, 3);
+  EXPECT_EQ(State().presenter.Window().status.loadProgress.value, 0);
+  EXPECT_EQ(State().presenter.Window().dump.badLinesLabel, "");
   EXPECT_EQ(BadLines(), "");
   EXPECT_TRUE(session.messages.shown.empty());
 }
@@ -166,7 +160,7 @@ TEST_F(SatnogsReaderTest, LoneCarriageReturnDoesNotEndALine) {
   // One line: the hex part runs on through the CR into the next time, up to its "|".
   ASSERT_EQ(State().decoder.Records().RecordCount(), 1);
   EXPECT_EQ(State().decoder.Records().Record(1).values[6], 1);
-  EXPECT_EQ(State().presenter.Window().loadProgress.maximum, 1);
+  EXPECT_EQ(State().presenter.Window().status.loadProgress.maximum, 1);
   const int pairs = (static_cast<int>(Telemetry(1).size()) * 2 + 1 + 19) / 2;
   EXPECT_EQ(State().decoder.Frame().Length(), pairs + 1);
 }
@@ -176,25 +170,25 @@ TEST_F(SatnogsReaderTest, EmptyFileExaminesNothing) {
   eight += SatnogsLine(Time(0), OtherStation());
   for (int i = 1; i < 8; ++i) eight += SatnogsLine(Time(i), Telemetry(i));
   Load({Write("eight.csv", eight)});
-  ASSERT_EQ(State().presenter.Window().badLinesLabel, "bad lines: 1/8  (12%)");
+  ASSERT_EQ(State().presenter.Window().dump.badLinesLabel, "bad lines: 1/8  (12%)");
   ASSERT_NE(BadLines(), "");
-  ASSERT_EQ(State().presenter.Window().loadProgress.maximum, 8);
+  ASSERT_EQ(State().presenter.Window().status.loadProgress.maximum, 8);
 
   const std::string empty = Write("empty.csv", "");
   Load({empty});
 
   EXPECT_EQ(State().decoder.Records().RecordCount(), 0);
   // The label is emptied when the command starts and no line of the file writes it again.
-  EXPECT_EQ(State().presenter.Window().badLinesLabel, "");
+  EXPECT_EQ(State().presenter.Window().dump.badLinesLabel, "");
   EXPECT_EQ(BadLines(), "");
-  EXPECT_EQ(State().presenter.Window().telemetryDump->Text(), DumpHeadingText());
-  EXPECT_EQ(State().presenter.Window().beaconLog->Text(), "");
+  EXPECT_EQ(State().decoder.Dump().Text(), DumpHeadingText());
+  EXPECT_EQ(State().decoder.BeaconLog().Text(), "");
   EXPECT_EQ(State().decoder.Frame().Length(), 0);
   // A file without lines leaves the maximum as it was.
-  EXPECT_EQ(State().presenter.Window().loadProgress.maximum, 8);
-  EXPECT_EQ(State().presenter.Window().loadProgress.value, 0);
-  EXPECT_EQ(State().presenter.Window().recordCounter, "#1 / 0");
-  EXPECT_EQ(State().presenter.Window().selectedChannel, 22);
+  EXPECT_EQ(State().presenter.Window().status.loadProgress.maximum, 8);
+  EXPECT_EQ(State().presenter.Window().status.loadProgress.value, 0);
+  EXPECT_EQ(State().presenter.Window().record.counter, "#1 / 0");
+  EXPECT_EQ(State().presenter.Window().channels.selectedChannel, 22);
   EXPECT_EQ(State().inputs.currentInputFile, empty);
   EXPECT_TRUE(session.messages.shown.empty());
 }
@@ -209,20 +203,20 @@ TEST_F(SatnogsReaderTest, TitleLineAndEmptyLineAreRejectedCountedAndWrittenLastL
                                                    SatnogsLine(Time(2), Telemetry(2)) +  // j = 3
                                                    SatnogsLine(Time(3), Telemetry(3)));  // j = 4
   pumped.LoadSatnogs({path});
-  const SessionState& state = pumped.session.State();
+  const SessionState& state = InspectState(pumped.session);
 
   ASSERT_EQ(state.decoder.Records().RecordCount(), 3);
   EXPECT_EQ(state.decoder.Records().Record(1).values[6], 3);
   EXPECT_EQ(state.decoder.Records().Record(3).values[6], 1);
-  EXPECT_EQ(state.presenter.Window().badLinesLabel, "bad lines: 2/5  (40%)");
+  EXPECT_EQ(state.presenter.Window().dump.badLinesLabel, "bad lines: 2/5  (40%)");
   EXPECT_EQ(ReadFile(pumped.home.File("bad_lines.txt")), "\r\n" + titleHex + "\r\n");
 
   // The title was examined last: it set the time and FrameLength but built no hex text.
   EXPECT_EQ(state.decoder.Frame().CurrentTimestamp().Text(), title.substr(0, 19) + " UTC");
   EXPECT_EQ(state.decoder.Frame().Length(), static_cast<int>(titleHex.size() / 2) + 1);
   EXPECT_EQ(state.decoder.Frame().HexText(), HexLine(Telemetry(1)));
-  EXPECT_EQ(state.presenter.Window().loadProgress.maximum, 5);
-  EXPECT_EQ(state.presenter.Window().loadProgress.value, 0);
+  EXPECT_EQ(state.presenter.Window().status.loadProgress.maximum, 5);
+  EXPECT_EQ(state.presenter.Window().status.loadProgress.value, 0);
 
   // Once before the file, then once per accepted line; rejected lines advance no progress.
   const auto& moments = pumped.pump.captures;
@@ -258,7 +252,7 @@ TEST_P(SatnogsTallyTest, PercentageIsRoundedHalfToEven) {
                               : SatnogsLine(Time(i % 60), Telemetry(i));
   }
   Load({Write("tally.csv", content)});
-  EXPECT_EQ(State().presenter.Window().badLinesLabel, c.label);
+  EXPECT_EQ(State().presenter.Window().dump.badLinesLabel, c.label);
   EXPECT_EQ(State().decoder.Records().RecordCount(), c.total - c.rejected);
   EXPECT_EQ(BadLinesText(c.rejected, c.total), c.label);
 }
@@ -292,13 +286,13 @@ TEST_P(SatnogsAcceptTest, OnlyTheExpectedHeaderInUpperCaseIsAccepted) {
     ASSERT_EQ(State().decoder.Records().RecordCount(), 1);
     EXPECT_EQ(State().decoder.Records().Record(1).values[6], 5);
     EXPECT_EQ(State().decoder.Records().Record(1).timestamp.Text(), c.line.substr(0, 19) + " UTC");
-    EXPECT_EQ(State().presenter.Window().badLinesLabel, "");
+    EXPECT_EQ(State().presenter.Window().dump.badLinesLabel, "");
     EXPECT_EQ(BadLines(), "");
   } else {
     EXPECT_EQ(State().decoder.Records().RecordCount(), 0);
-    EXPECT_EQ(State().presenter.Window().badLinesLabel, "bad lines: 1/1  (100%)");
+    EXPECT_EQ(State().presenter.Window().dump.badLinesLabel, "bad lines: 1/1  (100%)");
     EXPECT_EQ(BadLines(), c.line.substr(std::min<std::size_t>(20, c.line.size())) + "\r\n");
-    EXPECT_EQ(State().presenter.Window().telemetryDump->Text(), DumpHeadingText());
+    EXPECT_EQ(State().decoder.Dump().Text(), DumpHeadingText());
   }
 }
 
@@ -363,7 +357,7 @@ TEST_P(SatnogsOddLengthTest, PairCountIsHalfTheLengthRoundedToEven) {
   EXPECT_EQ(frame.Buffer()[c.lastIndex], c.lastValue);
   EXPECT_EQ(frame.HexText(), c.hexText);
   // The frame's last byte is not part of the beacon text.
-  EXPECT_EQ(State().presenter.Window().beaconLog->Text(),
+  EXPECT_EQ(State().decoder.BeaconLog().Text(),
             Time(0) + " UTC: M" + std::string(39, 'U') + "\r\n" + Time(1) + " UTC: MAB\r\n");
 }
 
@@ -394,8 +388,7 @@ TEST_P(SatnogsExtraFieldsTest, ObservationAndStationFieldsNeverBecomeFrameBytes)
   const std::string path = inputs.File("db.csv");
   WriteFile(path, SatnogsLine(Time(4), frame));
   TestSession plain;
-  plain.dialogs.Choose({path});
-  plain->LoadSatnogsFiles();
+  plain->LoadSatnogsFiles({path});
 
   WriteFile(path, SatnogsLine(Time(4), frame, "") + "|12345678|Station-42 (JO62)\r\n");
   Load({path});
@@ -426,11 +419,11 @@ TEST_F(SatnogsReaderTest, DatabaseExportFieldsKeepBeaconTextAndFragmentPayload) 
                           SatnogsLine(Time(1), beacon, "") + "|12345678|Station-42\r\n");
   Load({path});
 
-  EXPECT_EQ(State().presenter.Window().beaconLog->Text(), Time(1) + " UTC: Morvik-1 de QX9ZZ\r\n");
+  EXPECT_EQ(State().decoder.BeaconLog().Text(), Time(1) + " UTC: Morvik-1 de QX9ZZ\r\n");
   EXPECT_EQ(FragmentStoreTexts(State().fragments.Store()),
             std::vector<std::string>{HexText(fragment)});
   EXPECT_EQ(BadLines(), HexText(other) + "\r\n");
-  EXPECT_EQ(State().presenter.Window().badLinesLabel, "bad lines: 1/3  (33%)");
+  EXPECT_EQ(State().presenter.Window().dump.badLinesLabel, "bad lines: 1/3  (33%)");
 }
 
 // ---- Over-long hex parts ----------------------------------------------------------------------
@@ -452,8 +445,7 @@ TEST_F(SatnogsReaderTest, HexPartOfMoreThan511PairsKeepsItsFirst511AndIsReported
   EXPECT_EQ(State().decoder.Frame().Buffer()[512], 0x41);
   ASSERT_EQ(State().decoder.Records().RecordCount(), 1);
   EXPECT_EQ(State().decoder.Records().Record(1).values[6], 21);
-  EXPECT_EQ(State().presenter.Window().telemetryDump->Text(),
-            DumpHeadingText() + HexLine(kept) + "\r\n");
+  EXPECT_EQ(State().decoder.Dump().Text(), DumpHeadingText() + HexLine(kept) + "\r\n");
 
   // Reading goes on with the next line; only the long line is reported.
   session.messages.shown.clear();
@@ -488,29 +480,29 @@ TEST_F(SatnogsReaderTest, AllFilesOfOneCommandAreKeptInPathOrderIgnoringCase) {
   EXPECT_EQ(records.Record(2).values[6], 2);
   EXPECT_EQ(records.Record(3).values[6], 3);
   EXPECT_EQ(records.Record(3).timestamp.Text(), Time(4) + " UTC");
-  EXPECT_EQ(State().presenter.Window().recordCounter, "#1 / 3");
-  EXPECT_EQ(State().presenter.Window().beaconLog->Text(),
+  EXPECT_EQ(State().presenter.Window().record.counter, "#1 / 3");
+  EXPECT_EQ(State().decoder.BeaconLog().Text(),
             Time(2) + " UTC: MOne\r\n" + Time(5) + " UTC: MTwo\r\n");
-  EXPECT_EQ(State().presenter.Window().telemetryDump->Text(),
-            DumpHeadingText() + HexLine(Telemetry(1)) + "\r\n" + HexLine(Telemetry(2)) + "\r\n" +
-                HexLine(Telemetry(3)) + "\r\n");
+  EXPECT_EQ(State().decoder.Dump().Text(), DumpHeadingText() + HexLine(Telemetry(1)) + "\r\n" +
+                                               HexLine(Telemetry(2)) + "\r\n" +
+                                               HexLine(Telemetry(3)) + "\r\n");
   EXPECT_EQ(BadLines(), HexText(rejectedA) + "\r\n" + HexText(rejectedB) + "\r\n");
   // The total counts the lines of every file read so far, a file's lines from its start: the
   // rejected line is the first one examined in b.csv, and the total is already 4 + 3.
-  EXPECT_EQ(State().presenter.Window().badLinesLabel, "bad lines: 2/7  (29%)");
+  EXPECT_EQ(State().presenter.Window().dump.badLinesLabel, "bad lines: 2/7  (29%)");
   EXPECT_EQ(State().inputs.inputFileList, (std::vector<std::string>{upper, lower}));
   EXPECT_EQ(State().inputs.currentInputFile, lower);
-  EXPECT_EQ(State().presenter.Window().loadProgress.maximum, 3);
+  EXPECT_EQ(State().presenter.Window().status.loadProgress.maximum, 3);
   // Once before each file and once per accepted line.
   EXPECT_EQ(session.events.calls, 2 + 5);
 
   // The next command starts afresh.
   Load({upper});
   EXPECT_EQ(State().decoder.Records().RecordCount(), 2);
-  EXPECT_EQ(State().presenter.Window().beaconLog->Text(), Time(2) + " UTC: MOne\r\n");
+  EXPECT_EQ(State().decoder.BeaconLog().Text(), Time(2) + " UTC: MOne\r\n");
   EXPECT_EQ(BadLines(), HexText(rejectedA) + "\r\n");
-  EXPECT_EQ(State().presenter.Window().badLinesLabel, "bad lines: 1/4  (25%)");
-  EXPECT_EQ(State().presenter.Window().recordCounter, "#1 / 2");
+  EXPECT_EQ(State().presenter.Window().dump.badLinesLabel, "bad lines: 1/4  (25%)");
+  EXPECT_EQ(State().presenter.Window().record.counter, "#1 / 2");
 }
 
 TEST_F(SatnogsReaderTest, MissingFileGivesOneOpenErrorAndTheOtherFilesAreRead) {
@@ -531,14 +523,14 @@ TEST_F(SatnogsReaderTest, MissingFileGivesOneOpenErrorAndTheOtherFilesAreRead) {
 
   // Alone, the missing file still ends in the loaded window.
   session.messages.shown.clear();
-  session->ClickChannelOption(9);
+  session->ChooseChannel(9);
   Load({missing});
   EXPECT_EQ(session.messages.shown.size(), 1u);
   EXPECT_EQ(State().decoder.Records().RecordCount(), 0);
   EXPECT_EQ(BadLines(), "");
-  EXPECT_EQ(State().presenter.Window().selectedChannel, 22);
-  EXPECT_TRUE(State().presenter.Window().recordSlider.Enabled());
-  EXPECT_EQ(State().presenter.Window().recordCounter, "#1 / 0");
+  EXPECT_EQ(State().presenter.Window().channels.selectedChannel, 22);
+  EXPECT_TRUE(State().presenter.Window().record.slider.Enabled());
+  EXPECT_EQ(State().presenter.Window().record.counter, "#1 / 0");
 }
 
 // ---- The reader alone: frames to a sink, problems as data -------------------------------------
@@ -642,7 +634,8 @@ INSTANTIATE_TEST_SUITE_P(Files, SatnogsReaderUnreadableTest,
 // ---- The command ------------------------------------------------------------------------------
 
 TEST_F(SatnogsReaderTest, DialogOffersLogAndTextFilesWithMultipleSelection) {
-  Load({Write("a.csv", "")});
+  session.dialogs.Choose({Write("a.csv", "")});
+  session->ChooseSatnogsFiles();
   ASSERT_EQ(session.dialogs.asked.size(), 1u);
   EXPECT_EQ(session.dialogs.asked[0].filter,
             "Log Files (*.log)|*.log|Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
@@ -657,13 +650,11 @@ TEST_F(SatnogsReaderTest, ResetEmptiesCatalogueAndRecordsButKeepsFragments) {
   for (const Bytes& frame : download) kiss.Frame(frame);
   const std::string kissPath = inputs.File("a.kss");
   kiss.WriteTo(kissPath);
-  pumped.dialogs.Choose({kissPath});
-  pumped.session.LoadKissFiles();
-  pumped.session.OpenCatalogueEntry(0);
+  pumped.session.LoadKissFiles({kissPath});
+  pumped.session.OpenCatalogueEntry(FileId{0x0A1F});
   const std::string continuum = Write("c.csv", Time(1) + ";-98.5\r\n");
-  pumped.dialogs.Choose({continuum});
-  pumped.session.ReadContinuumFile();
-  const SessionState& state = pumped.session.State();
+  pumped.session.ReadContinuumFile(continuum);
+  const SessionState& state = InspectState(pumped.session);
   const Moment loaded(state);
   ASSERT_FALSE(loaded.fileCatalogue.empty());
   ASSERT_FALSE(loaded.fileFragments.empty());
@@ -707,7 +698,7 @@ class SatnogsDialogClosedTest : public SatnogsReaderTest,
  protected:
   void Close() {
     session.dialogs.Close(GetParam());
-    session->LoadSatnogsFiles();
+    session->ChooseSatnogsFiles();
   }
 };
 
@@ -719,11 +710,11 @@ TEST_P(SatnogsDialogClosedTest, ChangesNothingAfterAnEarlierLoad) {
                          SatnogsLine(Time(1), BeaconFrame("MHello\r")));
   Load({path});
   session->MoveRecordSlider(1);
-  session->ClickChannelOption(9);
+  session->ChooseChannel(9);
   const std::string before = StateText(State());
   const std::string badLines = BadLines();
   ASSERT_NE(badLines, "");
-  ASSERT_NE(State().presenter.Window().badLinesLabel, "");
+  ASSERT_NE(State().presenter.Window().dump.badLinesLabel, "");
   const long long pumps = session.events.calls;
 
   Close();
@@ -746,7 +737,7 @@ TEST_P(SatnogsDialogClosedTest, ChangesNothingAtTheFirstCommandOfARun) {
 INSTANTIATE_TEST_SUITE_P(Outcomes, SatnogsDialogClosedTest, DialogClosings(), DialogClosingName);
 
 TEST_F(SatnogsReaderTest, LoadEndsWithChannel22ChartedAndTheRecordsBrowsable) {
-  session->ClickChannelOption(9);
+  session->ChooseChannel(9);
   const std::string path =
       Write("a.csv", SatnogsLine(Time(3), TelemetryFrame().Raw(6, 3).Raw(22, -80).Ax25()) +
                          SatnogsLine(Time(2), TelemetryFrame().Raw(6, 2).Raw(22, 40).Ax25()) +
@@ -754,22 +745,22 @@ TEST_F(SatnogsReaderTest, LoadEndsWithChannel22ChartedAndTheRecordsBrowsable) {
   Load({path});
 
   const WindowModel& window = State().presenter.Window();
-  EXPECT_TRUE(window.recordSlider.Enabled());
-  EXPECT_EQ(window.recordSlider.Maximum(), 3);
-  EXPECT_EQ(window.recordCounter, "#1 / 3");
-  EXPECT_EQ(window.selectedChannel, 22);
+  EXPECT_TRUE(window.record.slider.Enabled());
+  EXPECT_EQ(window.record.slider.Maximum(), 3);
+  EXPECT_EQ(window.record.counter, "#1 / 3");
+  EXPECT_EQ(window.channels.selectedChannel, 22);
   EXPECT_TRUE(window.channels.channelOptions[22]);
   EXPECT_FALSE(window.channels.channelOptions[9]);
-  EXPECT_EQ(window.channelChartCaption, "magnetometer x      (nT)");
-  EXPECT_EQ(window.channelChart.rows,
+  EXPECT_EQ(window.channelChart.caption, "magnetometer x      (nT)");
+  EXPECT_EQ(window.channelChart.chart.rows,
             (std::vector<std::optional<double>>{60 * 0.5 / 10, 40 * 0.5 / 10, -80 * 0.5 / 10}));
   EXPECT_EQ(window.channels.valueBoxes[6], "1");
-  EXPECT_EQ(window.recordTimeLabel, Time(1) + " UTC");
-  EXPECT_FALSE(window.busyPointer);
-  EXPECT_FALSE(window.loadProgress.visible);
+  EXPECT_EQ(window.record.timeLabel, Time(1) + " UTC");
+  EXPECT_FALSE(window.status.busyPointer);
+  EXPECT_FALSE(window.status.loadProgress.visible);
 
   session->MoveRecordSlider(3);
-  EXPECT_EQ(State().presenter.Window().recordCounter, "#3 / 3");
+  EXPECT_EQ(State().presenter.Window().record.counter, "#3 / 3");
   EXPECT_EQ(State().presenter.Window().channels.valueBoxes[6], "3");
 }
 
@@ -793,8 +784,7 @@ TEST_P(SatnogsSameAsKissTest, BothReadersHandTheSameFrameToTheDecoder) {
   TestSession kiss;
   kiss.LoadKiss({kissPath});
   TestSession satnogs;
-  satnogs.dialogs.Choose({satnogsPath});
-  satnogs->LoadSatnogsFiles();
+  satnogs->LoadSatnogsFiles({satnogsPath});
 
   const SessionState& k = kiss.State();
   const SessionState& s = satnogs.State();
@@ -880,10 +870,10 @@ TEST_F(SatnogsReaderTest, RandomBytesNeverBreakTheReader) {
     EXPECT_LE(state.decoder.Frame().Length(), kFrameBufferSize);
     const auto lines = static_cast<std::int64_t>(std::count(content.begin(), content.end(), '\n'));
     EXPECT_LE(state.decoder.Records().RecordCount(), lines + 1);
-    EXPECT_EQ(state.presenter.Window().recordCounter,
+    EXPECT_EQ(state.presenter.Window().record.counter,
               "#1 / " + std::to_string(state.decoder.Records().RecordCount()));
-    EXPECT_EQ(state.presenter.Window().selectedChannel, 22);
-    EXPECT_EQ(state.presenter.Window().loadProgress.value, 0);
+    EXPECT_EQ(state.presenter.Window().channels.selectedChannel, 22);
+    EXPECT_EQ(state.presenter.Window().status.loadProgress.value, 0);
   }
 }
 

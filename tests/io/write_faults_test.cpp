@@ -74,11 +74,11 @@ TEST(WriteFaultsTest, AnExportOnAFullDiskSaysSoAndKeepsTheEarlierExport) {
     FullDiskAfter full(8192);
     session->WriteCsvExport();
   }
-  EXPECT_EQ(session.State().presenter.Window().statusLine,
+  EXPECT_EQ(InspectState(session).presenter.Window().status.statusLine,
             "cannot write " + csv + ": File too large");
   EXPECT_EQ(ReadFile(csv), earlierExport);
   session->WriteCsvExport();  // room again
-  EXPECT_EQ(session.State().presenter.Window().statusLine, csv + " has been written");
+  EXPECT_EQ(InspectState(session).presenter.Window().status.statusLine, csv + " has been written");
 }
 
 TEST(WriteFaultsTest, AReassembledFileOnAFullDiskSaysSoAndTheCheckStillRuns) {
@@ -92,15 +92,15 @@ TEST(WriteFaultsTest, AReassembledFileOnAFullDiskSaysSoAndTheCheckStillRuns) {
   session.LoadKiss({input});
   {
     FullDiskAfter full(4096);
-    session->OpenCatalogueEntry(0);
+    session->OpenCatalogueEntry(FileId{0x0A1F});
   }
-  const std::string bin = session.State().paths.FilesFolder() + "0A1F.bin";
-  EXPECT_EQ(session.State().presenter.Window().statusLine,
+  const std::string bin = InspectState(session).paths.FilesFolder() + "0A1F.bin";
+  EXPECT_EQ(InspectState(session).presenter.Window().status.statusLine,
             "cannot write " + bin + ": File too large");
   EXPECT_FALSE(std::filesystem::exists(bin));
-  EXPECT_EQ(session.State().presenter.Window().downloads.segmentCountLabel,
+  EXPECT_EQ(InspectState(session).presenter.Window().downloads.segmentCountLabel,
             "40 segments ok 0 segments missing ");
-  EXPECT_EQ(FilesIn(session.State().paths.FilesFolder()), std::vector<std::string>{});
+  EXPECT_EQ(FilesIn(InspectState(session).paths.FilesFolder()), std::vector<std::string>{});
 }
 
 }  // namespace

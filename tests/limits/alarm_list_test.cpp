@@ -234,10 +234,8 @@ TEST(AlarmListTest, FewerRecordsThanTakenStartOverAndClearForgets) {
   ASSERT_EQ(list.Alarms().size(), 1u);
   EXPECT_EQ(list.Alarms()[0].first, 2);
 
-  const std::uint64_t changes = list.Changes();
   list.Clear();
   EXPECT_TRUE(list.Alarms().empty());
-  EXPECT_NE(list.Changes(), changes);
   list.Update(records, limits);
   EXPECT_EQ(list.Alarms().size(), 1u);
 }

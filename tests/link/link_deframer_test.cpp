@@ -42,16 +42,25 @@ struct DeframerRun {
   explicit DeframerRun(LinkKind kind) : deframer(MakeLinkDeframer(kind, times)) {}
 };
 
-std::vector<TimedFrame> Whole(LinkKind kind, const Bytes& stream) {
+// The frames of a stream and what made it not of the link's kind ("" for nothing).
+struct Deframed {
+  std::vector<TimedFrame> frames;
+  std::string problem;
+};
+
+Deframed Whole(LinkKind kind, const Bytes& stream) {
   DeframerRun run(kind);
-  run.deframer->Feed(stream);
-  return run.collected.frames;
+  const auto problem = run.deframer->Feed(stream);
+  return {run.collected.frames, problem.value_or("")};
 }
 
-std::vector<TimedFrame> ByteByByte(LinkKind kind, const Bytes& stream) {
+Deframed ByteByByte(LinkKind kind, const Bytes& stream) {
   DeframerRun run(kind);
-  for (const std::uint8_t byte : stream) run.deframer->Feed(Bytes{byte});
-  return run.collected.frames;
+  std::string problems;
+  for (const std::uint8_t byte : stream) {
+    if (const auto problem = run.deframer->Feed(Bytes{byte})) problems += *problem;
+  }
+  return {run.collected.frames, problems};
 }
 
 Bytes Kiss(std::uint8_t command, const Bytes& payload) {
@@ -76,16 +85,21 @@ struct DeframerCase {
   LinkKind kind;
   Bytes stream;
   std::vector<TimedFrame> frames;
+  std::string problem = "";
 };
 
 class LinkDeframerTest : public ::testing::TestWithParam<DeframerCase> {};
 
 TEST_P(LinkDeframerTest, GivesTheFramesWithTheirTimes) {
-  EXPECT_EQ(Whole(GetParam().kind, GetParam().stream), GetParam().frames);
+  const Deframed deframed = Whole(GetParam().kind, GetParam().stream);
+  EXPECT_EQ(deframed.frames, GetParam().frames);
+  EXPECT_EQ(deframed.problem, GetParam().problem);
 }
 
 TEST_P(LinkDeframerTest, GivesTheSameFramesByteByByte) {
-  EXPECT_EQ(ByteByByte(GetParam().kind, GetParam().stream), GetParam().frames);
+  const Deframed deframed = ByteByByte(GetParam().kind, GetParam().stream);
+  EXPECT_EQ(deframed.frames, GetParam().frames);
+  EXPECT_EQ(deframed.problem, GetParam().problem);
 }
 
 const Bytes kTelemetry = Concat({{0x00}, TelemetryFrame().Raw(6, 7).Ax25()});
@@ -154,7 +168,22 @@ INSTANTIATE_TEST_SUITE_P(
         DeframerCase{"AgwTruncatedTailIsNotAFrameYet",
                      LinkKind::kAgw,
                      Concat({Agw('K', {0x00, 0x41}), Bytes(20, 0)}),
-                     {{kArrivalText, {0x00, 0x41}}}}),
+                     {{kArrivalText, {0x00, 0x41}}}},
+        DeframerCase{"AgwLongestMessageDireWolfSends",
+                     LinkKind::kAgw,
+                     Concat({Agw('U', Bytes(4096, 0x41)), Agw('K', {0x00, 0x41})}),
+                     {{kArrivalText, {0x00, 0x41}}}},
+        DeframerCase{
+            "AgwLongerMessageIsNotAgwpeAndEndsTheStream",
+            LinkKind::kAgw,
+            Concat({Agw('K', {0x00, 0x41}), Agw('U', Bytes(4097, 0x41)), Agw('K', {0x00, 0x42})}),
+            {{kArrivalText, {0x00, 0x41}}},
+            "not an AGWPE stream: a message of 4097 bytes announced"},
+        DeframerCase{"KissSpokenToAnAgwLinkIsNotAgwpe",
+                     LinkKind::kAgw,
+                     Concat({Kiss(0, BytesOf("MORVIK-1 telemetry beacon 0123456789 abcdef"))}),
+                     {},
+                     "not an AGWPE stream: a message of 858927408 bytes announced"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LinkDeframer, FramesLongerThanTheBufferAreCutAndCounted) {

@@ -38,9 +38,18 @@ Bytes Received(std::uint8_t n) {
   return frame;
 }
 
+// The link's waits made short, so that retries and silence are seen in seconds: retries after
+// 250 ms doubling to at most 1 s, and keepalive probing a silent peer after 1 s.
+constexpr LinkTimings kQuick{.firstRetry = 250ms,
+                             .longestRetry = 1000ms,
+                             .connectTimeout = 5s,
+                             .keepaliveIdleSeconds = 1,
+                             .keepaliveIntervalSeconds = 1,
+                             .keepaliveProbes = 2};
+
 std::unique_ptr<TncLink> Connect(const std::string& url) {
-  return std::make_unique<TncLink>(std::get<LinkUrl>(ParseLinkUrl(url)), std::nullopt,
-                                   [] { return kArrival; });
+  return std::make_unique<TncLink>(
+      std::get<LinkUrl>(ParseLinkUrl(url)), std::nullopt, [] { return kArrival; }, kQuick);
 }
 
 std::string Local(std::string_view scheme, std::uint16_t port) {
@@ -125,14 +134,25 @@ TEST(TncLink, RefusedConnectionIsTriedAgain) {
   EXPECT_EQ(link->Mailbox().Status().reconnects, 0);
 }
 
-// The first attempt waits 1 s after it failed, the next 2 s: told by when the link plans each
-// attempt, which does not depend on how quickly the test looks.
-TEST(TncLink, WaitBetweenAttemptsDoubles) {
+TEST(TncLink, WaitsAsAUserMeetsThem) {
+  const LinkTimings timings;
+  EXPECT_EQ(timings.firstRetry, 1s);
+  EXPECT_EQ(timings.longestRetry, 30s);
+  EXPECT_EQ(timings.connectTimeout, 20s);
+  // A dead peer is found after about two minutes.
+  EXPECT_EQ(
+      timings.keepaliveIdleSeconds + timings.keepaliveIntervalSeconds * timings.keepaliveProbes,
+      120);
+}
+
+// Each wait after a failed attempt is twice the one before, at most the longest: told by when the
+// link plans each attempt, which does not depend on how quickly the test looks.
+TEST(TncLink, WaitBetweenAttemptsDoublesUpToTheLongest) {
   const auto started = std::chrono::steady_clock::now();
   const auto link = Connect(Local("kiss-tcp", UnusedPort()));
   std::vector<std::chrono::steady_clock::time_point> plannedAttempts;
   const auto deadline = std::chrono::steady_clock::now() + kPatience;
-  while (plannedAttempts.size() < 2 && std::chrono::steady_clock::now() < deadline) {
+  while (plannedAttempts.size() < 4 && std::chrono::steady_clock::now() < deadline) {
     const LinkStatus status = link->Mailbox().Status();
     if (status.state == LinkState::kRetrying &&
         (plannedAttempts.empty() || status.retryAt != plannedAttempts.back())) {
@@ -140,23 +160,29 @@ TEST(TncLink, WaitBetweenAttemptsDoubles) {
     }
     std::this_thread::sleep_for(5ms);
   }
-  ASSERT_EQ(plannedAttempts.size(), 2u);
+  ASSERT_EQ(plannedAttempts.size(), 4u);
   // A refused connection fails within moments; the slack is for a busy machine.
-  EXPECT_GE(plannedAttempts[0] - started, 1s);
-  EXPECT_LT(plannedAttempts[0] - started, 2500ms);
-  EXPECT_GE(plannedAttempts[1] - plannedAttempts[0], 2s);
-  EXPECT_LT(plannedAttempts[1] - plannedAttempts[0], 3500ms);
+  constexpr auto kSlack = 800ms;
+  EXPECT_GE(plannedAttempts[0] - started, 250ms);
+  EXPECT_LT(plannedAttempts[0] - started, 250ms + kSlack);
+  const std::chrono::milliseconds waits[] = {500ms, 1000ms, 1000ms};
+  for (std::size_t i = 0; i < 3; ++i) {
+    const auto gap = plannedAttempts[i + 1] - plannedAttempts[i];
+    EXPECT_GE(gap, waits[i]) << "wait " << i + 2;
+    EXPECT_LT(gap, waits[i] + kSlack) << "wait " << i + 2;
+  }
 }
 
-// Nothing arrives between passes: a silent TNC is never dropped, also when keepalive probes it.
-TEST(TncLink, SilentServerStaysConnectedForMinutes) {
+// Nothing arrives between passes: a silent TNC is never dropped, also when keepalive has probed
+// it several times over.
+TEST(TncLink, SilentServerStaysConnectedWhileKeepaliveProbes) {
   ScriptedServer server({[&](const ServerConnection& connection) {
-    std::this_thread::sleep_for(130s);
+    std::this_thread::sleep_for(6s);
     connection.Send(Kiss(Payload(9)));
   }});
   const auto link = Connect(Local("kiss-tcp", server.Port()));
   ASSERT_TRUE(BecomesState(*link, LinkState::kConnected));
-  link->Mailbox().WaitForFrames(std::chrono::steady_clock::now() + 150s);
+  link->Mailbox().WaitForFrames(std::chrono::steady_clock::now() + kPatience);
   EXPECT_EQ(link->Mailbox().TakeFrames().size(), 1u);
   EXPECT_EQ(link->Mailbox().Status().state, LinkState::kConnected);
   EXPECT_EQ(link->Mailbox().Status().reconnects, 0);
@@ -190,6 +216,24 @@ TEST(TncLink, AgwAsksForRawFramesOnceAndTakesThem) {
   Bytes request(36, 0);
   request[4] = 'k';
   EXPECT_EQ(sentByLink, request);
+}
+
+// A server that does not speak AGWPE on an AGWPE link: the link says so and tries again, instead
+// of skipping gigabytes as one message.
+TEST(TncLink, StreamThatIsNotAgwpeIsReportedAndTheLinkReconnects) {
+  ScriptedServer server(
+      {[&](const ServerConnection& connection) {
+         connection.Receive(300ms);
+         connection.Send(BytesOf("HTTP/1.1 400 Bad Request\r\nContent-Type: text/plain\r\n\r\n"));
+         connection.Receive(5s);  // until the link drops the connection
+       },
+       [&](const ServerConnection& connection) { connection.Send(Agw('K', Received(8))); }});
+  const auto link = Connect(Local("agw", server.Port()));
+  ASSERT_TRUE(BecomesState(*link, LinkState::kRetrying));
+  EXPECT_EQ(link->Mailbox().Status().reason.rfind("not an AGWPE stream: a message of ", 0), 0u)
+      << link->Mailbox().Status().reason;
+  EXPECT_EQ(FramesArriving(*link, 1), std::vector<Bytes>{Received(8)});
+  EXPECT_EQ(link->Mailbox().Status().reconnects, 1);
 }
 
 TEST(TncLink, SerialTncOnAPseudoTerminal) {

@@ -160,7 +160,7 @@ class StartUpTest : public ::testing::Test {
         std::make_unique<Session>(session.seams, ProgramPaths{session.home.Path()}, '.');
     session->StartUp();
   }
-  nlohmann::ordered_json Json() const { return StateJson(session.State(), {}); }
+  nlohmann::ordered_json Json() const { return StateJson(*session.session, {}); }
 
   TestSession session;
 };

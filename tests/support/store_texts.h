@@ -8,6 +8,7 @@
 #include "downloads/fragment_store.h"
 #include "downloads/reassembly.h"
 #include "text/hex_text.h"
+#include "view/row_source.h"
 
 namespace morvik::testing {
 
@@ -34,6 +35,13 @@ inline std::vector<std::string> FileFragmentTexts(const Reassembly& reassembly) 
 inline std::vector<std::string> MissingFragmentTexts(const MissingFragments& missing) {
   std::vector<std::string> texts;
   for (std::size_t i = 0; i < missing.Size(); ++i) texts.push_back(missing.EntryText(i));
+  return texts;
+}
+
+// The rows of a list the window shows, as texts.
+inline std::vector<std::string> RowTexts(const RowSource<std::string>& rows) {
+  std::vector<std::string> texts;
+  for (std::int64_t i = 0; i < rows.Count(); ++i) texts.push_back(rows.Row(i));
   return texts;
 }
 

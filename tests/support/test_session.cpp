@@ -42,8 +42,7 @@ TestSession::TestSession(char decimalSeparator)
 }
 
 void TestSession::LoadKiss(const std::vector<std::string>& paths) {
-  dialogs.Choose(paths);
-  session->LoadKissFiles();
+  session->LoadKissFiles(paths);
 }
 
 }  // namespace morvik::testing

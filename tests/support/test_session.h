@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/session.h"
-#include "app/session_state.h"
+#include "app/session_inspection.h"
 #include "seams/seams.h"
 #include "seams/work_progress.h"
 
@@ -95,7 +95,7 @@ class CountingPump final : public EventPump {
 template <typename Capture>
 class StateCapturingPump final : public EventPump {
  public:
-  void LetPendingEventsRun() override { captures.emplace_back(session->State()); }
+  void LetPendingEventsRun() override { captures.emplace_back(InspectState(*session)); }
   const Session* session = nullptr;
   std::vector<Capture> captures;
 };
@@ -123,9 +123,9 @@ class TestSession {
 
   Session& operator*() { return *session; }
   Session* operator->() { return session.get(); }
-  const SessionState& State() const { return session->State(); }
+  const SessionState& State() const { return InspectState(*session); }
 
-  // Loads KISS files through "Open Kiss File" with the dialog answering these paths.
+  // "Open Kiss File" with these paths.
   void LoadKiss(const std::vector<std::string>& paths);
 
   TempDir home;
@@ -135,5 +135,16 @@ class TestSession {
   Seams seams{messages, events, dialogs};
   std::unique_ptr<Session> session;
 };
+
+// The whole of a long text as the window's row source hands it out.
+inline std::string TextOf(const TextSource& text) {
+  std::string whole;
+  text.VisitPieces([&whole](std::string_view piece) { whole += piece; });
+  return whole;
+}
+
+inline const SessionState& InspectState(const TestSession& session) {
+  return session.State();
+}
 
 }  // namespace morvik::testing

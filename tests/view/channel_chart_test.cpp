@@ -159,27 +159,27 @@ TEST(ChannelChartTest, Channel44LeavesTheChartAsItWas) {
   EXPECT_EQ(chart.rows, (Rows{1.0}));
 }
 
-TEST(ChannelChartTest, BarBoxClickRedrawsTheSelectedChannel) {
+TEST(ChannelChartTest, BarBoxRedrawsTheSelectedChannel) {
   TestSession session;
-  session->ClickChannelOption(9);
-  session->ClickChannelBarBox();
-  EXPECT_FALSE(session.State().presenter.Window().channelBarBox);
-  EXPECT_EQ(session.State().presenter.Window().channelChart.type, ChartType::kLine);
-  EXPECT_EQ(session.State().presenter.Window().channelChart.penWidth, 30);
-  session->ClickChannelBarBox();
-  EXPECT_TRUE(session.State().presenter.Window().channelBarBox);
-  EXPECT_EQ(session.State().presenter.Window().channelChart.type, ChartType::kBar);
-  EXPECT_EQ(session.State().presenter.Window().channelChart.penWidth, 1);
+  session->ChooseChannel(9);
+  session->ShowChannelAsBars(false);
+  EXPECT_FALSE(session->Window().channelChart.barBox);
+  EXPECT_EQ(session->Window().channelChart.chart.type, ChartType::kLine);
+  EXPECT_EQ(session->Window().channelChart.chart.penWidth, 30);
+  session->ShowChannelAsBars(true);
+  EXPECT_TRUE(session->Window().channelChart.barBox);
+  EXPECT_EQ(session->Window().channelChart.chart.type, ChartType::kBar);
+  EXPECT_EQ(session->Window().channelChart.chart.penWidth, 1);
 }
 
-TEST(ChannelChartTest, BarBoxClickWithChannel44SelectedDrawsNothing) {
+TEST(ChannelChartTest, BarBoxWithChannel44SelectedDrawsNothing) {
   TestSession session;
-  session->ClickChannelOption(44);
-  const ChartModel before = session.State().presenter.Window().channelChart;
-  session->ClickChannelBarBox();
-  EXPECT_FALSE(session.State().presenter.Window().channelBarBox);
-  EXPECT_EQ(session.State().presenter.Window().channelChart.type, before.type);
-  EXPECT_EQ(session.State().presenter.Window().channelChart.penWidth, before.penWidth);
+  session->ChooseChannel(44);
+  const ChartModel before = session->Window().channelChart.chart;
+  session->ShowChannelAsBars(false);
+  EXPECT_FALSE(session->Window().channelChart.barBox);
+  EXPECT_EQ(session->Window().channelChart.chart.type, before.type);
+  EXPECT_EQ(session->Window().channelChart.chart.penWidth, before.penWidth);
 }
 
 // A chart that follows new records is the chart drawn over all of them, also when a gap, a record

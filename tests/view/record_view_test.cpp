@@ -57,7 +57,7 @@ TEST_P(ShowRecordTextTest, ValueBoxShowsTheValueInItsChannelsForm) {
   } else {
     Add(records, "2026-03-14 10:21:00", {}, c.channel == kHeadingChannel ? c.raw : 0.0);
   }
-  ShowRecord(1, records, NumberFormat(c.separator), window);
+  ShowRecord(1, records, NumberFormat(c.separator), window.channels, window.record);
   EXPECT_EQ(Box(c.channel), c.expected);
 }
 
@@ -95,7 +95,7 @@ TEST_F(RecordViewTest, ShowRecordWritesChannels0To43AndTheRecordsTime) {
   window.channels.valueBoxes.fill("old");
   Add(records, "2026-03-14 10:21:00");
   Add(records, "2026-03-14 10:21:02", {{6, 7}, {22, 60}, {23, 80}, {24, 240}}, 90.0);
-  ShowRecord(2, records, point, window);
+  ShowRecord(2, records, point, window.channels, window.record);
 
   for (int c = 0; c < 44; ++c) EXPECT_NE(Box(c), "old") << c;
   EXPECT_EQ(Box(44), "old");
@@ -105,15 +105,15 @@ TEST_F(RecordViewTest, ShowRecordWritesChannels0To43AndTheRecordsTime) {
   EXPECT_EQ(Box(22), "3.00");
   EXPECT_EQ(Box(40), "13.00");  // the field magnitude of the record's own axes
   EXPECT_EQ(Box(41), "90.00");
-  EXPECT_EQ(window.recordTimeLabel, "2026-03-14 10:21:02");
+  EXPECT_EQ(window.record.timeLabel, "2026-03-14 10:21:02");
 }
 
 TEST_F(RecordViewTest, UnsignedFieldsWithTheirTopBitSetShowTheRecordsOwnValue) {
   Add(records, "a", {{0, 5}, {1, 6}, {4, 7}, {5, 8}, {18, 9}});
   Add(records, "b",
       {{0, 2147483648}, {1, 3000000000}, {4, 4294967295}, {5, 2147483649}, {18, 4000000000}});
-  ShowRecord(1, records, point, window);
-  ShowRecord(2, records, point, window);
+  ShowRecord(1, records, point, window.channels, window.record);
+  ShowRecord(2, records, point, window.channels, window.record);
 
   EXPECT_EQ(Box(0), "2147483648  (24855d 03:14:08)");
   EXPECT_EQ(Box(1), "3000000000  (2065-01-24 05:20:00)");
@@ -126,26 +126,26 @@ TEST_F(RecordViewTest, TimeSpanRunsFromTheFirstToTheLastRecordWhicheverIsShown) 
   Add(records, "2026-03-14 10:21:00");
   Add(records, "2026-03-14 10:21:02");
   Add(records, "2026-03-14 10:21:04");
-  ShowRecord(2, records, point, window);
-  EXPECT_EQ(window.timeSpanLabel, "time span: 2026-03-14 10:21:00 -> 2026-03-14 10:21:04");
-  EXPECT_EQ(window.recordTimeLabel, "2026-03-14 10:21:02");
+  ShowRecord(2, records, point, window.channels, window.record);
+  EXPECT_EQ(window.record.timeSpanLabel, "time span: 2026-03-14 10:21:00 -> 2026-03-14 10:21:04");
+  EXPECT_EQ(window.record.timeLabel, "2026-03-14 10:21:02");
 }
 
 TEST_F(RecordViewTest, TimeSpanOfOneRecordNamesItTwice) {
   Add(records, "2026-03-14 10:21:00");
-  ShowRecord(1, records, point, window);
-  EXPECT_EQ(window.timeSpanLabel, "time span: 2026-03-14 10:21:00 -> 2026-03-14 10:21:00");
+  ShowRecord(1, records, point, window.channels, window.record);
+  EXPECT_EQ(window.record.timeSpanLabel, "time span: 2026-03-14 10:21:00 -> 2026-03-14 10:21:00");
 }
 
 TEST_F(RecordViewTest, WithoutRecordsTheTimeSpanKeepsItsText) {
   Add(records, "2026-03-14 10:21:00", {{6, 3}});
   records.Forget();
-  window.timeSpanLabel = "time span: earlier";
-  ShowRecord(1, records, point, window);
-  EXPECT_EQ(window.timeSpanLabel, "time span: earlier");
+  window.record.timeSpanLabel = "time span: earlier";
+  ShowRecord(1, records, point, window.channels, window.record);
+  EXPECT_EQ(window.record.timeSpanLabel, "time span: earlier");
   // Slot 1 still holds its record, and it is shown.
   EXPECT_EQ(Box(6), "3");
-  EXPECT_EQ(window.recordTimeLabel, "2026-03-14 10:21:00");
+  EXPECT_EQ(window.record.timeLabel, "2026-03-14 10:21:00");
 }
 
 TEST_F(RecordViewTest, SlotsAboveRecordCountShowWhatTheStoreHolds) {
@@ -155,53 +155,53 @@ TEST_F(RecordViewTest, SlotsAboveRecordCountShowWhatTheStoreHolds) {
   records.Forget();
   Add(records, "new 1", {{6, 11}});
 
-  ShowRecord(3, records, point, window);
+  ShowRecord(3, records, point, window.channels, window.record);
   EXPECT_EQ(Box(6), "3");
   EXPECT_EQ(Box(9), "8.12");
-  EXPECT_EQ(window.recordTimeLabel, "old 3");
-  EXPECT_EQ(window.timeSpanLabel, "time span: new 1 -> new 1");
+  EXPECT_EQ(window.record.timeLabel, "old 3");
+  EXPECT_EQ(window.record.timeSpanLabel, "time span: new 1 -> new 1");
 
-  ShowRecord(1, records, point, window);
+  ShowRecord(1, records, point, window.channels, window.record);
   EXPECT_EQ(Box(6), "11");
 }
 
 TEST_F(RecordViewTest, SlotNeverWrittenShowsAnEmptyRecord) {
   Add(records, "2026-03-14 10:21:00", {{6, 5}, {9, 1500}});
-  ShowRecord(1, records, point, window);
-  ShowRecord(50, records, point, window);
+  ShowRecord(1, records, point, window.channels, window.record);
+  ShowRecord(50, records, point, window.channels, window.record);
   EXPECT_EQ(Box(0), "0  (0d 00:00:00)");
   EXPECT_EQ(Box(1), "0  (1970-01-01 00:00:00)");
   EXPECT_EQ(Box(6), "0");
   EXPECT_EQ(Box(9), "0.00");
-  EXPECT_EQ(window.recordTimeLabel, "");
+  EXPECT_EQ(window.record.timeLabel, "");
 }
 
 TEST_F(RecordViewTest, RecordNumbersBelowOneChangeNoBox) {
   Add(records, "2026-03-14 10:21:00", {{6, 5}});
-  ShowRecord(1, records, point, window);
+  ShowRecord(1, records, point, window.channels, window.record);
   const auto boxes = window.channels.valueBoxes;
   for (const std::int64_t n : {0, -1, -32768}) {
-    ShowRecord(n, records, point, window);
+    ShowRecord(n, records, point, window.channels, window.record);
     EXPECT_EQ(window.channels.valueBoxes, boxes) << n;
-    EXPECT_EQ(window.recordTimeLabel, "2026-03-14 10:21:00") << n;
+    EXPECT_EQ(window.record.timeLabel, "2026-03-14 10:21:00") << n;
   }
 }
 
 TEST_F(RecordViewTest, SliderChangeWritesTheCounterAndShowsTheRecordAtItsPosition) {
   for (int i = 1; i <= 25; ++i) Add(records, "t" + std::to_string(i), {{6, i * 10}});
-  window.recordSlider.SetMaximum(25);
-  window.recordSlider.MoveTo(3);
-  RecordSliderChanged(records, point, window);
-  EXPECT_EQ(window.recordCounter, "#3 / 25");
+  window.record.slider.SetMaximum(25);
+  window.record.slider.MoveTo(3);
+  RecordSliderChanged(records, point, window.channels, window.record);
+  EXPECT_EQ(window.record.counter, "#3 / 25");
   EXPECT_EQ(Box(6), "30");
-  EXPECT_EQ(window.recordTimeLabel, "t3");
+  EXPECT_EQ(window.record.timeLabel, "t3");
 }
 
 // ---- The window at start and the slider of the session ----------------------------------------
 
 TEST(WindowAtStartTest, StartsEmptyWithOption5SetAndTheSliderAtOne) {
   TestSession session;
-  const WindowModel& window = session.State().presenter.Window();
+  const WindowModel& window = InspectState(session).presenter.Window();
   for (int c = 0; c < kChannelCount; ++c) {
     EXPECT_EQ(window.channels.valueBoxes[c], "") << c;
     EXPECT_EQ(window.channels.valueBoxColours[c], kWindowBackground) << c;
@@ -213,27 +213,27 @@ TEST(WindowAtStartTest, StartsEmptyWithOption5SetAndTheSliderAtOne) {
   EXPECT_EQ(window.channels.unitLabels[2], "");
   EXPECT_EQ(window.channels.nameLabels[44], "Illumination       ");
   EXPECT_EQ(window.channels.unitLabels[44], "%");
-  EXPECT_EQ(window.selectedChannel, 0);
-  EXPECT_EQ(window.channelChartCaption, "");
-  EXPECT_EQ(window.recordTimeLabel, "");
-  EXPECT_EQ(window.timeSpanLabel, "");
-  EXPECT_EQ(window.recordCounter, "");
-  EXPECT_EQ(window.statusLine, "");
-  EXPECT_EQ(window.recordSlider.Position(), 1);
-  EXPECT_EQ(window.recordSlider.Maximum(), 0);
-  EXPECT_FALSE(window.recordSlider.Enabled());
-  EXPECT_TRUE(window.channelBarBox);
-  EXPECT_TRUE(window.completePassBox);
-  EXPECT_TRUE(window.signalBarBox);
-  EXPECT_EQ(window.signalOffset, 0);
-  EXPECT_TRUE(window.channelChart.rows.empty());
+  EXPECT_EQ(window.channels.selectedChannel, 0);
+  EXPECT_EQ(window.channelChart.caption, "");
+  EXPECT_EQ(window.record.timeLabel, "");
+  EXPECT_EQ(window.record.timeSpanLabel, "");
+  EXPECT_EQ(window.record.counter, "");
+  EXPECT_EQ(window.status.statusLine, "");
+  EXPECT_EQ(window.record.slider.Position(), 1);
+  EXPECT_EQ(window.record.slider.Maximum(), 0);
+  EXPECT_FALSE(window.record.slider.Enabled());
+  EXPECT_TRUE(window.channelChart.barBox);
+  EXPECT_TRUE(window.signal.completePassBox);
+  EXPECT_TRUE(window.signal.barBox);
+  EXPECT_EQ(window.signal.offset, 0);
+  EXPECT_TRUE(window.channelChart.chart.rows.empty());
 }
 
 TEST(SessionSliderTest, DisabledSliderDoesNothing) {
   TestSession session;
   session->MoveRecordSlider(3);
-  EXPECT_EQ(session.State().presenter.Window().recordSlider.Position(), 1);
-  EXPECT_EQ(session.State().presenter.Window().recordCounter, "");
+  EXPECT_EQ(InspectState(session).presenter.Window().record.slider.Position(), 1);
+  EXPECT_EQ(InspectState(session).presenter.Window().record.counter, "");
 }
 
 TEST(SessionSliderTest, SliderIsHeldWithinOneToRecordCount) {
@@ -248,19 +248,19 @@ TEST(SessionSliderTest, SliderIsHeldWithinOneToRecordCount) {
   session.LoadKiss({inputs.File("five.kss")});
 
   session->MoveRecordSlider(3);
-  EXPECT_EQ(session.State().presenter.Window().recordCounter, "#3 / 5");
-  EXPECT_EQ(session.State().presenter.Window().channels.valueBoxes[6], "3");
-  EXPECT_EQ(session.State().presenter.Window().recordTimeLabel, "2026-03-14 10:21:03");
+  EXPECT_EQ(InspectState(session).presenter.Window().record.counter, "#3 / 5");
+  EXPECT_EQ(InspectState(session).presenter.Window().channels.valueBoxes[6], "3");
+  EXPECT_EQ(InspectState(session).presenter.Window().record.timeLabel, "2026-03-14 10:21:03");
 
   session->MoveRecordSlider(99);
-  EXPECT_EQ(session.State().presenter.Window().recordSlider.Position(), 5);
-  EXPECT_EQ(session.State().presenter.Window().recordCounter, "#5 / 5");
-  EXPECT_EQ(session.State().presenter.Window().channels.valueBoxes[6], "5");
+  EXPECT_EQ(InspectState(session).presenter.Window().record.slider.Position(), 5);
+  EXPECT_EQ(InspectState(session).presenter.Window().record.counter, "#5 / 5");
+  EXPECT_EQ(InspectState(session).presenter.Window().channels.valueBoxes[6], "5");
 
   session->MoveRecordSlider(-4);
-  EXPECT_EQ(session.State().presenter.Window().recordSlider.Position(), 1);
-  EXPECT_EQ(session.State().presenter.Window().recordCounter, "#1 / 5");
-  EXPECT_EQ(session.State().presenter.Window().channels.valueBoxes[6], "1");
+  EXPECT_EQ(InspectState(session).presenter.Window().record.slider.Position(), 1);
+  EXPECT_EQ(InspectState(session).presenter.Window().record.counter, "#1 / 5");
+  EXPECT_EQ(InspectState(session).presenter.Window().channels.valueBoxes[6], "1");
 }
 
 // ---- SelectChannel ----------------------------------------------------------------------------
@@ -274,9 +274,9 @@ class SelectChannelCaptionTest : public RecordViewTest,
                                  public ::testing::WithParamInterface<CaptionCase> {};
 
 TEST_P(SelectChannelCaptionTest, CaptionIsThePaddedNameAndTheUnitInParentheses) {
-  SelectChannel(GetParam().channel, records, window);
-  EXPECT_EQ(window.channelChartCaption, GetParam().caption);
-  EXPECT_EQ(window.selectedChannel, GetParam().channel);
+  SelectChannel(GetParam().channel, records, window.channels, window.channelChart);
+  EXPECT_EQ(window.channelChart.caption, GetParam().caption);
+  EXPECT_EQ(window.channels.selectedChannel, GetParam().channel);
 }
 
 INSTANTIATE_TEST_SUITE_P(Channels, SelectChannelCaptionTest,
@@ -290,13 +290,13 @@ INSTANTIATE_TEST_SUITE_P(Channels, SelectChannelCaptionTest,
 TEST_F(RecordViewTest, CaptionUsesTheLabelsAsTheWindowShowsThem) {
   window.channels.nameLabels[9] = "renamed";
   window.channels.unitLabels[9] = "";
-  SelectChannel(9, records, window);
-  EXPECT_EQ(window.channelChartCaption, "renamed");
+  SelectChannel(9, records, window.channels, window.channelChart);
+  EXPECT_EQ(window.channelChart.caption, "renamed");
 }
 
 TEST_F(RecordViewTest, ChosenBoxTurnsLightYellowAndTheOthersWhite) {
-  SelectChannel(3, records, window);
-  SelectChannel(22, records, window);
+  SelectChannel(3, records, window.channels, window.channelChart);
+  SelectChannel(22, records, window.channels, window.channelChart);
   for (int c = 0; c < 44; ++c) {
     EXPECT_EQ(window.channels.valueBoxColours[c], c == 22 ? kChosenValueBox : kOtherValueBox) << c;
   }
@@ -308,7 +308,7 @@ TEST_F(RecordViewTest, ChosenBoxTurnsLightYellowAndTheOthersWhite) {
 
 TEST_F(RecordViewTest, SelectChannelClearsTheOtherOptionsUpTo43) {
   window.channels.channelOptions.fill(true);
-  SelectChannel(12, records, window);
+  SelectChannel(12, records, window.channels, window.channelChart);
   for (int c = 0; c < 44; ++c) EXPECT_EQ(window.channels.channelOptions[c], c == 12) << c;
   EXPECT_TRUE(window.channels.channelOptions[44]);
 }
@@ -316,15 +316,15 @@ TEST_F(RecordViewTest, SelectChannelClearsTheOtherOptionsUpTo43) {
 TEST_F(RecordViewTest, SelectChannel44ChangesCaptionAndColoursAndEmptiesTheChart) {
   Add(records, "2026-03-14 10:21:00", {{22, 60}});
   Add(records, "2026-03-14 10:21:02", {{22, 80}});
-  SelectChannel(22, records, window);
-  const ChartModel chart = window.channelChart;
+  SelectChannel(22, records, window.channels, window.channelChart);
+  const ChartModel chart = window.channelChart.chart;
   window.channels.channelOptions[44] = true;
   window.channels.channelOptions[22] = true;
 
-  SelectChannel(44, records, window);
+  SelectChannel(44, records, window.channels, window.channelChart);
 
-  EXPECT_EQ(window.selectedChannel, 44);
-  EXPECT_EQ(window.channelChartCaption, "Illumination        (%)");
+  EXPECT_EQ(window.channels.selectedChannel, 44);
+  EXPECT_EQ(window.channelChart.caption, "Illumination        (%)");
   for (int c = 0; c < 44; ++c) {
     EXPECT_EQ(window.channels.valueBoxColours[c], kOtherValueBox) << c;
     EXPECT_FALSE(window.channels.channelOptions[c]) << c;
@@ -333,23 +333,23 @@ TEST_F(RecordViewTest, SelectChannel44ChangesCaptionAndColoursAndEmptiesTheChart
   EXPECT_TRUE(window.channels.channelOptions[44]);
   // No chart of another channel under its caption: the chart is empty.
   EXPECT_FALSE(chart.rows.empty());
-  EXPECT_TRUE(window.channelChart.rows.empty());
-  EXPECT_TRUE(window.channelChart.labels.empty());
+  EXPECT_TRUE(window.channelChart.chart.rows.empty());
+  EXPECT_TRUE(window.channelChart.chart.labels.empty());
 }
 
 TEST_F(RecordViewTest, SelectChannelDrawsTheChosenChannel) {
   Add(records, "2026-03-14 10:21:00", {{9, 8100}});
   Add(records, "2026-03-14 10:21:02", {{9, 8000}});
-  SelectChannel(9, records, window);
-  EXPECT_EQ(window.channelChart.rows, (std::vector<std::optional<double>>{8.1, 8.0}));
+  SelectChannel(9, records, window.channels, window.channelChart);
+  EXPECT_EQ(window.channelChart.chart.rows, (std::vector<std::optional<double>>{8.1, 8.0}));
 }
 
 TEST_F(RecordViewTest, ClickingAnyChannelLeavesOnlyItsOptionSetAmong0To43) {
   for (int chosen = 0; chosen < kChannelCount; ++chosen) {
     WindowModel fresh;
     InitChannelLabels(fresh.channels);
-    ClickChannelOption(chosen, records, fresh);
-    EXPECT_EQ(fresh.selectedChannel, chosen);
+    ClickChannelOption(chosen, records, fresh.channels, fresh.channelChart);
+    EXPECT_EQ(fresh.channels.selectedChannel, chosen);
     EXPECT_TRUE(fresh.channels.channelOptions[chosen]) << chosen;
     for (int c = 0; c < 44; ++c) {
       if (c != chosen) {
@@ -360,22 +360,22 @@ TEST_F(RecordViewTest, ClickingAnyChannelLeavesOnlyItsOptionSetAmong0To43) {
 }
 
 TEST_F(RecordViewTest, Option44IsClearedOnlyByItsOwnGroup) {
-  ClickChannelOption(44, records, window);
+  ClickChannelOption(44, records, window.channels, window.channelChart);
   EXPECT_TRUE(window.channels.channelOptions[44]);
 
   // Channels of other groups, even the neighbouring "Magnetic field (calculated)", leave it set.
-  ClickChannelOption(22, records, window);
-  ClickChannelOption(40, records, window);
+  ClickChannelOption(22, records, window.channels, window.channelChart);
+  ClickChannelOption(40, records, window.channels, window.channelChart);
   EXPECT_TRUE(window.channels.channelOptions[44]);
   EXPECT_TRUE(window.channels.channelOptions[40]);
   EXPECT_FALSE(window.channels.channelOptions[22]);
 
   // Azimut and Elevation share the group "Satellite at QTH" with it.
-  ClickChannelOption(43, records, window);
+  ClickChannelOption(43, records, window.channels, window.channelChart);
   EXPECT_FALSE(window.channels.channelOptions[44]);
   EXPECT_TRUE(window.channels.channelOptions[43]);
-  ClickChannelOption(44, records, window);
-  ClickChannelOption(42, records, window);
+  ClickChannelOption(44, records, window.channels, window.channelChart);
+  ClickChannelOption(42, records, window.channels, window.channelChart);
   EXPECT_FALSE(window.channels.channelOptions[44]);
   EXPECT_FALSE(window.channels.channelOptions[43]);
   EXPECT_TRUE(window.channels.channelOptions[42]);
@@ -383,27 +383,27 @@ TEST_F(RecordViewTest, Option44IsClearedOnlyByItsOwnGroup) {
 
 TEST_F(RecordViewTest, SettingAnOptionFromCodeSelectsTheChannelOnlyWhenItWasNotSet) {
   Add(records, "2026-03-14 10:21:00", {{22, 20}});
-  SetChannelOption(22, records, window);
-  EXPECT_EQ(window.selectedChannel, 22);
+  SetChannelOption(22, records, window.channels, window.channelChart);
+  EXPECT_EQ(window.channels.selectedChannel, 22);
   EXPECT_TRUE(window.channels.channelOptions[22]);
   EXPECT_FALSE(window.channels.channelOptions[5]);
-  EXPECT_EQ(window.channelChartCaption, "magnetometer x      (nT)");
-  EXPECT_EQ(window.channelChart.rows.size(), 1u);
+  EXPECT_EQ(window.channelChart.caption, "magnetometer x      (nT)");
+  EXPECT_EQ(window.channelChart.chart.rows.size(), 1u);
 
   Add(records, "2026-03-14 10:21:02", {{22, 40}});
-  window.channelChartCaption = "unchanged";
-  SetChannelOption(22, records, window);
-  EXPECT_EQ(window.channelChartCaption, "unchanged");
-  EXPECT_EQ(window.channelChart.rows.size(), 1u);
+  window.channelChart.caption = "unchanged";
+  SetChannelOption(22, records, window.channels, window.channelChart);
+  EXPECT_EQ(window.channelChart.caption, "unchanged");
+  EXPECT_EQ(window.channelChart.chart.rows.size(), 1u);
 }
 
 TEST(SessionChannelTest, ClickOfAnUnknownOptionChangesNothing) {
   TestSession session;
-  session->ClickChannelOption(45);
-  session->ClickChannelOption(-1);
-  EXPECT_EQ(session.State().presenter.Window().selectedChannel, 0);
-  EXPECT_EQ(session.State().presenter.Window().channelChartCaption, "");
-  EXPECT_TRUE(session.State().presenter.Window().channels.channelOptions[5]);
+  session->ChooseChannel(45);
+  session->ChooseChannel(-1);
+  EXPECT_EQ(InspectState(session).presenter.Window().channels.selectedChannel, 0);
+  EXPECT_EQ(InspectState(session).presenter.Window().channelChart.caption, "");
+  EXPECT_TRUE(InspectState(session).presenter.Window().channels.channelOptions[5]);
 }
 
 }  // namespace

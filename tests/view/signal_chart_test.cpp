@@ -50,17 +50,17 @@ TEST(SignalChartTest, BarBoxGivesBarsOfPenOneOrALineOfPen50WithLegendRF) {
   const RecordStore records;
   for (const bool complete : {true, false}) {
     WindowModel window;
-    window.completePassBox = complete;
-    window.signalBarBox = false;
-    DrawSignalChart(samples, records, window);
-    EXPECT_EQ(window.signalChart.type, ChartType::kLine);
-    EXPECT_EQ(window.signalChart.penWidth, 50);
-    EXPECT_EQ(window.signalChart.legend, "RF");
-    window.signalBarBox = true;
-    DrawSignalChart(samples, records, window);
-    EXPECT_EQ(window.signalChart.type, ChartType::kBar);
-    EXPECT_EQ(window.signalChart.penWidth, 1);
-    EXPECT_EQ(window.signalChart.legend, "RF");
+    window.signal.completePassBox = complete;
+    window.signal.barBox = false;
+    DrawSignalChart(samples, records, window.signal);
+    EXPECT_EQ(window.signal.chart.type, ChartType::kLine);
+    EXPECT_EQ(window.signal.chart.penWidth, 50);
+    EXPECT_EQ(window.signal.chart.legend, "RF");
+    window.signal.barBox = true;
+    DrawSignalChart(samples, records, window.signal);
+    EXPECT_EQ(window.signal.chart.type, ChartType::kBar);
+    EXPECT_EQ(window.signal.chart.penWidth, 1);
+    EXPECT_EQ(window.signal.chart.legend, "RF");
   }
 }
 
@@ -71,27 +71,27 @@ TEST(SignalChartTest, CompletePassPlotsEverySampleInListOrderWithHoursAndMinutes
       SamplesOf({"2026-03-14 10:22:00;-97.25", "2026-03-14 10:21:59; -98", "2026-03-14 10:21:58;",
                  "2026-03-14 10:21:57;strong", "short;-5", "2026-03-14 11;-6"});
   WindowModel window;
-  window.signalChart.rows = Rows(9, 1.0);
-  window.signalChart.labels = Labels(9, "old");
-  DrawSignalChart(samples, RecordStore(), window);
+  window.signal.chart.rows = Rows(9, 1.0);
+  window.signal.chart.labels = Labels(9, "old");
+  DrawSignalChart(samples, RecordStore(), window.signal);
 
-  EXPECT_EQ(window.signalChart.rows, (Rows{-97.25, -98.0, 0.0, 0.0, -5.0, -6.0}));
-  EXPECT_EQ(window.signalChart.labels, (Labels{"10:22", "10:21", "10:21", "10:21", "", "11;-6"}));
+  EXPECT_EQ(window.signal.chart.rows, (Rows{-97.25, -98.0, 0.0, 0.0, -5.0, -6.0}));
+  EXPECT_EQ(window.signal.chart.labels, (Labels{"10:22", "10:21", "10:21", "10:21", "", "11;-6"}));
 }
 
 TEST(SignalChartTest, OffsetRaisesEveryPlottedValue) {
   const SignalSamples samples =
       SamplesOf({"2026-03-14 10:21:00;-98.5", "2026-03-14 10:21:01;-120", "2026-03-14 10:21:02;x"});
   WindowModel window;
-  window.signalOffset = 30;
-  DrawSignalChart(samples, RecordStore(), window);
-  EXPECT_EQ(window.signalChart.rows, (Rows{-68.5, -90.0, 30.0}));
+  window.signal.offset = 30;
+  DrawSignalChart(samples, RecordStore(), window.signal);
+  EXPECT_EQ(window.signal.chart.rows, (Rows{-68.5, -90.0, 30.0}));
 
   RecordStore records;
   Add(records, "2026-03-14 10:21:01");
-  window.completePassBox = false;
-  DrawSignalChart(samples, records, window);
-  EXPECT_EQ(window.signalChart.rows, (Rows{-90.0}));
+  window.signal.completePassBox = false;
+  DrawSignalChart(samples, records, window.signal);
+  EXPECT_EQ(window.signal.chart.rows, (Rows{-90.0}));
 }
 
 struct SpacingCase {
@@ -104,11 +104,11 @@ class SignalChartSpacingTest : public ::testing::TestWithParam<SpacingCase> {};
 TEST_P(SignalChartSpacingTest, OneLabelEveryFiftiethOfTheRowsAtLeastEveryRow) {
   const SpacingCase& c = GetParam();
   WindowModel window;
-  DrawSignalChart(PassOf(c.samples), RecordStore(), window);
-  EXPECT_EQ(window.signalChart.rows.size(), static_cast<std::size_t>(c.samples));
-  EXPECT_EQ(window.signalChart.labels.size(), static_cast<std::size_t>(c.samples));
+  DrawSignalChart(PassOf(c.samples), RecordStore(), window.signal);
+  EXPECT_EQ(window.signal.chart.rows.size(), static_cast<std::size_t>(c.samples));
+  EXPECT_EQ(window.signal.chart.labels.size(), static_cast<std::size_t>(c.samples));
   if (c.samples > 0) {
-    EXPECT_EQ(window.signalChart.labelSpacing, c.spacing);
+    EXPECT_EQ(window.signal.chart.labelSpacing, c.spacing);
   }
 }
 
@@ -142,28 +142,28 @@ TEST(SignalChartTest, RecordModeTakesTheFirstSampleOfTheRecordsSecond) {
   Add(records, "");
 
   WindowModel window;
-  window.completePassBox = false;
-  window.signalChart.labelSpacing = 7;
-  window.signalOffset = 5;
-  DrawSignalChart(samples, records, window);
+  window.signal.completePassBox = false;
+  window.signal.chart.labelSpacing = 7;
+  window.signal.offset = 5;
+  DrawSignalChart(samples, records, window.signal);
 
-  EXPECT_EQ(window.signalChart.rows, (Rows{-75.0, std::nullopt, -86.0, std::nullopt}));
-  EXPECT_EQ(window.signalChart.labels, (Labels{"10:21", "10:21", "10:21", ""}));
-  EXPECT_EQ(window.signalChart.labelSpacing, 0);
+  EXPECT_EQ(window.signal.chart.rows, (Rows{-75.0, std::nullopt, -86.0, std::nullopt}));
+  EXPECT_EQ(window.signal.chart.labels, (Labels{"10:21", "10:21", "10:21", ""}));
+  EXPECT_EQ(window.signal.chart.labelSpacing, 0);
 }
 
 TEST(SignalChartTest, NoRecordsOrNoSamplesGiveNoRowsOrOnlyEmptyRows) {
   WindowModel window;
-  window.completePassBox = false;
-  DrawSignalChart(PassOf(5), RecordStore(), window);
-  EXPECT_TRUE(window.signalChart.rows.empty());
-  EXPECT_TRUE(window.signalChart.labels.empty());
+  window.signal.completePassBox = false;
+  DrawSignalChart(PassOf(5), RecordStore(), window.signal);
+  EXPECT_TRUE(window.signal.chart.rows.empty());
+  EXPECT_TRUE(window.signal.chart.labels.empty());
 
   RecordStore records;
   Add(records, "2026-03-14 10:21:00");
-  DrawSignalChart(SignalSamples(), records, window);
-  EXPECT_EQ(window.signalChart.rows, (Rows{std::nullopt}));
-  EXPECT_EQ(window.signalChart.labels, (Labels{"10:21"}));
+  DrawSignalChart(SignalSamples(), records, window.signal);
+  EXPECT_EQ(window.signal.chart.rows, (Rows{std::nullopt}));
+  EXPECT_EQ(window.signal.chart.labels, (Labels{"10:21"}));
 }
 
 // ---- Through the window's controls ------------------------------------------------------------
@@ -173,8 +173,7 @@ class SignalChartSessionTest : public ::testing::Test {
   void ReadContinuum(std::string_view content) {
     const std::string path = inputs.File("signal" + std::to_string(++files_) + ".csv");
     WriteFile(path, content);
-    session.dialogs.Choose({path});
-    session->ReadContinuumFile();
+    session->ReadContinuumFile(path);
   }
   // KISS records at the given seconds of the pass, each with its own timestamp frame.
   void LoadRecords(const std::vector<int>& seconds) {
@@ -186,8 +185,8 @@ class SignalChartSessionTest : public ::testing::Test {
     recording.WriteTo(path);
     session.LoadKiss({path});
   }
-  const ChartModel& Chart() const { return session.State().presenter.Window().signalChart; }
-  const WindowModel& Window() const { return session.State().presenter.Window(); }
+  const ChartModel& Chart() const { return InspectState(session).presenter.Window().signal.chart; }
+  const WindowModel& Window() const { return InspectState(session).presenter.Window(); }
 
   TempDir inputs;
   TestSession session;
@@ -196,67 +195,67 @@ class SignalChartSessionTest : public ::testing::Test {
   int files_ = 0;
 };
 
-TEST_F(SignalChartSessionTest, BoxesToggleAndRedraw) {
-  EXPECT_TRUE(Window().completePassBox);
-  EXPECT_TRUE(Window().signalBarBox);
-  EXPECT_EQ(Window().signalOffset, 0);
+TEST_F(SignalChartSessionTest, BoxesRedrawTheChart) {
+  EXPECT_TRUE(Window().signal.completePassBox);
+  EXPECT_TRUE(Window().signal.barBox);
+  EXPECT_EQ(Window().signal.offset, 0);
   ReadContinuum("2026-03-14 10:21:00;-90\r\n2026-03-14 10:21:01;-91\r\n");
   LoadRecords({1});
   ASSERT_EQ(Chart().rows, (Rows{-90.0, -91.0}));
 
-  session->ClickCompletePassBox();
-  EXPECT_FALSE(Window().completePassBox);
+  session->ShowSignalOfCompletePass(false);
+  EXPECT_FALSE(Window().signal.completePassBox);
   EXPECT_EQ(Chart().rows, (Rows{-91.0}));
   EXPECT_EQ(Chart().labelSpacing, 0);
 
-  session->ClickSignalBarBox();
-  EXPECT_FALSE(Window().signalBarBox);
+  session->ShowSignalAsBars(false);
+  EXPECT_FALSE(Window().signal.barBox);
   EXPECT_EQ(Chart().type, ChartType::kLine);
   EXPECT_EQ(Chart().penWidth, 50);
   EXPECT_EQ(Chart().rows, (Rows{-91.0}));
 
-  session->ClickCompletePassBox();
-  EXPECT_TRUE(Window().completePassBox);
+  session->ShowSignalOfCompletePass(true);
+  EXPECT_TRUE(Window().signal.completePassBox);
   EXPECT_EQ(Chart().rows, (Rows{-90.0, -91.0}));
   EXPECT_EQ(Chart().labelSpacing, 1);
   EXPECT_EQ(Chart().type, ChartType::kLine);
 
-  session->ClickSignalBarBox();
-  EXPECT_TRUE(Window().signalBarBox);
+  session->ShowSignalAsBars(true);
+  EXPECT_TRUE(Window().signal.barBox);
   EXPECT_EQ(Chart().type, ChartType::kBar);
   EXPECT_EQ(Chart().penWidth, 1);
 }
 
 TEST_F(SignalChartSessionTest, OffsetIsHeldWithin0To100AndRedrawsOnlyWhenItChanges) {
-  session->ClickCompletePassBox();  // record mode: rows follow the records
+  session->ShowSignalOfCompletePass(false);  // record mode: rows follow the records
   ReadContinuum("2026-03-14 10:21:00;-90\r\n2026-03-14 10:21:02;-92\r\n");
   LoadRecords({0, 2});
   ASSERT_TRUE(Chart().rows.empty());  // the load did not redraw
 
   session->MoveSignalOffset(0);
   session->MoveSignalOffset(-5);
-  EXPECT_EQ(Window().signalOffset, 0);
+  EXPECT_EQ(Window().signal.offset, 0);
   EXPECT_TRUE(Chart().rows.empty());
 
   session->MoveSignalOffset(150);
-  EXPECT_EQ(Window().signalOffset, 100);
+  EXPECT_EQ(Window().signal.offset, 100);
   EXPECT_EQ(Chart().rows, (Rows{10.0, 8.0}));
 
   LoadRecords({0, 1, 2});
   session->MoveSignalOffset(101);
-  EXPECT_EQ(Window().signalOffset, 100);
+  EXPECT_EQ(Window().signal.offset, 100);
   EXPECT_EQ(Chart().rows.size(), 2u);
 
   session->MoveSignalOffset(30);
-  EXPECT_EQ(Window().signalOffset, 30);
+  EXPECT_EQ(Window().signal.offset, 30);
   EXPECT_EQ(Chart().rows, (Rows{-60.0, std::nullopt, -62.0}));
   EXPECT_EQ(Chart().labels, (Labels{"10:21", "10:21", "10:21"}));
 }
 
 TEST_F(SignalChartSessionTest, LoadsDoNotRedrawIt) {
   ReadContinuum("2026-03-14 10:21:00;-90\r\n2026-03-14 10:21:02;-92\r\n");
-  session->ClickCompletePassBox();
-  session->ClickSignalBarBox();
+  session->ShowSignalOfCompletePass(false);
+  session->ShowSignalAsBars(false);
   const ChartModel before = Chart();
   ASSERT_TRUE(before.rows.empty());
 
@@ -266,9 +265,8 @@ TEST_F(SignalChartSessionTest, LoadsDoNotRedrawIt) {
   const std::string satnogs = inputs.File("pass.csv");
   WriteFile(satnogs, SatnogsLine(SecondOfThePass(2), TelemetryFrame().Raw(6, 2).Ax25()) +
                          SatnogsLine(SecondOfThePass(0), TelemetryFrame().Raw(6, 0).Ax25()));
-  session.dialogs.Choose({satnogs});
-  session->LoadSatnogsFiles();
-  ASSERT_EQ(session.State().decoder.Records().RecordCount(), 2);
+  session->LoadSatnogsFiles({satnogs});
+  ASSERT_EQ(InspectState(session).decoder.Records().RecordCount(), 2);
   EXPECT_EQ(Chart().rows, before.rows);
   EXPECT_EQ(Chart().labels, before.labels);
   EXPECT_EQ(Chart().type, ChartType::kLine);

@@ -22,11 +22,11 @@ FilesWritten Assemble(const CatalogueEntry& entry, const FragmentsByFile& fragme
 
 }  // namespace
 
-FilesWritten OpenCatalogueEntry(std::optional<std::size_t> index, SessionState& state,
-                                const Seams& seams) {
-  const auto& entries = state.fragments.Catalogue().Entries();
-  if (!index || *index >= entries.size()) return FilesWritten::kAll;
-  const CatalogueEntry entry = entries[*index];
+FilesWritten OpenCatalogueEntry(FileId id, SessionState& state, const Seams& seams) {
+  const FileCatalogue& catalogue = state.fragments.Catalogue();
+  const std::optional<std::size_t> index = catalogue.IndexOf(id);
+  if (!index) return FilesWritten::kAll;
+  const CatalogueEntry entry = catalogue.Entries()[*index];
   CommandProgress progress(state, seams.events);
   const FilesWritten written =
       Assemble(entry, FragmentsByFile(state.fragments.Store()), state, progress);
@@ -50,13 +50,14 @@ FilesWritten OpenCatalogueEntry(std::optional<std::size_t> index, SessionState& 
   return written;
 }
 
-void SelectCatalogueEntry(std::optional<std::size_t> index, SessionState& state) {
-  const auto& entries = state.fragments.Catalogue().Entries();
-  if (index && *index < entries.size())
-    state.preview.Choose(entries[*index], state.fragments);
+void SelectCatalogueEntry(std::optional<FileId> id, SessionState& state) {
+  const FileCatalogue& catalogue = state.fragments.Catalogue();
+  const std::optional<std::size_t> index = id ? catalogue.IndexOf(*id) : std::nullopt;
+  if (index)
+    state.preview.Choose(catalogue.Entries()[*index], state.fragments);
   else
     state.preview.Forget();
-  state.presenter.ShowPreview(state.preview, state.paths.FilesFolder());
+  state.presenter.ShowPreview(state.preview, state.fragments, state.paths.FilesFolder());
 }
 
 FilesWritten SavePreviewedFile(const std::string& path, SessionState& state) {
@@ -75,12 +76,12 @@ FilesWritten SavePreviewedFile(const std::string& path, SessionState& state) {
 
 void FollowPreview(SessionState& state) {
   if (state.preview.Follow(state.fragments))
-    state.presenter.ShowPreview(state.preview, state.paths.FilesFolder());
+    state.presenter.ShowPreview(state.preview, state.fragments, state.paths.FilesFolder());
 }
 
 void RetakePreview(SessionState& state) {
   state.preview.Retake(state.fragments);
-  state.presenter.ShowPreview(state.preview, state.paths.FilesFolder());
+  state.presenter.ShowPreview(state.preview, state.fragments, state.paths.FilesFolder());
 }
 
 FilesWritten AssembleAllFiles(SessionState& state, const Seams& seams) {

@@ -9,15 +9,17 @@
 
 #include "app/files_written.h"
 #include "app/session_state.h"
+#include "downloads/file_id.h"
 #include "seams/seams.h"
 
 namespace morvik {
 
-// A double-click on FileCatalogue entry index; none: no entry chosen.
-FilesWritten OpenCatalogueEntry(std::optional<std::size_t> index, SessionState& state,
-                                const Seams& seams);
-// A single click on FileCatalogue entry index: its file is previewed; none: nothing is.
-void SelectCatalogueEntry(std::optional<std::size_t> index, SessionState& state);
+// A double-click on the FileCatalogue entry of a file ID; an ID the catalogue does not list
+// chooses nothing.
+FilesWritten OpenCatalogueEntry(FileId id, SessionState& state, const Seams& seams);
+// A single click on the FileCatalogue entry of a file ID: its file is previewed; none, or an ID
+// the catalogue does not list: nothing is.
+void SelectCatalogueEntry(std::optional<FileId> id, SessionState& state);
 // The previewed file as it is now, gaps zero-filled, to path.
 FilesWritten SavePreviewedFile(const std::string& path, SessionState& state);
 // The preview after frames arrived (FollowPreview) or after a load started the fragments over.

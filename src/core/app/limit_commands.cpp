@@ -18,17 +18,31 @@ void ReadLimits(SessionState& state, const Seams& seams) {
     seams.messages.Show(kLimitsTitle, loaded.report, MessageIcon::kInformation);
   state.presenter.ShowLimits(state.decoder.Records(), std::move(loaded.report));
   state.alarms.Clear();
-  UpdateAlarms(state);
+  state.alarms.Update(state.decoder.Records(), state.limits);
+  state.presenter.ShowAlarms(state.alarms, Presenter::AlarmChange::kStartedOver);
 }
 
 void ClearAlarms(SessionState& state) {
   state.alarms.Clear();
-  state.presenter.ShowAlarms(state.alarms);
+  state.presenter.ShowAlarms(state.alarms, Presenter::AlarmChange::kStartedOver);
 }
 
 void UpdateAlarms(SessionState& state) {
+  // Fewer records than the list took: they were started over, and so is the list.
+  const bool startedOver = state.decoder.Records().RecordCount() < state.alarms.RecordsTaken();
   state.alarms.Update(state.decoder.Records(), state.limits);
-  state.presenter.ShowAlarms(state.alarms);
+  state.presenter.ShowAlarms(state.alarms, startedOver ? Presenter::AlarmChange::kStartedOver
+                                                       : Presenter::AlarmChange::kGrew);
+}
+
+void ShowAlarm(std::int64_t index, SessionState& state) {
+  const std::vector<Alarm>& alarms = state.alarms.Alarms();
+  if (index < 0 || index >= static_cast<std::int64_t>(alarms.size())) return;
+  const Alarm& alarm = alarms[static_cast<std::size_t>(index)];
+  const RecordStore& records = state.decoder.Records();
+  if (state.presenter.Window().channels.selectedChannel != alarm.channel)
+    state.presenter.ChooseChannel(alarm.channel, records);
+  state.presenter.MoveRecordSlider(alarm.first, records);
 }
 
 bool CheckLimits(SessionState& state, const Seams& seams) {

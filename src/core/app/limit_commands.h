@@ -16,6 +16,10 @@ void ClearAlarms(SessionState& state);
 // The alarms of the records that came since the last update.
 void UpdateAlarms(SessionState& state);
 
+// A double click on alarm index of the alarm list: the alarm's channel is charted (a channel
+// charted already keeps its chart as it is) and the slider goes to its first record.
+void ShowAlarm(std::int64_t index, SessionState& state);
+
 // "Check limits": an error box titled "Limits" with the number of alarms when there is any,
 // otherwise the StatusLine says there is none. True when there is none.
 bool CheckLimits(SessionState& state, const Seams& seams);

@@ -1,7 +1,6 @@
 #include "app/link_commands.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <variant>
 
 #include "app/download_commands.h"
@@ -12,7 +11,7 @@
 #include "downloads/catalogue_file.h"
 #include "link/capture_file.h"
 #include "link/link_deframer.h"
-#include "link/link_url.h"
+#include "text/link_url.h"
 
 namespace morvik {
 
@@ -87,14 +86,7 @@ FilesWritten ConnectLink(std::string_view url, SessionState& state, const Seams&
   }
 
   // The day so far, as a load of the capture file shows it.
-  std::error_code ignored;
-  if (std::filesystem::is_regular_file(live.captureFile, ignored)) {
-    LoadKissPaths({live.captureFile}, state, seams);
-  } else {
-    LoadKissPaths({}, state, seams);
-    state.inputs.inputFileList = {live.captureFile};
-    state.inputs.currentInputFile = live.captureFile;
-  }
+  LoadCaptureFile(live.captureFile, state, seams);
   state.presenter.ShowRecording(live.captureFile.substr(live.captureFile.rfind('/') + 1));
 
   state.settings.link = live.url;

@@ -1,6 +1,7 @@
 #include "app/load_commands.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "app/command_progress.h"
 #include "app/download_commands.h"
@@ -22,16 +23,6 @@ std::string FileName(const std::string& path) {
   return path.substr(path.rfind('/') + 1);
 }
 
-bool Chosen(const FileChoice& choice) {
-  return choice.outcome == FileChoice::Outcome::kChosen && !choice.paths.empty();
-}
-
-// Takes the chosen files into InputFileList; the returned copy is what the command reads.
-std::vector<std::string> TakeChoice(FileChoice& choice, SessionState& state) {
-  state.inputs.inputFileList = SortedIgnoringCase(std::move(choice.paths));
-  return state.inputs.inputFileList;
-}
-
 // "1 record", "2 records".
 std::string Counted(std::int64_t count, std::string_view one, std::string_view many) {
   return std::to_string(count) + " " + std::string(count == 1 ? one : many);
@@ -50,9 +41,26 @@ std::string LoadedText(const std::vector<std::string>& read, const SessionState&
   return text;
 }
 
-OpenDialogSettings DialogFor(std::string_view title, std::string_view filter, bool several,
-                             std::string_view readable, const SessionState& state) {
-  return {filter, several, title, readable, state.settings.lastFolder};
+// What a load starts over. Both kinds forget the records (and with them the dump), the
+// catalogue, the missing fragments and the alarms. A KISS load also forgets the stored fragments
+// and the file fragments and empties ValueBoxes 0 to 33; a SatNOGS load keeps the fragments but
+// starts the beacon log over and empties BadLinesLabel.
+enum class LoadKind { kKiss, kSatnogs };
+
+void StartLoad(LoadKind kind, SessionState& state) {
+  state.decoder.ForgetRecords();
+  state.fragments.ClearCatalogue();
+  state.reassembly.ForgetMissingFragments();
+  ClearAlarms(state);
+  if (kind == LoadKind::kKiss) {
+    state.fragments.ClearStore();
+    state.reassembly.ForgetFileFragments();
+    state.presenter.StartKissLoad();
+  } else {
+    state.decoder.ClearBeaconLog();
+    state.presenter.StartSatnogsLoad();
+  }
+  state.presenter.ShowDownloads(state.fragments, state.reassembly);
 }
 
 // The files read become the recent files, their folder the one the dialogs start in.
@@ -71,6 +79,19 @@ void RememberOpened(const std::vector<std::string>& read, SessionState& state) {
 // What the window's title names after a load that read files.
 std::string RecordingName(const std::vector<std::string>& read) {
   return read.size() == 1 ? FileName(read.front()) : std::to_string(read.size()) + " files";
+}
+
+// The end of a KISS or SatNOGS load, whichever files it could read: the preview taken again, the
+// alarms of the new records; and when any file was read, what was loaded, the window's title and
+// the recent files.
+void FinishLoad(const std::vector<std::string>& read, SessionState& state) {
+  RetakePreview(state);
+  UpdateAlarms(state);
+  state.presenter.ShowLogs();
+  if (read.empty()) return;
+  state.presenter.ShowStatus(LoadedText(read, state));
+  state.presenter.ShowRecording(RecordingName(read));
+  RememberOpened(read, state);
 }
 
 // A file read in full or in part; false when it could not be opened.
@@ -102,6 +123,16 @@ bool ReadSatnogsFileAndShowIt(const std::string& path, SessionState& state, cons
   return FileWasRead(problems);
 }
 
+// The files the open dialog gave; none when it was cancelled or failed.
+std::vector<std::string> Choose(std::string_view title, std::string_view filter, bool several,
+                                std::string_view readable, const SessionState& state,
+                                const Seams& seams) {
+  FileChoice choice =
+      seams.dialogs.ChooseFiles({filter, several, title, readable, state.settings.lastFolder});
+  if (choice.outcome != FileChoice::Outcome::kChosen) return {};
+  return std::move(choice.paths);
+}
+
 }  // namespace
 
 std::vector<std::string> SortedIgnoringCase(std::vector<std::string> paths) {
@@ -111,23 +142,9 @@ std::vector<std::string> SortedIgnoringCase(std::vector<std::string> paths) {
   return paths;
 }
 
-void LoadKissFiles(SessionState& state, const Seams& seams) {
-  FileChoice choice = seams.dialogs.ChooseFiles(
-      DialogFor("Open Kiss File", kKissDialogFilter, true, kKissReadable, state));
-  if (!Chosen(choice)) return;
-  LoadKissPaths(std::move(choice.paths), state, seams);
-}
-
-void LoadKissPaths(std::vector<std::string> paths, SessionState& state, const Seams& seams) {
-  state.fragments.ClearCatalogue();
-  state.fragments.ClearStore();
-  state.reassembly.ForgetFileFragments();
-  state.reassembly.ForgetMissingFragments();
-  state.presenter.StartKissLoad();
-  state.decoder.ForgetRecords();
-  ClearAlarms(state);
-  state.presenter.ShowDownloads(state.fragments, state.reassembly);
-
+void LoadKissFiles(std::vector<std::string> paths, SessionState& state, const Seams& seams) {
+  if (paths.empty()) return;
+  StartLoad(LoadKind::kKiss, state);
   FrameIntake frames(state.decoder, state.fragments);
   CommandProgress progress(state, seams.events);
   progress.Follow(frames);
@@ -138,27 +155,13 @@ void LoadKissPaths(std::vector<std::string> paths, SessionState& state, const Se
     progress.LetPendingEventsRun();
     if (ReadKissFileAndShowIt(path, state, seams, frames, progress)) read.push_back(path);
   }
-  RetakePreview(state);
-  UpdateAlarms(state);
-  if (!read.empty()) {
-    state.presenter.ShowStatus(LoadedText(read, state));
-    state.presenter.ShowRecording(RecordingName(read));
-    RememberOpened(read, state);
-  }
+  FinishLoad(read, state);
 }
 
-FilesWritten LoadSatnogsFiles(SessionState& state, const Seams& seams) {
-  FileChoice choice = seams.dialogs.ChooseFiles(
-      DialogFor("Open SatNOGS CSV", kSatnogsDialogFilter, true, kSatnogsReadable, state));
-  if (!Chosen(choice)) return FilesWritten::kAll;
-
-  state.fragments.ClearCatalogue();
-  state.reassembly.ForgetMissingFragments();
-  state.decoder.ForgetRecords();
-  ClearAlarms(state);
-  state.decoder.ClearBeaconLog();
-  state.presenter.StartSatnogsLoad();
-  state.presenter.ShowDownloads(state.fragments, state.reassembly);
+FilesWritten LoadSatnogsFiles(std::vector<std::string> paths, SessionState& state,
+                              const Seams& seams) {
+  if (paths.empty()) return FilesWritten::kAll;
+  StartLoad(LoadKind::kSatnogs, state);
 
   // bad_lines.txt is written only as far as it can be; the tally is shown either way.
   const std::string badLinesPath = state.paths.BadLinesTxt();
@@ -170,49 +173,70 @@ FilesWritten LoadSatnogsFiles(SessionState& state, const Seams& seams) {
   CommandProgress progress(state, seams.events);
   progress.Follow(frames);
   progress.Follow(tally);
+  state.inputs.inputFileList = SortedIgnoringCase(std::move(paths));
   std::vector<std::string> read;
-  for (const std::string& path : TakeChoice(choice, state)) {
+  for (const std::string& path : std::vector<std::string>(state.inputs.inputFileList)) {
     state.inputs.currentInputFile = path;
     progress.LetPendingEventsRun();
     if (ReadSatnogsFileAndShowIt(path, state, seams, tally, frames, progress)) read.push_back(path);
   }
-  RetakePreview(state);
-  UpdateAlarms(state);
-  if (!read.empty()) {
-    state.presenter.ShowStatus(LoadedText(read, state));
-    state.presenter.ShowRecording(RecordingName(read));
-    RememberOpened(read, state);
-  }
+  FinishLoad(read, state);
   if (tally.badLines != nullptr) badLinesError = badLines.Commit();
   if (!badLinesError) return FilesWritten::kAll;
   state.presenter.ShowStatus(CannotWriteText(badLinesPath, badLinesError->description));
   return FilesWritten::kNotAll;
 }
 
-void LoadContinuumFile(SessionState& state, const Seams& seams) {
-  FileChoice choice = seams.dialogs.ChooseFiles(
-      DialogFor("Open Continuum file", kContinuumDialogFilter, false, {}, state));
-  const std::string name = Chosen(choice) ? choice.paths.front() : std::string();
-  state.inputs.currentInputFile = name;
-  state.presenter.ShowStatus(name);
-  if (name.empty()) return;
+void LoadCaptureFile(const std::string& path, SessionState& state, const Seams& seams) {
+  std::error_code ignored;
+  if (std::filesystem::is_regular_file(path, ignored)) {
+    LoadKissFiles({path}, state, seams);
+    return;
+  }
+  StartLoad(LoadKind::kKiss, state);
+  FinishLoad({}, state);
+  state.inputs.inputFileList = {path};
+  state.inputs.currentInputFile = path;
+}
+
+void ReadContinuumFile(const std::string& path, SessionState& state, const Seams& seams) {
+  state.inputs.currentInputFile = path;
+  state.presenter.ShowStatus(path);
+  if (path.empty()) return;
 
   CommandProgress progress(state, seams.events);
   progress.SetVisible(true);
   const ContinuumRead read =
-      ReadContinuumFile(name, state.signalSamples, state.numberFormat, progress);
+      morvik::ReadContinuumFile(path, state.signalSamples, state.numberFormat, progress);
   if (read.error) {
-    ShowOpenErrors(seams.messages, {{name, *read.error}});
+    ShowOpenErrors(seams.messages, {{path, *read.error}});
   } else if (read.skipped > 0) {
     seams.messages.Show(kApplicationTitle,
                         std::to_string(read.skipped) + (read.skipped == 1 ? " line" : " lines") +
-                            " of " + name + " had fewer than two fields and " +
+                            " of " + path + " had fewer than two fields and " +
                             (read.skipped == 1 ? "was" : "were") + " skipped.",
                         MessageIcon::kInformation);
   }
   progress.SetVisible(false);
-  if (!read.error) RememberOpened({name}, state);
+  if (!read.error) RememberOpened({path}, state);
   state.presenter.ShowSignalChart(state.signalSamples, state.decoder.Records());
+}
+
+void ChooseKissFiles(SessionState& state, const Seams& seams) {
+  LoadKissFiles(Choose("Open Kiss File", kKissDialogFilter, true, kKissReadable, state, seams),
+                state, seams);
+}
+
+FilesWritten ChooseSatnogsFiles(SessionState& state, const Seams& seams) {
+  return LoadSatnogsFiles(
+      Choose("Open SatNOGS CSV", kSatnogsDialogFilter, true, kSatnogsReadable, state, seams), state,
+      seams);
+}
+
+void ChooseContinuumFile(SessionState& state, const Seams& seams) {
+  const std::vector<std::string> chosen =
+      Choose("Open Continuum file", kContinuumDialogFilter, false, {}, state, seams);
+  ReadContinuumFile(chosen.empty() ? std::string() : chosen.front(), state, seams);
 }
 
 }  // namespace morvik

@@ -1,10 +1,11 @@
-// The load commands of the File menu. "Open Kiss File" and "Open SatNOGS CSV": the user chooses
-// files, the stores are reset and every chosen file is read in ascending order of its path,
-// ignoring case. "Open Continuum file": one file of signal levels, merged into SignalSamples and
-// drawn in the signal chart.
+// The load commands of the File menu. "Open Kiss File" and "Open SatNOGS CSV": the stores are
+// reset and every chosen file is read in ascending order of its path, ignoring case. "Open
+// Continuum file": one file of signal levels, merged into SignalSamples and drawn in the signal
+// chart.
 //
-// A cancelled (or failed) dialog changes nothing: the choice comes first, and only a real
-// selection resets the stores and reads files.
+// The commands take the files; the window's menus ask for them through the open dialog first. A
+// cancelled (or failed) dialog changes nothing: the choice comes first, and only a real selection
+// resets the stores and reads files.
 #pragma once
 
 #include <string>
@@ -33,18 +34,27 @@ inline constexpr std::string_view kSatnogsReadable =
 // Paths in ascending order ignoring case; paths equal but for case keep the dialog's order.
 std::vector<std::string> SortedIgnoringCase(std::vector<std::string> paths);
 
-// "Open Kiss File". After each file files.txt is written again and the window shows channel 22
-// and the record at the slider.
-void LoadKissFiles(SessionState& state, const Seams& seams);
-// The same for files chosen otherwise (the capture file of a live link).
-void LoadKissPaths(std::vector<std::string> paths, SessionState& state, const Seams& seams);
+// "Open Kiss File" with these files (none: the dialog was cancelled, nothing changes). After each
+// file files.txt is written again and the window shows channel 22 and the record at the slider.
+void LoadKissFiles(std::vector<std::string> paths, SessionState& state, const Seams& seams);
 
-// "Open SatNOGS CSV": the records, beacons and rejected lines of every chosen file are kept. The
-// rejected lines are counted and shown even when bad_lines.txt cannot be written; the StatusLine
-// then says so.
-FilesWritten LoadSatnogsFiles(SessionState& state, const Seams& seams);
+// The start of the live link: the stores reset and the day's capture file loaded as "Open Kiss
+// File" loads it, or, before the day's first frame, no file at all.
+void LoadCaptureFile(const std::string& path, SessionState& state, const Seams& seams);
 
-// "Open Continuum file".
-void LoadContinuumFile(SessionState& state, const Seams& seams);
+// "Open SatNOGS CSV" with these files (none: nothing changes): the records, beacons and rejected
+// lines of every file are kept. The rejected lines are counted and shown even when bad_lines.txt
+// cannot be written; the StatusLine then says so.
+FilesWritten LoadSatnogsFiles(std::vector<std::string> paths, SessionState& state,
+                              const Seams& seams);
+
+// "Open Continuum file" with this file; an empty path is a cancelled dialog, which empties
+// CurrentInputFile and the StatusLine.
+void ReadContinuumFile(const std::string& path, SessionState& state, const Seams& seams);
+
+// The same commands from the File menu: the open dialog asks for the files first.
+void ChooseKissFiles(SessionState& state, const Seams& seams);
+FilesWritten ChooseSatnogsFiles(SessionState& state, const Seams& seams);
+void ChooseContinuumFile(SessionState& state, const Seams& seams);
 
 }  // namespace morvik

@@ -7,15 +7,25 @@
 #include "app/limit_commands.h"
 #include "app/link_commands.h"
 #include "app/load_commands.h"
+#include "app/named_file.h"
+#include "app/open_files.h"
+#include "app/session_inspection.h"
 #include "app/session_state.h"
+#include "app/session_stores.h"
 #include "view/record_finder.h"
 
 namespace morvik {
 
 Session::Session(const Seams& seams, ProgramPaths paths, char decimalSeparator)
-    : seams_(seams), state_(std::make_unique<SessionState>(std::move(paths), decimalSeparator)) {}
+    : seams_(seams),
+      state_(std::make_unique<SessionState>(std::move(paths), decimalSeparator)),
+      stores_(std::make_unique<SessionStores>(*state_)) {}
 
 Session::~Session() = default;
+
+const SessionState& InspectState(const Session& session) {
+  return *session.state_;
+}
 
 const std::string& Session::ProgramFolder() const {
   return state_->paths.programFolder;
@@ -23,6 +33,10 @@ const std::string& Session::ProgramFolder() const {
 
 const WindowModel& Session::Window() const {
   return state_->presenter.Window();
+}
+
+const StoresView& Session::Stores() const {
+  return *stores_;
 }
 
 const NumberFormat& Session::Format() const {
@@ -38,28 +52,36 @@ void Session::StartUp() {
   ReadLimits(*state_, seams_);
 }
 
-void Session::ReloadLimits() {
-  ReadLimits(*state_, seams_);
+void Session::RememberOpenedFiles() {
+  state_->inputs.remembersOpenedFiles = true;
 }
 
-bool Session::CheckLimits() {
-  return morvik::CheckLimits(*state_, seams_);
+FilesWritten Session::OpenFiles(const std::vector<std::string>& paths) {
+  return morvik::OpenFiles(paths, *state_, seams_);
 }
 
-FilesWritten Session::WriteAlarmExport() {
-  return morvik::WriteAlarmExport(*state_);
+void Session::LoadKissFiles(std::vector<std::string> paths) {
+  morvik::LoadKissFiles(std::move(paths), *state_, seams_);
 }
 
-void Session::LoadKissFiles() {
-  morvik::LoadKissFiles(*state_, seams_);
+FilesWritten Session::LoadSatnogsFiles(std::vector<std::string> paths) {
+  return morvik::LoadSatnogsFiles(std::move(paths), *state_, seams_);
 }
 
-FilesWritten Session::LoadSatnogsFiles() {
-  return morvik::LoadSatnogsFiles(*state_, seams_);
+void Session::ReadContinuumFile(const std::string& path) {
+  morvik::ReadContinuumFile(path, *state_, seams_);
 }
 
-void Session::ReadContinuumFile() {
-  morvik::LoadContinuumFile(*state_, seams_);
+void Session::ChooseKissFiles() {
+  morvik::ChooseKissFiles(*state_, seams_);
+}
+
+FilesWritten Session::ChooseSatnogsFiles() {
+  return morvik::ChooseSatnogsFiles(*state_, seams_);
+}
+
+void Session::ChooseContinuumFile() {
+  morvik::ChooseContinuumFile(*state_, seams_);
 }
 
 FilesWritten Session::ConnectLink(std::string_view url) {
@@ -82,10 +104,6 @@ void Session::MoveRecordSlider(std::int64_t position) {
   state_->presenter.MoveRecordSlider(position, state_->decoder.Records());
 }
 
-void Session::RememberOpenedFiles() {
-  state_->inputs.remembersOpenedFiles = true;
-}
-
 bool Session::GoToRecord(std::string_view typed) {
   const FoundRecord found = FindRecord(typed, state_->decoder.Records());
   if (!found.record) {
@@ -96,32 +114,20 @@ bool Session::GoToRecord(std::string_view typed) {
   return true;
 }
 
-void Session::ClickChannelOption(int index) {
-  state_->presenter.ClickChannelOption(index, state_->decoder.Records());
+void Session::ChooseChannel(int channel) {
+  state_->presenter.ChooseChannel(channel, state_->decoder.Records());
 }
 
-void Session::ClickChannelBarBox() {
-  state_->presenter.ClickChannelBarBox(state_->decoder.Records());
+void Session::ShowChannelAsBars(bool bars) {
+  state_->presenter.ShowChannelAsBars(bars, state_->decoder.Records());
 }
 
-void Session::ClickCompletePassBox() {
-  state_->presenter.ClickCompletePassBox(state_->signalSamples, state_->decoder.Records());
+FilesWritten Session::OpenCatalogueEntry(FileId id) {
+  return morvik::OpenCatalogueEntry(id, *state_, seams_);
 }
 
-void Session::ClickSignalBarBox() {
-  state_->presenter.ClickSignalBarBox(state_->signalSamples, state_->decoder.Records());
-}
-
-void Session::MoveSignalOffset(int offset) {
-  state_->presenter.MoveSignalOffset(offset, state_->signalSamples, state_->decoder.Records());
-}
-
-FilesWritten Session::OpenCatalogueEntry(std::optional<std::size_t> index) {
-  return morvik::OpenCatalogueEntry(index, *state_, seams_);
-}
-
-void Session::SelectCatalogueEntry(std::optional<std::size_t> index) {
-  morvik::SelectCatalogueEntry(index, *state_);
+void Session::SelectCatalogueEntry(std::optional<FileId> id) {
+  morvik::SelectCatalogueEntry(id, *state_);
 }
 
 FilesWritten Session::SavePreviewedFile(const std::string& path) {
@@ -152,8 +158,42 @@ FilesWritten Session::WriteMagExport() {
   return morvik::WriteMagExport(*state_);
 }
 
+FilesWritten Session::WriteAlarmExport() {
+  return morvik::WriteAlarmExport(*state_);
+}
+
+bool Session::CheckLimits() {
+  return morvik::CheckLimits(*state_, seams_);
+}
+
+void Session::ReloadLimits() {
+  ReadLimits(*state_, seams_);
+}
+
+void Session::ShowAlarm(std::int64_t index) {
+  morvik::ShowAlarm(index, *state_);
+}
+
+std::optional<std::string> Session::WriteNamedFile(
+    const std::string& path, const std::function<void(std::ostream&)>& write) const {
+  return morvik::WriteNamedFile(path, write);
+}
+
 void Session::TakeSnapshot(WindowCapture& capture) {
   morvik::TakeSnapshot(*state_, capture, seams_.messages);
+}
+
+void Session::ShowSignalOfCompletePass(bool completePass) {
+  state_->presenter.ShowSignalOfCompletePass(completePass, state_->signalSamples,
+                                             state_->decoder.Records());
+}
+
+void Session::ShowSignalAsBars(bool bars) {
+  state_->presenter.ShowSignalAsBars(bars, state_->signalSamples, state_->decoder.Records());
+}
+
+void Session::MoveSignalOffset(int offset) {
+  state_->presenter.MoveSignalOffset(offset, state_->signalSamples, state_->decoder.Records());
 }
 
 }  // namespace morvik

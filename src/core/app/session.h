@@ -1,25 +1,32 @@
 // The session: the program's whole state and the commands of the window that act on it. The
-// window and morvik-batch talk to the core only through this facade; the window reads nothing but
-// the window model.
+// window and morvik-batch talk to the core only through this facade: they give the commands their
+// inputs as values (paths, file IDs, channels, ticks) and read the window model and the stores'
+// views, nothing else.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/files_written.h"
 #include "app/program_folder.h"
+#include "downloads/file_id.h"
 #include "seams/seams.h"
 #include "seams/window_capture.h"
 #include "text/number_format.h"
+#include "view/stores_view.h"
 #include "view/window_model.h"
 
 namespace morvik {
 
 struct SessionState;
+class SessionStores;
 
 class Session {
  public:
@@ -34,9 +41,21 @@ class Session {
   void RememberOpenedFiles();
 
   // File menu. The commands that write files tell whether every one of them was written.
-  void LoadKissFiles();
-  FilesWritten LoadSatnogsFiles();  // bad_lines.txt
-  void ReadContinuumFile();
+  //
+  // Files each by its kind, as their content tells it (a drop on the window, its command line,
+  // morvik-batch's "open"): the KISS captures as one load, the SatNOGS exports as another, each
+  // Continuum file on its own; a box names every file that is none of them or cannot be read.
+  FilesWritten OpenFiles(const std::vector<std::string>& paths);
+  // "Open Kiss File" and "Open SatNOGS CSV" with these files; no file: nothing changes, as when
+  // the dialog is cancelled.
+  void LoadKissFiles(std::vector<std::string> paths);
+  FilesWritten LoadSatnogsFiles(std::vector<std::string> paths);  // bad_lines.txt
+  // "Open Continuum file" with this file; an empty path is the cancelled dialog.
+  void ReadContinuumFile(const std::string& path);
+  // The same three from the window's menus: the open dialog asks for the files first.
+  void ChooseKissFiles();
+  FilesWritten ChooseSatnogsFiles();
+  void ChooseContinuumFile();
   // "Connect to TNC..." with the link the dialog gives as its URL, and "Disconnect".
   FilesWritten ConnectLink(std::string_view url);
   void DisconnectLink();
@@ -53,15 +72,17 @@ class Session {
   // "Go to record or time": the slider to the record the text names, or why none is named in the
   // StatusLine; true when the slider moved.
   bool GoToRecord(std::string_view typed);
-  void ClickChannelOption(int index);
-  void ClickChannelBarBox();
+  // ChannelOption channel (0 to 44) is set: its channel is charted.
+  void ChooseChannel(int channel);
+  // ChannelBarBox ticked (bars) or cleared (a line).
+  void ShowChannelAsBars(bool bars);
 
-  // Images/files tab: a double-click on FileCatalogue entry index (none: no entry chosen), and
-  // the internal commands.
-  FilesWritten OpenCatalogueEntry(std::optional<std::size_t> index);
-  // A single click on FileCatalogue entry index: the preview shows its file (none: no entry
-  // chosen, nothing shown).
-  void SelectCatalogueEntry(std::optional<std::size_t> index);
+  // Images/files tab: a double-click on the FileCatalogue entry of a file ID (an ID the catalogue
+  // does not list: nothing happens), and the internal commands.
+  FilesWritten OpenCatalogueEntry(FileId id);
+  // A single click on the FileCatalogue entry of a file ID: the preview shows its file (none, or
+  // an ID the catalogue does not list: nothing is shown).
+  void SelectCatalogueEntry(std::optional<FileId> id);
   // The preview's "Save as...": the chosen file as it is now, gaps zero-filled, to path; the
   // StatusLine says what was written.
   FilesWritten SavePreviewedFile(const std::string& path);
@@ -79,27 +100,38 @@ class Session {
   bool CheckLimits();
   // "Reload limits": limits.ini again, and the alarms of the records by it.
   void ReloadLimits();
+  // A double click on row index of the alarm list: the alarm's channel at its first record.
+  void ShowAlarm(std::int64_t index);
 
   // The snapshot button.
   void TakeSnapshot(WindowCapture& capture);
 
-  // Signal strength tab.
-  void ClickCompletePassBox();
-  void ClickSignalBarBox();
+  // Signal strength tab: CompletePassBox ticked (every sample) or cleared (a sample per record),
+  // SignalBarBox ticked (bars) or cleared (a line), SignalOffset moved.
+  void ShowSignalOfCompletePass(bool completePass);
+  void ShowSignalAsBars(bool bars);
   void MoveSignalOffset(int offset);
+
+  // A file the user names for what a front end writes (morvik-batch's "state FILE"), written as a
+  // shell's ">" takes the name; why it could not be written, or none.
+  std::optional<std::string> WriteNamedFile(const std::string& path,
+                                            const std::function<void(std::ostream&)>& write) const;
 
   // The folder where the program keeps its files (conf.ini, files/ ...), which the window opens.
   const std::string& ProgramFolder() const;
 
-  // What the window shows, and how it writes numbers.
+  // What the window shows, the stores behind it, and how the window writes numbers.
   const WindowModel& Window() const;
+  const StoresView& Stores() const;
   const NumberFormat& Format() const;
-  // Everything, for the window state of morvik-batch and for tests.
-  const SessionState& State() const { return *state_; }
 
  private:
+  // Tests look at the whole state through app/session_inspection.h.
+  friend const SessionState& InspectState(const Session& session);
+
   Seams seams_;
   std::unique_ptr<SessionState> state_;
+  std::unique_ptr<SessionStores> stores_;
 };
 
 }  // namespace morvik

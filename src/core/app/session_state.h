@@ -33,7 +33,7 @@ struct SessionState {
   SessionState(ProgramPaths programPaths, char decimalSeparator)
       : numberFormat(decimalSeparator),
         paths(std::move(programPaths)),
-        presenter(decoder, fragments, limits, alarms, numberFormat) {}
+        presenter(decoder, fragments, reassembly, limits, alarms, preview, numberFormat) {}
   SessionState(const SessionState&) = delete;
   SessionState& operator=(const SessionState&) = delete;
 

@@ -9,18 +9,18 @@ namespace morvik {
 void FilePreview::Choose(const CatalogueEntry& entry, const FragmentIntake& intake) {
   file_.emplace(entry.id, entry.totalSize);
   file_->Take(intake.Store());
-  Changed();
+  KindChanged();
 }
 
 void FilePreview::Forget() {
   if (!file_) return;
   file_.reset();
-  Changed();
+  KindChanged();
 }
 
 bool FilePreview::Follow(const FragmentIntake& intake) {
   if (!file_ || !file_->Take(intake.Store())) return false;
-  Changed();
+  KindChanged();
   return true;
 }
 
@@ -31,8 +31,7 @@ void FilePreview::Retake(const FragmentIntake& intake) {
   Choose(intake.Catalogue().Entries()[*index], intake);
 }
 
-void FilePreview::Changed() {
-  ++changes_;
+void FilePreview::KindChanged() {
   kind_ = file_ && file_->AnyFragment() ? KindOfFile(file_->Bytes(), file_->Gaps()) : FileKind{};
 }
 

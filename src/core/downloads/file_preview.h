@@ -29,18 +29,16 @@ class FilePreview {
   const std::optional<ReceivedFile>& File() const { return file_; }
   // PreviewKind::kNone while no entry is chosen or no fragment of its file has arrived.
   const FileKind& Kind() const { return kind_; }
-  // Counts the changes of the chosen file, so that a view is built again only when it changed.
-  std::uint64_t Changes() const { return changes_; }
 
   // The file as it is now, gaps zero-filled, as long as announced.
   std::optional<IoError> WriteTo(const std::string& path) const;
 
  private:
-  void Changed();
+  // The file changed: what it is, decided again.
+  void KindChanged();
 
   std::optional<ReceivedFile> file_;
   FileKind kind_;
-  std::uint64_t changes_ = 0;
 };
 
 }  // namespace morvik

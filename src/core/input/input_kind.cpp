@@ -1,5 +1,6 @@
 #include "input/input_kind.h"
 
+#include "io/file_start.h"
 #include "text/hex_text.h"
 #include "text/lines.h"
 
@@ -39,6 +40,32 @@ InputKind DetectInputKind(std::string_view firstBytes) {
   }
   if (satnogs == 0 && continuum == 0) return InputKind::kUnknown;
   return satnogs >= continuum ? InputKind::kSatnogs : InputKind::kContinuum;
+}
+
+OpeningPlan PlanOpening(const std::vector<std::string>& paths) {
+  OpeningPlan plan;
+  for (const std::string& path : paths) {
+    FileStart start = ReadFileStart(path, kKindProbeBytes);
+    if (start.problem) {
+      plan.unopened.push_back({path, std::move(*start.problem)});
+      continue;
+    }
+    switch (DetectInputKind(start.bytes)) {
+      case InputKind::kKiss:
+        plan.kiss.push_back(path);
+        break;
+      case InputKind::kSatnogs:
+        plan.satnogs.push_back(path);
+        break;
+      case InputKind::kContinuum:
+        plan.continuum.push_back(path);
+        break;
+      case InputKind::kUnknown:
+        plan.unknown.push_back(path);
+        break;
+    }
+  }
+  return plan;
 }
 
 }  // namespace morvik

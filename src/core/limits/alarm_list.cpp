@@ -33,7 +33,6 @@ void AlarmList::Clear() {
   alarms_.clear();
   recordsTaken_ = 0;
   notKept_ = 0;
-  ++changes_;
 }
 
 void AlarmList::Update(const RecordStore& records, const LimitsTable& limits) {
@@ -47,7 +46,6 @@ void AlarmList::Update(const RecordStore& records, const LimitsTable& limits) {
       TakeRecord(n, records.Record(n), limits, watched);
   }
   recordsTaken_ = count;
-  ++changes_;
 }
 
 bool AlarmList::Keep(const Alarm& alarm) {

@@ -47,8 +47,6 @@ class AlarmList {
   explicit AlarmList(std::size_t mostAlarms = kMostAlarms) : mostAlarms_(mostAlarms) {}
 
   const std::vector<Alarm>& Alarms() const { return alarms_; }
-  // Counts the changes of the list, so that a window redraws it only when it changed.
-  std::uint64_t Changes() const { return changes_; }
   std::int64_t RecordsTaken() const { return recordsTaken_; }
   // Alarms that came after the list was full.
   std::int64_t NotKept() const { return notKept_; }
@@ -76,7 +74,6 @@ class AlarmList {
   std::array<double, kRecordValueCount> lastValues_{};
   std::int64_t recordsTaken_ = 0;
   std::int64_t notKept_ = 0;
-  std::uint64_t changes_ = 0;
 };
 
 }  // namespace morvik

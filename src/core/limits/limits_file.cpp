@@ -8,19 +8,11 @@
 #include "io/input_file.h"
 #include "text/ascii_case.h"
 #include "text/lines.h"
+#include "text/trim.h"
 
 namespace morvik {
 
 namespace {
-
-constexpr std::string_view kBlanks = " \t";
-
-std::string_view Trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) return {};
-  const std::size_t last = text.find_last_not_of(kBlanks);
-  return text.substr(first, last - first + 1);
-}
 
 std::string Quoted(std::string_view text) {
   std::string quoted(1, '"');
@@ -62,7 +54,7 @@ std::variant<ChannelLimits, std::string> Bounds(std::string_view text) {
   for (std::size_t at = 0;;) {
     const std::size_t comma = text.find(',', at);
     fields.push_back(
-        Trimmed(text.substr(at, comma == std::string_view::npos ? comma : comma - at)));
+        TrimBlanks(text.substr(at, comma == std::string_view::npos ? comma : comma - at)));
     if (comma == std::string_view::npos) break;
     at = comma + 1;
   }
@@ -92,15 +84,15 @@ std::variant<ChannelLimits, std::string> Bounds(std::string_view text) {
 
 // One line without its comment; nullopt when it counted (or was blank), else why not.
 std::optional<std::string> ApplyLine(std::string_view line, LimitsTable& table) {
-  line = Trimmed(line.substr(0, line.find('#')));
+  line = TrimBlanks(line.substr(0, line.find('#')));
   if (line.empty()) return std::nullopt;
   const std::size_t equals = line.find('=');
   if (equals == std::string_view::npos)
     return std::string(
         "no \"=\": a line reads <channel> = <red low>, <yellow low>, "
         "<yellow high>, <red high>, or changed = <channel>");
-  const std::string_view key = Trimmed(line.substr(0, equals));
-  const std::string_view value = Trimmed(line.substr(equals + 1));
+  const std::string_view key = TrimBlanks(line.substr(0, equals));
+  const std::string_view value = TrimBlanks(line.substr(equals + 1));
   if (EqualsIgnoringCase(key, "changed")) {
     const auto channel = LimitedChannel(value);
     if (const auto* why = std::get_if<std::string>(&channel)) return *why;
@@ -118,7 +110,7 @@ std::optional<std::string> ApplyLine(std::string_view line, LimitsTable& table) 
 }  // namespace
 
 std::optional<int> ChannelNamed(std::string_view text) {
-  text = Trimmed(text);
+  text = TrimBlanks(text);
   if (!text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos) {
     int number = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);

@@ -12,7 +12,10 @@ namespace {
 class KissLinkDeframer final : public LinkDeframer {
  public:
   explicit KissLinkDeframer(FrameTimes& times) : times_(times) {}
-  void Feed(std::span<const std::uint8_t> bytes) override { framer_.Feed(bytes, times_); }
+  std::optional<std::string> Feed(std::span<const std::uint8_t> bytes) override {
+    framer_.Feed(bytes, times_);
+    return std::nullopt;
+  }
   void Restart() override {
     framer_ = KissFramer();
     times_.Restart();
@@ -26,7 +29,9 @@ class KissLinkDeframer final : public LinkDeframer {
 class AgwLinkDeframer final : public LinkDeframer {
  public:
   explicit AgwLinkDeframer(FrameTimes& times) : times_(times) {}
-  void Feed(std::span<const std::uint8_t> bytes) override { deframer_.Feed(bytes, times_); }
+  std::optional<std::string> Feed(std::span<const std::uint8_t> bytes) override {
+    return deframer_.Feed(bytes, times_);
+  }
   void Restart() override {
     deframer_.Restart();
     times_.Restart();

@@ -12,11 +12,12 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "decoding/timestamp_text.h"
 #include "input/kiss_framer.h"
 #include "link/arrived_frame.h"
-#include "link/link_url.h"
+#include "text/link_url.h"
 
 namespace morvik {
 
@@ -45,7 +46,9 @@ class FrameTimes final : public KissFrameSink {
 class LinkDeframer {
  public:
   virtual ~LinkDeframer() = default;
-  virtual void Feed(std::span<const std::uint8_t> bytes) = 0;
+  // What makes the stream not of the link's kind, when it is found: the link drops the
+  // connection and tries again.
+  virtual std::optional<std::string> Feed(std::span<const std::uint8_t> bytes) = 0;
   // The link dropped: whatever was being collected is discarded.
   virtual void Restart() = 0;
 };

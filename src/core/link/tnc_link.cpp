@@ -19,31 +19,26 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr std::chrono::steady_clock::duration kFirstRetryDelay = 1s;
-constexpr std::chrono::steady_clock::duration kLongestRetryDelay = 30s;
-constexpr std::chrono::steady_clock::duration kConnectTimeout = 20s;
 // While the session is behind, the link looks again this often before reading on.
 constexpr std::chrono::steady_clock::duration kFullMailboxPause = 20ms;
-// A peer that stops answering is found after about two minutes of silence on a dead connection.
-constexpr int kKeepaliveIdleSeconds = 60;
-constexpr int kKeepaliveIntervalSeconds = 10;
-constexpr int kKeepaliveProbes = 6;
 
-void KeepAlive(asio::ip::tcp::socket& socket) {
+void KeepAlive(asio::ip::tcp::socket& socket, const LinkTimings& timings) {
   asio::error_code ignored;  // without keepalive the link still works
   socket.set_option(asio::socket_base::keep_alive(true), ignored);
   const int handle = socket.native_handle();
-  ::setsockopt(handle, IPPROTO_TCP, TCP_KEEPIDLE, &kKeepaliveIdleSeconds, sizeof(int));
-  ::setsockopt(handle, IPPROTO_TCP, TCP_KEEPINTVL, &kKeepaliveIntervalSeconds, sizeof(int));
-  ::setsockopt(handle, IPPROTO_TCP, TCP_KEEPCNT, &kKeepaliveProbes, sizeof(int));
+  ::setsockopt(handle, IPPROTO_TCP, TCP_KEEPIDLE, &timings.keepaliveIdleSeconds, sizeof(int));
+  ::setsockopt(handle, IPPROTO_TCP, TCP_KEEPINTVL, &timings.keepaliveIntervalSeconds, sizeof(int));
+  ::setsockopt(handle, IPPROTO_TCP, TCP_KEEPCNT, &timings.keepaliveProbes, sizeof(int));
 }
 
 }  // namespace
 
 class TncLink::Connection final : public ArrivedFrameSink {
  public:
-  Connection(const LinkUrl& url, std::optional<CaptureFile> capture, UtcClock clock)
+  Connection(const LinkUrl& url, std::optional<CaptureFile> capture, UtcClock clock,
+             const LinkTimings& timings)
       : url_(url),
+        timings_(timings),
         capture_(std::move(capture)),
         times_(*this, std::move(clock)),
         deframer_(MakeLinkDeframer(url.kind, times_)) {
@@ -85,7 +80,7 @@ class TncLink::Connection final : public ArrivedFrameSink {
       return;
     }
     timedOut_ = false;
-    timer_.expires_after(kConnectTimeout);
+    timer_.expires_after(timings_.connectTimeout);
     timer_.async_wait([this, attempt](const asio::error_code& error) {
       if (error || attempt != generation_) return;
       timedOut_ = true;
@@ -105,14 +100,17 @@ class TncLink::Connection final : public ArrivedFrameSink {
                 if (attempt != generation_) return;
                 if (error) return Failed(AttemptProblem(error));
                 timer_.cancel();
-                KeepAlive(socket_);
+                KeepAlive(socket_, timings_);
                 Connected();
               });
         });
   }
 
   std::string AttemptProblem(const asio::error_code& error) const {
-    if (timedOut_) return "no answer within 20 s";
+    if (timedOut_) {
+      const auto seconds = std::chrono::ceil<std::chrono::seconds>(timings_.connectTimeout);
+      return "no answer within " + std::to_string(seconds.count()) + " s";
+    }
     return error.message();
   }
 
@@ -132,7 +130,7 @@ class TncLink::Connection final : public ArrivedFrameSink {
   void Connected() {
     if (connectedBefore_) ++status_.reconnects;
     connectedBefore_ = true;
-    retryDelay_ = kFirstRetryDelay;
+    retryDelay_ = timings_.firstRetry;
     status_.state = LinkState::kConnected;
     status_.reason.clear();
     Publish();
@@ -153,8 +151,9 @@ class TncLink::Connection final : public ArrivedFrameSink {
     auto received = [this, connection](const asio::error_code& error, std::size_t count) {
       if (connection != generation_) return;
       if (count > 0) {
-        deframer_->Feed(std::span(buffer_.data(), count));
+        auto problem = deframer_->Feed(std::span(buffer_.data(), count));
         status_.cutFrames = times_.CutFrames();
+        if (problem) return Failed(std::move(*problem));
         Publish();
       }
       if (error) {
@@ -195,10 +194,12 @@ class TncLink::Connection final : public ArrivedFrameSink {
       if (error || failed != generation_) return;
       Attempt();
     });
-    retryDelay_ = std::min(retryDelay_ * 2, kLongestRetryDelay);
+    retryDelay_ =
+        std::min<std::chrono::steady_clock::duration>(retryDelay_ * 2, timings_.longestRetry);
   }
 
   LinkUrl url_;
+  LinkTimings timings_;
   std::optional<CaptureFile> capture_;
   FrameTimes times_;
   std::unique_ptr<LinkDeframer> deframer_;
@@ -217,13 +218,15 @@ class TncLink::Connection final : public ArrivedFrameSink {
   std::uint64_t generation_ = 0;
   bool timedOut_ = false;
   bool connectedBefore_ = false;
-  std::chrono::steady_clock::duration retryDelay_ = kFirstRetryDelay;
+  std::chrono::steady_clock::duration retryDelay_ = timings_.firstRetry;
 
   std::thread thread_;
 };
 
-TncLink::TncLink(const LinkUrl& url, std::optional<CaptureFile> capture, UtcClock clock)
-    : connection_(std::make_unique<Connection>(url, std::move(capture), std::move(clock))) {}
+TncLink::TncLink(const LinkUrl& url, std::optional<CaptureFile> capture, UtcClock clock,
+                 const LinkTimings& timings)
+    : connection_(
+          std::make_unique<Connection>(url, std::move(capture), std::move(clock), timings)) {}
 
 TncLink::~TncLink() = default;
 

@@ -3,8 +3,8 @@
 // The link runs on a thread of its own (standalone Asio), so that the window and morvik-batch
 // share it. It only receives: nothing is ever sent but the AGWPE request for raw frames, since a
 // KISS byte sent to a TNC may be put on the air. A dropped or refused link is tried again after
-// 1 s, then after twice as long each time, at most 30 s, until the link is stopped; there is never
-// more than one connection. TCP keepalive finds a dead peer; silence alone never ends the link,
+// a wait that doubles each time (LinkTimings), until the link is stopped; there is never more
+// than one connection. TCP keepalive finds a dead peer; silence alone never ends the link,
 // as nothing arrives between passes.
 //
 // Every frame is appended to the capture file (when there is one) and then left in the mailbox
@@ -17,14 +17,16 @@
 #include "link/capture_file.h"
 #include "link/link_deframer.h"
 #include "link/link_mailbox.h"
-#include "link/link_url.h"
+#include "link/link_timings.h"
+#include "text/link_url.h"
 
 namespace morvik {
 
 class TncLink {
  public:
   // Starts connecting at once.
-  TncLink(const LinkUrl& url, std::optional<CaptureFile> capture, UtcClock clock);
+  TncLink(const LinkUrl& url, std::optional<CaptureFile> capture, UtcClock clock,
+          const LinkTimings& timings = {});
   // Disconnects; frames still in the mailbox stay readable until then.
   ~TncLink();
   TncLink(const TncLink&) = delete;

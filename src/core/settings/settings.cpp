@@ -6,16 +6,11 @@
 #include "io/output_file.h"
 #include "text/ascii_case.h"
 #include "text/lines.h"
+#include "text/trim.h"
 
 namespace morvik {
 
 namespace {
-
-std::string_view TrimBlanks(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 constexpr std::string_view kLinkKey = "LINK";
 constexpr std::string_view kLastFolderKey = "LASTFOLDER";

@@ -43,10 +43,6 @@ class TextKeyIndex {
     }
   }
 
-  void Reserve(std::size_t keys) {
-    while ((keys + 1) * 4 > slots_.size() * 3) Grow();
-  }
-
  private:
   static constexpr std::size_t kEmpty = static_cast<std::size_t>(-1);
   struct Slot {

@@ -1,13 +1,16 @@
 #include "view/downloads_view.h"
 
+#include <algorithm>
+
+#include "downloads/fragment_frame.h"
 #include "text/ascii_case.h"
 #include "text/hex_text.h"
 #include "text/number_format.h"
+#include "text/trim.h"
 
 namespace morvik {
 
 void ShowAnnouncement(const FragmentIntake& intake, DownloadsView& view) {
-  ++view.catalogueChanges;
   const auto& announced = intake.LatestAnnouncement();
   if (announced) ShowAnnouncedFile(*announced, view);
 }
@@ -23,7 +26,6 @@ void ShowAnnouncedFile(const Announcement& announced, DownloadsView& view) {
 void ShowReassembly(const Reassembly& reassembly, DownloadsView& view) {
   view.currentFileId =
       reassembly.CurrentFileId() ? FileIdText(*reassembly.CurrentFileId()) : std::string();
-  view.missingFragments = reassembly.Missing();
   if (const auto& check = reassembly.LastCheck()) {
     view.fragmentCountStore = IntegerText(static_cast<std::int64_t>(check->fragmentCount));
     view.fragmentMap = FragmentMapText(*check);
@@ -34,7 +36,8 @@ void ShowReassembly(const Reassembly& reassembly, DownloadsView& view) {
   }
 }
 
-void ShowPreview(const FilePreview& preview, std::string filesFolder, PreviewView& view) {
+void ShowPreview(const FilePreview& preview, const FileCatalogue& catalogue,
+                 std::string filesFolder, PreviewView& view) {
   const auto& file = preview.File();
   view.fileId = file ? FileIdText(file->Id()) : std::string();
   view.kind = preview.Kind().kind;
@@ -42,9 +45,50 @@ void ShowPreview(const FilePreview& preview, std::string filesFolder, PreviewVie
   view.bytesPresent = file ? file->BytesPresent() : 0;
   view.bytesMissing = file ? file->BytesMissing() : 0;
   view.complete = file && file->Complete();
-  view.file = file ? &*file : nullptr;
-  view.changes = preview.Changes();
+  std::string announced;
+  if (file) {
+    if (const auto index = catalogue.IndexOf(file->Id()))
+      announced = catalogue.Entries()[*index].baseName;
+  }
+  view.suggestedName = file ? SuggestedFileName(announced, view.fileId) : std::string();
   view.filesFolder = std::move(filesFolder);
+}
+
+std::string SuggestedFileName(std::string_view announcedName, std::string_view fileId) {
+  const std::size_t separator = announcedName.find_last_of("/\\");
+  const std::string_view name =
+      separator == std::string_view::npos ? announcedName : announcedName.substr(separator + 1);
+  std::string safe;
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool printable = (byte >= 0x20 && byte < 0x7F) || (byte >= 0xA0 && byte != 0xAD);
+    if (printable && std::string_view(":*?\"<>|").find(c) == std::string_view::npos) safe += c;
+  }
+  std::string_view shown = TrimBlanks(safe);
+  while (!shown.empty() && shown.front() == '.') shown.remove_prefix(1);
+  if (shown.empty()) return std::string(fileId) + ".bin";
+  return std::string(shown);
+}
+
+std::string FragmentTipText(std::int64_t fragment, bool present, std::int64_t fileSize) {
+  const std::int64_t first = fragment * kFragmentBytes;
+  const std::int64_t last = first + kFragmentBytes - 1;
+  return "fragment " + std::to_string(fragment) + ", bytes " + std::to_string(first) + "-" +
+         std::to_string(fileSize > first ? std::min(last, fileSize - 1) : last) + ", " +
+         (present ? "present" : "missing");
+}
+
+std::string UnnumberedFragmentsTipText() {
+  return "fragments " + std::to_string(kFirstUnnumberedFragment) +
+         " and on: their numbers cannot arrive";
+}
+
+std::optional<std::string> FragmentMarkTip(std::string_view map, std::size_t index) {
+  if (index >= map.size()) return std::nullopt;
+  const char mark = map[index];
+  if (mark == kUnnumberedFragmentsMark) return UnnumberedFragmentsTipText();
+  if (mark != kPresentFragmentMark && mark != '.') return std::nullopt;
+  return FragmentTipText(static_cast<std::int64_t>(index), mark == kPresentFragmentMark);
 }
 
 std::string FragmentMapText(const FragmentCheck& check) {

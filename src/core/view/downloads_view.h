@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,13 +15,28 @@
 
 namespace morvik {
 
-// The boxes of the latest announcement and, as changed, the catalogue.
+// The boxes of the latest announcement.
 void ShowAnnouncement(const FragmentIntake& intake, DownloadsView& view);
 // ImageIdBox, FragmentSizeBox, TotalSizeBox, Md5Box and FileNameBox from a header fragment.
 void ShowAnnouncedFile(const Announcement& announced, DownloadsView& view);
 void ShowReassembly(const Reassembly& reassembly, DownloadsView& view);
-// The preview of the chosen entry's file; filesFolder is where reassembled files go.
-void ShowPreview(const FilePreview& preview, std::string filesFolder, PreviewView& view);
+// The preview of the chosen entry's file, named as the catalogue announces it; filesFolder is
+// where reassembled files go.
+void ShowPreview(const FilePreview& preview, const FileCatalogue& catalogue,
+                 std::string filesFolder, PreviewView& view);
+
+// What "Save as..." offers for a file: what follows the last "/" or "\\" of its announced name,
+// without characters that some file systems refuse or that would hide the name, or "<ID>.bin"
+// when nothing is left.
+std::string SuggestedFileName(std::string_view announcedName, std::string_view fileId);
+
+// The tooltip of fragment n of a file of fileSize bytes (-1: unknown, the fragment's bytes are
+// not cut at the end): "fragment 3, bytes 576-767, missing".
+std::string FragmentTipText(std::int64_t fragment, bool present, std::int64_t fileSize = -1);
+// What stands for the fragments whose numbers cannot arrive.
+std::string UnnumberedFragmentsTipText();
+// The tooltip of the mark at position index of a FragmentMap text; none where no fragment stands.
+std::optional<std::string> FragmentMarkTip(std::string_view map, std::size_t index);
 
 // kPresentFragmentMark or "." per check number below kFirstUnnumberedFragment,
 // kUnnumberedFragmentsMark when the check goes further, then "|".

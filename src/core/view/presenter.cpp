@@ -14,191 +14,298 @@ namespace {
 
 constexpr int kValueBoxesEmptiedByKissLoad = 34;  // ValueBoxes 0 to 33
 
+// A part of the window model as the presenter writes it: with a new revision.
+template <typename Part>
+Part& Edit(Part& part) {
+  ++part.revision;
+  return part;
+}
+
 }  // namespace
 
 Presenter::Presenter(const FrameDecoder& decoder, const FragmentIntake& fragments,
-                     const LimitsTable& limits, const AlarmList& alarms, NumberFormat format)
-    : limits_(limits), format_(format) {
-  window_.beaconLog = &decoder.BeaconLog();
-  window_.telemetryDump = &decoder.Dump();
-  window_.downloads.fileCatalogue = &fragments.Catalogue();
-  ShowAlarms(alarms);
+                     const Reassembly& reassembly, const LimitsTable& limits,
+                     const AlarmList& alarms, const FilePreview& preview, NumberFormat format)
+    : limits_(limits),
+      format_(format),
+      beaconRows_(decoder.BeaconLog()),
+      dumpRows_(decoder.Dump()),
+      catalogueRows_(fragments.Catalogue()),
+      missingRows_(reassembly.Missing()),
+      alarmRows_(alarms),
+      previewSource_(preview) {
+  window_.beaconLog = &beaconRows_;
+  window_.dump.rows = &dumpRows_;
+  window_.downloads.catalogue = &catalogueRows_;
+  window_.downloads.missingFragments = &missingRows_;
+  window_.downloads.preview.source = &previewSource_;
+  window_.alarms.rows = &alarmRows_;
+  ShowAlarms(alarms, AlarmChange::kStartedOver);
 }
 
 void Presenter::MarkLimits(const RecordStore& records) {
-  MarkRecordValues(window_.recordSlider.Position(), records, limits_, format_, window_.channels);
+  MarkRecordValues(window_.record.slider.Position(), records, limits_, format_,
+                   Edit(window_.channels));
   MarkChart();
 }
 
 void Presenter::MarkChart() {
-  if (window_.selectedChannel < kRecordValueCount)
-    MarkChartLimits(limits_[window_.selectedChannel], window_.channelChart);
+  if (window_.channels.selectedChannel < kRecordValueCount)
+    MarkChartLimits(limits_[window_.channels.selectedChannel], Edit(window_.channelChart).chart);
 }
 
 void Presenter::ShowLimits(const RecordStore& records, std::string report) {
-  window_.alarms.limitsReport = std::move(report);
+  Edit(window_.alarms).limitsReport = std::move(report);
   // Before the first load the boxes show no values to mark.
-  if (window_.recordSlider.Enabled()) {
-    MarkRecordValues(window_.recordSlider.Position(), records, limits_, format_, window_.channels);
+  if (window_.record.slider.Enabled()) {
+    MarkRecordValues(window_.record.slider.Position(), records, limits_, format_,
+                     Edit(window_.channels));
   }
-  const int channel = window_.selectedChannel;
+  const int channel = window_.channels.selectedChannel;
   if (channel >= kRecordValueCount) return;
+  ChannelChartView& chart = Edit(window_.channelChart);
   // The rows were marked by the limits before: they are drawn and marked anew.
-  if (!window_.channelChart.rows.empty())
-    DrawChannelChart(channel, records, window_.channelBarBox, window_.channelChart);
+  if (!chart.chart.rows.empty()) DrawChannelChart(channel, records, chart.barBox, chart.chart);
   MarkChart();
 }
 
-void Presenter::ShowAlarms(const AlarmList& alarms) {
-  window_.alarms.list = &alarms;
-  window_.alarms.changes = alarms.Changes();
-  window_.alarms.summary = AlarmSummary(alarms);
+void Presenter::ShowAlarms(const AlarmList& alarms, AlarmChange change) {
+  AlarmsView& view = Edit(window_.alarms);
+  if (change == AlarmChange::kStartedOver) ++view.starts;
+  view.recordsTaken = alarms.RecordsTaken();
+  view.summary = AlarmSummary(alarms);
+  alarmRows_.Stamp();
 }
 
 void Presenter::ShowStartUp(const Settings& settings) {
-  InitChannelLabels(window_.channels);
-  window_.snapshotButtonVisible = settings.snapshotButtonVisible;
-  window_.recentFiles = settings.recentFiles;
+  InitChannelLabels(Edit(window_.channels));
+  Edit(window_.status).snapshotButtonVisible = settings.snapshotButtonVisible;
+  Edit(window_.recordings).recent = settings.recentFiles;
 }
 
 void Presenter::StartKissLoad() {
-  InitChannelLabels(window_.channels);
+  ChannelRows& rows = Edit(window_.channels);
+  InitChannelLabels(rows);
   for (int i = 0; i < kValueBoxesEmptiedByKissLoad; ++i) {
-    window_.channels.valueBoxes[i].clear();
-    window_.channels.valueTextColours[i] = kValueText;
-    window_.channels.valueTips[i].clear();
+    rows.valueBoxes[i].clear();
+    rows.valueTextColours[i] = kValueText;
+    rows.valueTips[i].clear();
   }
+  ShowLogs();
 }
 
 void Presenter::StartSatnogsLoad() {
-  window_.badLinesLabel.clear();
+  Edit(window_.dump).badLinesLabel.clear();
+  ShowLogs();
+}
+
+void Presenter::ShowLogs() {
+  beaconRows_.Stamp();
+  dumpRows_.Stamp();
 }
 
 void Presenter::SetBusy(bool busy) {
-  window_.busyPointer = busy;
+  if (window_.status.busyPointer != busy) Edit(window_.status).busyPointer = busy;
+}
+
+void Presenter::SetProgressVisible(bool visible) {
+  if (window_.status.loadProgress.visible != visible)
+    Edit(window_.status).loadProgress.visible = visible;
+}
+
+void Presenter::SetProgressMaximum(std::int64_t maximum) {
+  if (window_.status.loadProgress.maximum != maximum)
+    Edit(window_.status).loadProgress.maximum = maximum;
+}
+
+void Presenter::SetProgressValue(std::int64_t value) {
+  if (window_.status.loadProgress.value != value) Edit(window_.status).loadProgress.value = value;
 }
 
 void Presenter::ShowDecodedFrames(const DecodedFrames& frames, const FragmentIntake& intake) {
   if (frames.firstRecordCount > 0) {
+    RecordView& record = Edit(window_.record);
     // Frame by frame the slider's maximum rose one record at a time: the position is held as the
     // first of those maxima held it.
-    window_.recordSlider.SetMaximum(frames.firstRecordCount);
-    window_.recordSlider.SetMaximum(frames.lastRecordCount);
-    window_.recordCounter = IntegerText(frames.lastRecordCount);
+    record.slider.SetMaximum(frames.firstRecordCount);
+    record.slider.SetMaximum(frames.lastRecordCount);
+    record.counter = IntegerText(frames.lastRecordCount);
   }
-  if (frames.announcements) ShowAnnouncement(intake, window_.downloads);
+  if (frames.announcements) ShowAnnouncements(intake);
+  ShowLogs();
+}
+
+void Presenter::ShowAnnouncements(const FragmentIntake& intake) {
+  ShowAnnouncement(intake, Edit(window_.downloads));
+  catalogueRows_.Stamp();
+  FindChosenRow(intake);
+}
+
+void Presenter::FindChosenRow(const FragmentIntake& intake) {
+  std::optional<std::int64_t> row;
+  if (const auto id = ParseFileId(window_.downloads.preview.fileId)) {
+    if (const auto index = intake.Catalogue().IndexOf(*id)) row = static_cast<std::int64_t>(*index);
+  }
+  if (row != window_.downloads.chosenRow) Edit(window_.downloads).chosenRow = row;
 }
 
 void Presenter::ShowLiveFrames(const DecodedFrames& frames, const FragmentIntake& intake,
                                const RecordStore& records) {
   if (frames.firstRecordCount > 0) {
-    RecordSlider& slider = window_.recordSlider;
+    RecordView& record = Edit(window_.record);
+    RecordSlider& slider = record.slider;
     const bool following = slider.Position() >= slider.Maximum();
     slider.SetMaximum(records.RecordCount());
     slider.SetEnabled(true);
     if (following) slider.MoveTo(records.RecordCount());
-    RecordSliderChanged(records, format_, window_);
+    RecordSliderChanged(records, format_, Edit(window_.channels), record);
     // The chart holds the records before this batch when it followed the link so far: only the
     // new rows are added, which keeps a year of records cheap to follow.
-    ChartModel& chart = window_.channelChart;
-    if (static_cast<std::int64_t>(chart.rows.size()) == frames.firstRecordCount - 1)
-      ExtendChannelChart(window_.selectedChannel, records, chart);
+    ChannelChartView& chart = Edit(window_.channelChart);
+    if (static_cast<std::int64_t>(chart.chart.rows.size()) == frames.firstRecordCount - 1)
+      ExtendChannelChart(window_.channels.selectedChannel, records, chart.chart);
     else
-      DrawChannelChart(window_.selectedChannel, records, window_.channelBarBox, chart);
+      DrawChannelChart(window_.channels.selectedChannel, records, chart.barBox, chart.chart);
     MarkLimits(records);
   }
-  if (frames.announcements) ShowAnnouncement(intake, window_.downloads);
+  if (frames.announcements) ShowAnnouncements(intake);
+  ShowLogs();
 }
 
 void Presenter::ShowLink(LinkView link) {
-  link.offeredUrl = std::move(window_.link.offeredUrl);
+  link.offeredUrl = window_.link.offeredUrl;
   link.statusLine = LinkStatusText(link);
+  // The link is shown ten times a second; its part changes only when something in it did.
+  link.revision = window_.link.revision;
+  if (link == window_.link) return;
   window_.link = std::move(link);
+  ++window_.link.revision;
+}
+
+void Presenter::OfferLink(std::string url) {
+  Edit(window_.link).offeredUrl = std::move(url);
 }
 
 void Presenter::ShowBadLines(std::int64_t rejected, std::int64_t total) {
-  window_.badLinesLabel = BadLinesText(rejected, total);
+  Edit(window_.dump).badLinesLabel = BadLinesText(rejected, total);
 }
 
 void Presenter::EndKissFile(const RecordStore& records) {
-  window_.recordSlider.SetEnabled(true);
-  window_.busyPointer = false;
-  window_.loadProgress.visible = false;
-  window_.recordCounter = RecordCounterText(window_.recordSlider.Position(), records.RecordCount());
-  window_.recordSlider.SetMaximum(records.RecordCount());
+  RecordView& record = Edit(window_.record);
+  record.slider.SetEnabled(true);
+  StatusView& status = Edit(window_.status);
+  status.busyPointer = false;
+  status.loadProgress.visible = false;
+  record.counter = RecordCounterText(record.slider.Position(), records.RecordCount());
+  record.slider.SetMaximum(records.RecordCount());
+  ChannelRows& rows = Edit(window_.channels);
+  ChannelChartView& chart = Edit(window_.channelChart);
   // Channel 22 is charted whether it was chosen just now or was chosen before; a choice made just
   // now has drawn that very chart already.
-  if (!SetChannelOption(kDefaultChartChannel, records, window_)) {
-    DrawChannelChart(kDefaultChartChannel, records, window_.channelBarBox, window_.channelChart);
-  }
-  RecordSliderChanged(records, format_, window_);
+  if (!SetChannelOption(kDefaultChartChannel, records, rows, chart))
+    DrawChannelChart(kDefaultChartChannel, records, chart.barBox, chart.chart);
+  RecordSliderChanged(records, format_, rows, record);
   MarkLimits(records);
+  ShowLogs();
 }
 
 void Presenter::EndSatnogsFile(const RecordStore& records) {
-  window_.loadProgress.value = 0;
-  window_.busyPointer = false;
+  StatusView& status = Edit(window_.status);
+  status.loadProgress.value = 0;
+  status.busyPointer = false;
+  RecordView& record = Edit(window_.record);
   // Records read from SatNOGS exports can be browsed like those of a KISS file.
-  window_.recordSlider.SetEnabled(true);
-  morvik::ClickChannelOption(kDefaultChartChannel, records, window_);
-  RecordSliderChanged(records, format_, window_);
+  record.slider.SetEnabled(true);
+  ChannelRows& rows = Edit(window_.channels);
+  morvik::ClickChannelOption(kDefaultChartChannel, records, rows, Edit(window_.channelChart));
+  RecordSliderChanged(records, format_, rows, record);
   MarkLimits(records);
+  ShowLogs();
 }
 
 void Presenter::ShowEntryAnnouncement(const FragmentIntake& intake, FileId id) {
   if (const Announcement* announced = intake.AnnouncementOf(id))
-    ShowAnnouncedFile(*announced, window_.downloads);
+    ShowAnnouncedFile(*announced, Edit(window_.downloads));
 }
 
 void Presenter::ShowDownloads(const FragmentIntake& intake, const Reassembly& reassembly) {
-  ShowAnnouncement(intake, window_.downloads);
-  ShowReassembly(reassembly, window_.downloads);
+  ShowAnnouncements(intake);
+  ShowReassembly(reassembly, Edit(window_.downloads));
+  missingRows_.Stamp();
 }
 
-void Presenter::ShowPreview(const FilePreview& preview, std::string filesFolder) {
-  morvik::ShowPreview(preview, std::move(filesFolder), window_.downloads.preview);
+void Presenter::ShowPreview(const FilePreview& preview, const FragmentIntake& intake,
+                            std::string filesFolder) {
+  morvik::ShowPreview(preview, intake.Catalogue(), std::move(filesFolder),
+                      Edit(window_.downloads.preview));
+  previewSource_.Stamp();
+  FindChosenRow(intake);
+}
+
+void Presenter::ShowStatus(std::string text) {
+  Edit(window_.status).statusLine = std::move(text);
+}
+
+void Presenter::ShowReassembledFile(std::string path) {
+  Edit(window_.downloads).reassembledFile = std::move(path);
+}
+
+void Presenter::ShowRecording(std::string name) {
+  Edit(window_.recordings).current = std::move(name);
+}
+
+void Presenter::ShowRecentFiles(std::vector<std::string> paths) {
+  Edit(window_.recordings).recent = std::move(paths);
 }
 
 void Presenter::ShowSignalChart(const SignalSamples& samples, const RecordStore& records) {
-  DrawSignalChart(samples, records, window_);
+  DrawSignalChart(samples, records, Edit(window_.signal));
 }
 
 void Presenter::MoveRecordSlider(std::int64_t position, const RecordStore& records) {
-  RecordSlider& slider = window_.recordSlider;
+  RecordSlider& slider = window_.record.slider;
   if (slider.Enabled() && slider.MoveTo(position)) {
-    RecordSliderChanged(records, format_, window_);
-    MarkLimits(records);
+    ChannelRows& rows = Edit(window_.channels);
+    RecordSliderChanged(records, format_, rows, Edit(window_.record));
+    // The chart's marks do not depend on the record shown.
+    MarkRecordValues(slider.Position(), records, limits_, format_, rows);
   }
 }
 
-void Presenter::ClickChannelOption(int index, const RecordStore& records) {
+void Presenter::ChooseChannel(int index, const RecordStore& records) {
   if (index < 0 || index >= kChannelCount) return;
-  morvik::ClickChannelOption(index, records, window_);
+  morvik::ClickChannelOption(index, records, Edit(window_.channels), Edit(window_.channelChart));
   MarkChart();
 }
 
-void Presenter::ClickChannelBarBox(const RecordStore& records) {
-  window_.channelBarBox = !window_.channelBarBox;
-  DrawChannelChart(window_.selectedChannel, records, window_.channelBarBox, window_.channelChart);
+void Presenter::ShowChannelAsBars(bool bars, const RecordStore& records) {
+  ChannelChartView& chart = Edit(window_.channelChart);
+  chart.barBox = bars;
+  DrawChannelChart(window_.channels.selectedChannel, records, chart.barBox, chart.chart);
   MarkChart();
 }
 
-void Presenter::ClickCompletePassBox(const SignalSamples& samples, const RecordStore& records) {
-  window_.completePassBox = !window_.completePassBox;
-  DrawSignalChart(samples, records, window_);
+void Presenter::ShowSignalOfCompletePass(bool completePass, const SignalSamples& samples,
+                                         const RecordStore& records) {
+  SignalView& signal = Edit(window_.signal);
+  signal.completePassBox = completePass;
+  DrawSignalChart(samples, records, signal);
 }
 
-void Presenter::ClickSignalBarBox(const SignalSamples& samples, const RecordStore& records) {
-  window_.signalBarBox = !window_.signalBarBox;
-  DrawSignalChart(samples, records, window_);
+void Presenter::ShowSignalAsBars(bool bars, const SignalSamples& samples,
+                                 const RecordStore& records) {
+  SignalView& signal = Edit(window_.signal);
+  signal.barBox = bars;
+  DrawSignalChart(samples, records, signal);
 }
 
 void Presenter::MoveSignalOffset(int offset, const SignalSamples& samples,
                                  const RecordStore& records) {
   const int held = std::clamp(offset, kSignalOffsetMinimum, kSignalOffsetMaximum);
-  if (held == window_.signalOffset) return;
-  window_.signalOffset = held;
-  DrawSignalChart(samples, records, window_);
+  if (held == window_.signal.offset) return;
+  SignalView& signal = Edit(window_.signal);
+  signal.offset = held;
+  DrawSignalChart(samples, records, signal);
 }
 
 std::string LinkStatusText(const LinkView& link) {

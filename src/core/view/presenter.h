@@ -2,6 +2,9 @@
 // frames became, a reader's progress, a file written) and it turns that into the texts, colours,
 // lists, charts, slider and progress the window shows. Frames are shown in batches, never one by
 // one, so a live link and a year-long load take the same path.
+//
+// Every part of the window model it writes gets a new revision (view/window_model.h), and every
+// row source it hands out is stamped when its rows may have changed.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +20,8 @@
 #include "settings/settings.h"
 #include "signal/signal_samples.h"
 #include "text/number_format.h"
+#include "view/preview_source.h"
+#include "view/store_rows.h"
 #include "view/window_model.h"
 
 namespace morvik {
@@ -30,10 +35,11 @@ struct DecodedFrames {
 
 class Presenter {
  public:
-  // The window shows the decoder's beacon log and telemetry dump, the intake's catalogue and the
-  // alarm list as they grow, and marks values by the limits as they stand.
-  Presenter(const FrameDecoder& decoder, const FragmentIntake& fragments, const LimitsTable& limits,
-            const AlarmList& alarms, NumberFormat format);
+  // The window shows the decoder's beacon log and telemetry dump, the intake's catalogue, the
+  // alarm list and the previewed file as they grow, and marks values by the limits as they stand.
+  Presenter(const FrameDecoder& decoder, const FragmentIntake& fragments,
+            const Reassembly& reassembly, const LimitsTable& limits, const AlarmList& alarms,
+            const FilePreview& preview, NumberFormat format);
   Presenter(const Presenter&) = delete;
   Presenter& operator=(const Presenter&) = delete;
 
@@ -47,14 +53,16 @@ class Presenter {
   void StartKissLoad();     // the channel labels again, ValueBoxes 0 to 33 emptied
   void StartSatnogsLoad();  // BadLinesLabel emptied
   void SetBusy(bool busy);
-  void SetProgressVisible(bool visible) { window_.loadProgress.visible = visible; }
-  void SetProgressMaximum(std::int64_t maximum) { window_.loadProgress.maximum = maximum; }
-  void SetProgressValue(std::int64_t value) { window_.loadProgress.value = value; }
+  void SetProgressVisible(bool visible);
+  void SetProgressMaximum(std::int64_t maximum);
+  void SetProgressValue(std::int64_t value);
   void ShowDecodedFrames(const DecodedFrames& frames, const FragmentIntake& intake);
   void ShowBadLines(std::int64_t rejected, std::int64_t total);
   // The end of each KISS file, and of each SatNOGS file: the window in its loaded state.
   void EndKissFile(const RecordStore& records);
   void EndSatnogsFile(const RecordStore& records);
+  // The beacon log and the telemetry dump were started over or took frames.
+  void ShowLogs();
 
   // Frames taken from a live link: the record view follows the newest record unless the user has
   // moved the slider away from the end; the chart of the chosen channel is drawn again.
@@ -62,39 +70,45 @@ class Presenter {
                       const RecordStore& records);
   // The link's status line from the link's values.
   void ShowLink(LinkView link);
-  void OfferLink(std::string url) { window_.link.offeredUrl = std::move(url); }
+  void OfferLink(std::string url);
 
   // The images/files tab after a command that may have changed it.
   void ShowDownloads(const FragmentIntake& intake, const Reassembly& reassembly);
-  // The preview of the chosen catalogue entry; filesFolder is where reassembled files go.
-  void ShowPreview(const FilePreview& preview, std::string filesFolder);
+  // The preview of the chosen catalogue entry (it changed); filesFolder is where reassembled files
+  // go.
+  void ShowPreview(const FilePreview& preview, const FragmentIntake& intake,
+                   std::string filesFolder);
   // The boxes of the header fragment of a catalogue entry being examined.
   void ShowEntryAnnouncement(const FragmentIntake& intake, FileId id);
 
   // The limits were read (start-up, "Reload limits"): the shown record's marks and the chart
   // again, and what reading them reported.
   void ShowLimits(const RecordStore& records, std::string report);
-  // The alarm list after an update.
-  void ShowAlarms(const AlarmList& alarms);
+  // The alarm list after an update: it took new records only, or it was started over.
+  enum class AlarmChange { kGrew, kStartedOver };
+  void ShowAlarms(const AlarmList& alarms, AlarmChange change);
 
-  void ShowStatus(std::string text) { window_.statusLine = std::move(text); }
+  void ShowStatus(std::string text);
   // Where the file of the catalogue entry opened last was written; empty: it was not.
-  void ShowReassembledFile(std::string path) {
-    window_.downloads.reassembledFile = std::move(path);
-  }
-  void ShowRecording(std::string name) { window_.recording = std::move(name); }
-  void ShowRecentFiles(std::vector<std::string> paths) { window_.recentFiles = std::move(paths); }
+  void ShowReassembledFile(std::string path);
+  void ShowRecording(std::string name);
+  void ShowRecentFiles(std::vector<std::string> paths);
   void ShowSignalChart(const SignalSamples& samples, const RecordStore& records);
 
   // The record view and the charts' controls, as the user works them.
   void MoveRecordSlider(std::int64_t position, const RecordStore& records);
-  void ClickChannelOption(int index, const RecordStore& records);
-  void ClickChannelBarBox(const RecordStore& records);
-  void ClickCompletePassBox(const SignalSamples& samples, const RecordStore& records);
-  void ClickSignalBarBox(const SignalSamples& samples, const RecordStore& records);
+  void ChooseChannel(int index, const RecordStore& records);
+  void ShowChannelAsBars(bool bars, const RecordStore& records);
+  void ShowSignalOfCompletePass(bool completePass, const SignalSamples& samples,
+                                const RecordStore& records);
+  void ShowSignalAsBars(bool bars, const SignalSamples& samples, const RecordStore& records);
   void MoveSignalOffset(int offset, const SignalSamples& samples, const RecordStore& records);
 
  private:
+  // The boxes of the latest announcement and the catalogue.
+  void ShowAnnouncements(const FragmentIntake& intake);
+  // The row of the previewed file's entry in the catalogue, after either changed.
+  void FindChosenRow(const FragmentIntake& intake);
   // The shown record's values and the channel chart marked by the limits.
   void MarkLimits(const RecordStore& records);
   // The bound lines and row levels of the chosen channel's chart.
@@ -102,6 +116,12 @@ class Presenter {
 
   const LimitsTable& limits_;
   NumberFormat format_;
+  TextRows<TextLog> beaconRows_;
+  TextRows<TelemetryDump> dumpRows_;
+  CatalogueRows catalogueRows_;
+  MissingFragmentRows missingRows_;
+  AlarmRows alarmRows_;
+  PreviewSource previewSource_;
   WindowModel window_;
 };
 

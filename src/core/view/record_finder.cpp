@@ -1,9 +1,9 @@
 #include "view/record_finder.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "text/number_format.h"
+#include "text/trim.h"
 
 namespace morvik {
 
@@ -12,14 +12,6 @@ namespace {
 // Where the time of day begins in a Timestamp "YYYY-MM-DD HH:MM:SS".
 constexpr std::size_t kTimeOfDayStart = 11;
 constexpr std::size_t kTimestampLength = 19;
-
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-    text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-    text.remove_suffix(1);
-  return text;
-}
 
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
@@ -78,10 +70,10 @@ FoundRecord ByTimeOfDay(std::string_view time, const RecordStore& records) {
 }  // namespace
 
 FoundRecord FindRecord(std::string_view typed, const RecordStore& records) {
-  std::string_view text = Trimmed(typed);
+  std::string_view text = TrimBlanks(typed);
   if (records.RecordCount() == 0) return NotFound("no records loaded");
   const bool numbered = text.starts_with('#');
-  if (numbered) text = Trimmed(text.substr(1));
+  if (numbered) text = TrimBlanks(text.substr(1));
   if (!text.empty() && std::all_of(text.begin(), text.end(), IsDigit))
     return ByNumber(text, records);
   std::string time(text.substr(0, kTimestampLength + 1));

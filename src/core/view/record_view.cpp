@@ -28,12 +28,12 @@ void InitChannelLabels(ChannelRows& rows) {
 }
 
 void ShowRecord(std::int64_t n, const RecordStore& records, const NumberFormat& format,
-                WindowModel& window) {
+                ChannelRows& rows, RecordView& record) {
   if (n < 1) return;
-  const TelemetryRecord record = records.Record(n);
+  const TelemetryRecord shown = records.Record(n);
   for (int c = 0; c < kRecordValueCount; ++c) {
-    const double v = record.values[c];
-    std::string& box = window.channels.valueBoxes[c];
+    const double v = shown.values[c];
+    std::string& box = rows.valueBoxes[c];
     const ChannelShown shown = kChannelTable[c].shown;
     if (shown == ChannelShown::kFixed2) {
       box = format.Fixed2(v);
@@ -48,12 +48,12 @@ void ShowRecord(std::int64_t n, const RecordStore& records, const NumberFormat& 
       box += "  (" + UnixTimeToDate(static_cast<double>(*rounded)).value_or("") + ")";
     }
   }
-  window.recordTimeLabel = record.timestamp.Text();
+  record.timeLabel = shown.timestamp.Text();
   if (records.RecordCount() >= 1) {
-    window.timeSpanLabel = "time span: ";
-    window.timeSpanLabel += records.Timestamp(1);
-    window.timeSpanLabel += " -> ";
-    window.timeSpanLabel += records.Timestamp(records.RecordCount());
+    record.timeSpanLabel = "time span: ";
+    record.timeSpanLabel += records.Timestamp(1);
+    record.timeSpanLabel += " -> ";
+    record.timeSpanLabel += records.Timestamp(records.RecordCount());
   }
 }
 
@@ -91,19 +91,19 @@ std::string RecordCounterText(std::int64_t position, std::int64_t recordCount) {
   return text;
 }
 
-void RecordSliderChanged(const RecordStore& records, const NumberFormat& format,
-                         WindowModel& window) {
-  const std::int64_t position = window.recordSlider.Position();
-  window.recordCounter = RecordCounterText(position, records.RecordCount());
-  ShowRecord(position, records, format, window);
+void RecordSliderChanged(const RecordStore& records, const NumberFormat& format, ChannelRows& rows,
+                         RecordView& record) {
+  const std::int64_t position = record.slider.Position();
+  record.counter = RecordCounterText(position, records.RecordCount());
+  ShowRecord(position, records, format, rows, record);
 }
 
-void SelectChannel(int index, const RecordStore& records, WindowModel& window) {
-  ChannelRows& rows = window.channels;
-  window.selectedChannel = index;
-  window.channelChartCaption = rows.nameLabels[index];
+void SelectChannel(int index, const RecordStore& records, ChannelRows& rows,
+                   ChannelChartView& chart) {
+  rows.selectedChannel = index;
+  chart.caption = rows.nameLabels[index];
   if (!rows.unitLabels[index].empty()) {
-    window.channelChartCaption += " (" + rows.unitLabels[index] + ")";
+    chart.caption += " (" + rows.unitLabels[index] + ")";
   }
   for (int i = 0; i < kRecordValueCount; ++i) {
     if (i == index) continue;
@@ -112,21 +112,23 @@ void SelectChannel(int index, const RecordStore& records, WindowModel& window) {
   }
   if (index >= kRecordValueCount) {
     // Channel 44 has no values: no highlight, and an empty chart under its caption.
-    ClearChart(window.channelChart);
+    ClearChart(chart.chart);
     return;
   }
   rows.valueBoxColours[index] = kChosenValueBox;
-  DrawChannelChart(index, records, window.channelBarBox, window.channelChart);
+  DrawChannelChart(index, records, chart.barBox, chart.chart);
 }
 
-void ClickChannelOption(int index, const RecordStore& records, WindowModel& window) {
-  SetOptionInGroup(index, window.channels);
-  SelectChannel(index, records, window);
+void ClickChannelOption(int index, const RecordStore& records, ChannelRows& rows,
+                        ChannelChartView& chart) {
+  SetOptionInGroup(index, rows);
+  SelectChannel(index, records, rows, chart);
 }
 
-bool SetChannelOption(int index, const RecordStore& records, WindowModel& window) {
-  if (window.channels.channelOptions[index]) return false;
-  ClickChannelOption(index, records, window);
+bool SetChannelOption(int index, const RecordStore& records, ChannelRows& rows,
+                      ChannelChartView& chart) {
+  if (rows.channelOptions[index]) return false;
+  ClickChannelOption(index, records, rows, chart);
   return true;
 }
 

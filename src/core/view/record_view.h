@@ -20,7 +20,7 @@ void InitChannelLabels(ChannelRows& rows);
 // Fills ValueBoxes 0 to 43 from record n and sets the record's time and the time span of all
 // records. A value that cannot be shown leaves its box as it was.
 void ShowRecord(std::int64_t n, const RecordStore& records, const NumberFormat& format,
-                WindowModel& window);
+                ChannelRows& rows, RecordView& record);
 
 // Colours the values of record n that ShowRecord wrote by the channels' limits: amber beyond a
 // yellow bound or changed since the record before, red beyond a red bound, with a tooltip that
@@ -32,17 +32,20 @@ void MarkRecordValues(std::int64_t n, const RecordStore& records, const LimitsTa
 std::string RecordCounterText(std::int64_t position, std::int64_t recordCount);
 
 // The slider moved (or a load ended): counter "#position / RecordCount", then ShowRecord.
-void RecordSliderChanged(const RecordStore& records, const NumberFormat& format,
-                         WindowModel& window);
+void RecordSliderChanged(const RecordStore& records, const NumberFormat& format, ChannelRows& rows,
+                         RecordView& record);
 
 // Chooses the charted channel: caption, highlight, options of the other channels, chart.
-void SelectChannel(int index, const RecordStore& records, WindowModel& window);
+void SelectChannel(int index, const RecordStore& records, ChannelRows& rows,
+                   ChannelChartView& chart);
 
 // The user clicks ChannelOption index: it is set (clearing its group) and SelectChannel runs.
-void ClickChannelOption(int index, const RecordStore& records, WindowModel& window);
+void ClickChannelOption(int index, const RecordStore& records, ChannelRows& rows,
+                        ChannelChartView& chart);
 
 // ChannelOption index is set from code; as with a click, SelectChannel runs only when the option
 // was not set before. True when it ran.
-bool SetChannelOption(int index, const RecordStore& records, WindowModel& window);
+bool SetChannelOption(int index, const RecordStore& records, ChannelRows& rows,
+                      ChannelChartView& chart);
 
 }  // namespace morvik

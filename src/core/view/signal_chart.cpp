@@ -41,19 +41,18 @@ void DrawRecordMode(const SignalSamples& samples, const RecordStore& records, in
 
 }  // namespace
 
-void DrawSignalChart(const SignalSamples& samples, const RecordStore& records,
-                     WindowModel& window) {
-  ChartModel& chart = window.signalChart;
-  chart.type = window.signalBarBox ? ChartType::kBar : ChartType::kLine;
-  chart.penWidth = window.signalBarBox ? 1 : kSignalLinePenWidth;
+void DrawSignalChart(const SignalSamples& samples, const RecordStore& records, SignalView& signal) {
+  ChartModel& chart = signal.chart;
+  chart.type = signal.barBox ? ChartType::kBar : ChartType::kLine;
+  chart.penWidth = signal.barBox ? 1 : kSignalLinePenWidth;
   chart.legend = std::string(kSignalLegend);
   ++chart.drawing;
   chart.rows.clear();
   chart.labels.clear();
-  if (window.completePassBox) {
-    DrawCompletePass(samples, window.signalOffset, chart);
+  if (signal.completePassBox) {
+    DrawCompletePass(samples, signal.offset, chart);
   } else {
-    DrawRecordMode(samples, records, window.signalOffset, chart);
+    DrawRecordMode(samples, records, signal.offset, chart);
   }
 }
 

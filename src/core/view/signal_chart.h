@@ -12,6 +12,6 @@ inline constexpr int kSignalLinePenWidth = 50;
 inline constexpr std::int64_t kSignalChartLabelsPerAxis = 50;
 inline constexpr std::string_view kSignalLegend = "RF";
 
-void DrawSignalChart(const SignalSamples& samples, const RecordStore& records, WindowModel& window);
+void DrawSignalChart(const SignalSamples& samples, const RecordStore& records, SignalView& signal);
 
 }  // namespace morvik

@@ -1,22 +1,28 @@
 // The plain values the main window shows: every text, colour, list, chart and control state. The
 // presenter (view/presenter.h) is the only code that writes them; the window renders them and
 // morvik-batch prints them as the window state.
+//
+// The model is made of view structs, one per part of the window. Each carries a revision that the
+// presenter stamps whenever it writes the struct, so that a window renders a part again only when
+// its revision moved. Long lists (the logs, the catalogue, the alarms, the preview's fragments)
+// are row sources (view/row_source.h): read in place, never copied.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "decoding/channel_table.h"
-#include "decoding/telemetry_dump.h"
 #include "downloads/check_lists.h"
-#include "downloads/file_catalogue.h"
+#include "downloads/file_id.h"
 #include "downloads/file_kind.h"
-#include "downloads/received_file.h"
 #include "limits/alarm_list.h"
-#include "text/text_log.h"
 #include "view/chart_model.h"
+#include "view/preview_source.h"
+#include "view/row_source.h"
+#include "view/text_source.h"
 
 namespace morvik {
 
@@ -78,9 +84,11 @@ struct LoadProgress {
   bool visible = false;
   std::int64_t maximum = 0;
   std::int64_t value = 0;
+  friend bool operator==(const LoadProgress&, const LoadProgress&) = default;
 };
 
-// One row per channel: ChannelOption, NameLabel, ValueBox (text and background) and UnitLabel.
+// One row per channel: ChannelOption, NameLabel, ValueBox (text and background) and UnitLabel;
+// and the channel chosen for the chart.
 struct ChannelRows {
   std::array<std::string, kChannelCount> nameLabels;
   std::array<std::string, kChannelCount> unitLabels;
@@ -91,6 +99,8 @@ struct ChannelRows {
   std::array<Rgb, kChannelCount> valueTextColours;
   std::array<std::string, kChannelCount> valueTips;
   std::array<bool, kChannelCount> channelOptions{};
+  int selectedChannel = 0;  // SelectedChannel
+  std::uint64_t revision = 0;
 
   ChannelRows() {
     valueBoxColours.fill(kWindowBackground);
@@ -99,8 +109,60 @@ struct ChannelRows {
   }
 };
 
+// The record the slider shows: RecordSlider, RecordCounter, RecordTimeLabel and TimeSpanLabel.
+struct RecordView {
+  RecordSlider slider;
+  std::string counter;
+  std::string timeLabel;
+  std::string timeSpanLabel;
+  std::uint64_t revision = 0;
+};
+
+// The chart of the chosen channel under its caption, and ChannelBarBox.
+struct ChannelChartView {
+  std::string caption;  // ChannelChartCaption
+  bool barBox = true;
+  ChartModel chart;
+  std::uint64_t revision = 0;
+};
+
+// The signal strength tab: the chart, CompletePassBox, SignalBarBox and SignalOffset.
+struct SignalView {
+  ChartModel chart;
+  bool completePassBox = true;
+  bool barBox = true;
+  int offset = 0;
+  std::uint64_t revision = 0;
+};
+
+// The StatusLine, LoadProgress, the busy pointer and the snapshot button.
+struct StatusView {
+  std::string statusLine;
+  LoadProgress loadProgress;
+  bool busyPointer = false;
+  bool snapshotButtonVisible = true;
+  std::uint64_t revision = 0;
+};
+
+// What the window's title and "Open Recent" name.
+struct RecordingsView {
+  // The recording last loaded ("pass.kss", "3 files") or the capture file of the live link;
+  // empty before.
+  std::string current;
+  // The files opened last, newest first.
+  std::vector<std::string> recent;
+  std::uint64_t revision = 0;
+};
+
+// The telemetry dump tab: the dump and BadLinesLabel.
+struct DumpView {
+  const TextSource* rows = nullptr;
+  std::string badLinesLabel;
+  std::uint64_t revision = 0;
+};
+
 // The preview of the catalogue entry chosen last (a single click), as the state's "Preview" gives
-// it. The window shows the file as the preview keeps it, never a copy.
+// it; the file itself as its source hands it out.
 struct PreviewView {
   std::string fileId;  // empty: no entry chosen
   PreviewKind kind = PreviewKind::kNone;
@@ -108,11 +170,19 @@ struct PreviewView {
   std::int64_t bytesPresent = 0;
   std::int64_t bytesMissing = 0;
   bool complete = false;
-  const ReceivedFile* file = nullptr;  // none while no entry is chosen
-  // Counts the changes of the file shown, so that the pane is built again only when it changed.
-  std::uint64_t changes = 0;
+  // The fragments of the chosen file, and copies of it to build a picture or a text from.
+  const PreviewSource* source = nullptr;
+  // What "Save as..." offers: the announced name made safe, or "<ID>.bin".
+  std::string suggestedName;
   // Where reassembled files go: the pane's "Open folder".
   std::string filesFolder;
+  std::uint64_t revision = 0;
+};
+
+// A FileCatalogue entry as the list shows it.
+struct CatalogueRow {
+  FileId id;
+  std::string line;  // as CatalogueLine writes it: "0A1F | pic.jpg | 768"
 };
 
 // The images/files tab.
@@ -123,21 +193,22 @@ struct DownloadsView {
   std::string totalSizeBox;
   std::string md5Box;
   std::string fileNameBox;
-  // FileCatalogue as the fragment intake keeps it, each entry listed as CatalogueLine writes it;
-  // catalogueChanges counts the changes shown, so that the list is drawn again only when it
-  // changed. A year of announcements is never copied to be shown.
-  const FileCatalogue* fileCatalogue = nullptr;
-  std::uint64_t catalogueChanges = 0;
+  // FileCatalogue, and the row of the entry the preview shows (none while no entry is chosen or
+  // the catalogue no longer lists it).
+  const RowSource<CatalogueRow>* catalogue = nullptr;
+  std::optional<std::int64_t> chosenRow;
   std::string currentFileId;
   std::string fragmentCountStore;
   // kPresentFragmentMark or "." per check number below kFirstUnnumberedFragment,
   // kUnnumberedFragmentsMark for all the others, then "|"
   std::string fragmentMap;
-  MissingFragments missingFragments;
+  // MissingFragments, read where the reassembly keeps them.
+  const RowSource<std::string>* missingFragments = nullptr;
   std::string segmentCountLabel;
   std::string sizeCheckLabel;
   // The file the entry opened last was reassembled into, with its folder.
   std::string reassembledFile;
+  std::uint64_t revision = 0;
   PreviewView preview;
 };
 
@@ -164,52 +235,36 @@ struct LinkView {
   std::string statusLine;
   // The link the "Connect to TNC..." dialog offers first (conf.ini's LINK).
   std::string offeredUrl;
+  std::uint64_t revision = 0;
+  friend bool operator==(const LinkView&, const LinkView&) = default;
 };
 
-// The alarm list as the session keeps it; changes counts its changes, so that the list is drawn
-// again only when it changed. "3 alarms: 1 red, 2 yellow" sums it up.
+// The alarm list. "3 alarms: 1 red, 2 yellow" sums it up.
 struct AlarmsView {
-  const AlarmList* list = nullptr;
-  std::uint64_t changes = 0;
+  const RowSource<Alarm>* rows = nullptr;
+  // Counts the times the list was started over (a load, a reload of the limits); between two,
+  // alarms are only added at its end and the episodes that reach the last record taken
+  // (recordsTaken) may grow.
+  std::uint64_t starts = 0;
+  std::int64_t recordsTaken = 0;
   std::string summary;
   // What reading limits.ini last reported; empty when every line counted.
   std::string limitsReport;
+  std::uint64_t revision = 0;
 };
 
 struct WindowModel {
   ChannelRows channels;
-  int selectedChannel = 0;
-  std::string channelChartCaption;
-  std::string recordTimeLabel;
-  std::string timeSpanLabel;
-  std::string recordCounter;
-  std::string statusLine;
-  std::string badLinesLabel;
-  RecordSlider recordSlider;
-  LoadProgress loadProgress;
-  bool busyPointer = false;
-  bool snapshotButtonVisible = true;
-  // What the window's title names: the recording last loaded ("pass.kss", "3 files") or the
-  // capture file of the live link; empty before.
-  std::string recording;
-  // The files opened last, newest first, for the File menu.
-  std::vector<std::string> recentFiles;
-
-  // The beacon log and the telemetry dump as the decoder keeps them: the window shows the lines it
-  // needs, never a copy of a text that may be hundreds of megabytes long.
-  const TextLog* beaconLog = nullptr;
-  const TelemetryDump* telemetryDump = nullptr;
-
+  RecordView record;
+  ChannelChartView channelChart;
+  SignalView signal;
+  StatusView status;
+  RecordingsView recordings;
+  const TextSource* beaconLog = nullptr;
+  DumpView dump;
   DownloadsView downloads;
   LinkView link;
   AlarmsView alarms;
-
-  ChartModel channelChart;
-  ChartModel signalChart;
-  bool channelBarBox = true;
-  bool completePassBox = true;
-  bool signalBarBox = true;
-  int signalOffset = 0;
 };
 
 }  // namespace morvik

@@ -1,4 +1,4 @@
-#include "link/link_url.h"
+#include "text/link_url.h"
 
 #include <charconv>
 

@@ -1,5 +1,5 @@
 // The URLs that choose a live link.
-#include "link/link_url.h"
+#include "text/link_url.h"
 
 #include <gtest/gtest.h>
 

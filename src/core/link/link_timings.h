@@ -1,0 +1,23 @@
+// How long the live link waits: between attempts, for an answer, and before it probes a silent
+// peer. The defaults are the link's own; tests give shorter ones.
+#pragma once
+
+#include <chrono>
+
+namespace morvik {
+
+struct LinkTimings {
+  // A dropped or refused link is tried again after firstRetry, then after twice as long each
+  // time, at most longestRetry.
+  std::chrono::milliseconds firstRetry{1000};
+  std::chrono::milliseconds longestRetry{30000};
+  // An attempt that has no answer in this time has failed.
+  std::chrono::milliseconds connectTimeout{20000};
+  // TCP keepalive: a peer that stops answering is found after about two minutes of silence on
+  // a dead connection (idle, then the probes at their interval).
+  int keepaliveIdleSeconds = 60;
+  int keepaliveIntervalSeconds = 10;
+  int keepaliveProbes = 6;
+};
+
+}  // namespace morvik

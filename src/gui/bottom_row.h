@@ -1,0 +1,60 @@
+// The main window's bottom row: the snapshot button, the StatusLine, the RecordCounter (also the
+// "go to record or time" field, Ctrl+G), the RecordSlider, and below them LoadProgress, whose row
+// the live link's status line takes while no load shows progress.
+#pragma once
+
+#include <QWidget>
+
+#include "gui/rendered_revision.h"
+#include "view/window_model.h"
+
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QScrollBar;
+
+namespace morvik::gui {
+
+class RecordCounterField;
+
+class BottomRow : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kHeight = 49;
+
+  // width: of the window's rows; the slider and the counter keep to its right end.
+  explicit BottomRow(int width, QWidget* parent = nullptr);
+
+  // The counter (while not edited) and the slider whenever they differ from the model: the user
+  // moves them by themselves, also while a command runs. The status line, progress and snapshot
+  // button once the status' revision moved, the link's line once the link's did.
+  void Render(const RecordView& record, const StatusView& status, const LinkView& link);
+
+  // What a snapshot leaves out of its picture.
+  QWidget& SnapshotButton() const;
+  // After a go-to that moved the slider, the keys step on from there.
+  void FocusSlider();
+
+ signals:
+  void SnapshotClicked();
+  void RecordSliderMoved(int position);
+  void GoToRequested(const QString& typed);
+  // Typing into the counter ended: it shows the counter again.
+  void CounterEditingEnded();
+
+ private:
+  void RenderStatus(const StatusView& status);
+
+  QPushButton* snapshotButton_ = nullptr;
+  QLineEdit* statusLine_ = nullptr;
+  RecordCounterField* recordCounter_ = nullptr;
+  QScrollBar* recordSlider_ = nullptr;
+  QProgressBar* loadProgress_ = nullptr;
+  QLabel* linkStatus_ = nullptr;  // the live link's status line
+  RenderedRevision renderedStatus_;
+  RenderedRevision renderedLink_;
+};
+
+}  // namespace morvik::gui

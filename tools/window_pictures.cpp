@@ -1,0 +1,230 @@
+// window-pictures --home DIR FOLDER [FILE...]
+// window-pictures --home DIR --connect URL FOLDER
+//
+// Pictures of the decoder's window for the README and the user guide (scripts/screenshots.sh):
+// with the files loaded as the window's command line loads them and the first catalogue entry
+// reassembled, each of the five tabs (telemetry.png, ascii-beacon.png, images-files.png,
+// telemetry-dump.png, signal-strength.png), the channel chart as bars, as a line, zoomed and
+// spaced by time (channel-chart-*.png), the preview of the first two catalogue entries
+// (files-preview-image.png, files-preview-text.png), the About box (about.png) and the CPU temp
+// beyond its red bound (limits.png); with --connect, the window during the live pass
+// (live-pass.png). DIR is the program folder, as morvik-decoder's --home. Ends with status 0 when
+// every picture was saved.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPixmap>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QThread>
+#include <QTimer>
+#include <QWheelEvent>
+#include <array>
+#include <clocale>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "app/session.h"
+#include "gui/about_box.h"
+#include "gui/chart_view.h"
+#include "gui/decoder_app.h"
+#include "gui/files_tab.h"
+#include "gui/gui_seams.h"
+#include "gui/line_view.h"
+#include "gui/preview_pane.h"
+#include "gui/program_icon.h"
+#include "gui/qt_text.h"
+#include "gui/window_style.h"
+
+namespace {
+
+using morvik::gui::DecoderApp;
+using morvik::gui::MainWindow;
+
+bool Save(QWidget& widget, const QString& file) {
+  QCoreApplication::processEvents();
+  return widget.grab().save(file, "PNG");
+}
+
+// Each of the five tabs, the dump scrolled down to the middle under its ruler.
+bool SaveTabPictures(MainWindow& window, const QDir& folder) {
+  static constexpr std::array<const char*, 5> kNames{"telemetry", "ascii-beacon", "images-files",
+                                                     "telemetry-dump", "signal-strength"};
+  if (auto* dump = window.findChild<morvik::gui::LineView*>(QStringLiteral("TelemetryDump")))
+    dump->ScrollToLine(dump->LineCount() / 2);
+  QTabWidget& tabs = window.Tabs();
+  const int shown = tabs.currentIndex();
+  bool saved = true;
+  for (int i = 0; i < tabs.count() && i < static_cast<int>(kNames.size()); ++i) {
+    tabs.setCurrentIndex(i);
+    const QString name = QLatin1String(kNames[static_cast<std::size_t>(i)]);
+    saved = Save(window, folder.filePath(name + QStringLiteral(".png"))) && saved;
+  }
+  tabs.setCurrentIndex(shown);
+  return saved;
+}
+
+// The chart of the chosen channel as bars, as a line, as a line with the wheel turned over its
+// middle, and spaced by the records' times; the chart's boxes are left as they were.
+bool SaveChannelChartPictures(MainWindow& window, const QDir& folder) {
+  auto* group = window.findChild<QWidget*>(QStringLiteral("ChannelChartGroup"));
+  auto* chart = window.findChild<morvik::gui::ChartView*>(QStringLiteral("ChannelChart"));
+  auto* barBox = window.findChild<QAbstractButton*>(QStringLiteral("ChannelBarBox"));
+  auto* timeBox = window.findChild<QAbstractButton*>(QStringLiteral("ChannelTimeBox"));
+  if (group == nullptr || chart == nullptr || barBox == nullptr || timeBox == nullptr) return false;
+  const auto save = [&](const char* name) {
+    return Save(*group, folder.filePath(QLatin1String(name)));
+  };
+  const bool bars = barBox->isChecked();
+  if (!bars) barBox->click();
+  bool saved = save("channel-chart-bars.png");
+  barBox->click();
+  saved = save("channel-chart-line.png") && saved;
+  const QPointF middle = chart->axisRect()->rect().center();
+  QWheelEvent wheel(middle, chart->mapToGlobal(middle), QPoint(), QPoint(0, 4 * 120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(chart, &wheel);
+  saved = save("channel-chart-zoomed.png") && saved;
+  chart->ShowWholeRange();
+  timeBox->click();
+  saved = save("channel-chart-time.png") && saved;
+  timeBox->click();
+  if (barBox->isChecked() != bars) barBox->click();
+  return saved;
+}
+
+// The images/files tab with the first catalogue entry chosen for preview, then the second.
+bool SavePreviewPictures(MainWindow& window, const QDir& folder) {
+  constexpr int kPreviewWait = 10'000;
+  constexpr int kFilesTab = 2;
+  auto* files = window.findChild<morvik::gui::FilesTab*>(QStringLiteral("FilesTab"));
+  if (files == nullptr) return false;
+  QTabWidget& tabs = window.Tabs();
+  const int shown = tabs.currentIndex();
+  tabs.setCurrentIndex(kFilesTab);
+  bool saved = true;
+  for (const auto& [row, name] :
+       {std::pair{0, "files-preview-image.png"}, std::pair{1, "files-preview-text.png"}}) {
+    window.SelectCatalogueEntry(row);
+    saved = files->Preview()->Settle(kPreviewWait) && saved;
+    saved = Save(window, folder.filePath(QLatin1String(name))) && saved;
+  }
+  tabs.setCurrentIndex(shown);
+  return saved;
+}
+
+bool SaveAboutPicture(MainWindow& window, const QDir& folder) {
+  window.ShowAbout();
+  return Save(*window.About(), folder.filePath(QStringLiteral("about.png")));
+}
+
+// The window with the CPU temp charted and the slider at a record of the sample pass beyond its
+// red bound: with the sample limits.ini, the ValueBoxes, the chart and the alarm list in the
+// colours of the limits.
+bool SaveLimitsPicture(MainWindow& window, const QDir& folder) {
+  constexpr int kCpuTempChannel = 16;
+  constexpr int kRecordBeyondRedBound = 288;
+  auto* option =
+      window.findChild<QRadioButton*>(QStringLiteral("ChannelOption(%1)").arg(kCpuTempChannel));
+  auto* slider = window.findChild<QScrollBar*>(QStringLiteral("RecordSlider"));
+  if (option == nullptr || slider == nullptr) return false;
+  window.Tabs().setCurrentIndex(0);
+  if (!option->isChecked()) option->click();
+  slider->setValue(kRecordBeyondRedBound);
+  return Save(window, folder.filePath(QStringLiteral("limits.png")));
+}
+
+bool SaveLoadedPictures(DecoderApp& app, const QStringList& files, const QDir& folder) {
+  MainWindow& window = app.Window();
+  window.OpenFiles(files);
+  window.OpenCatalogueEntry(0);  // the images/files tab with a file reassembled
+  return SaveTabPictures(window, folder) && SaveChannelChartPictures(window, folder) &&
+         SavePreviewPictures(window, folder) && SaveAboutPicture(window, folder) &&
+         SaveLimitsPicture(window, folder);
+}
+
+// The window once the live pass at url has brought kLiveFrames frames, or after kLiveWait.
+bool SaveLivePicture(DecoderApp& app, const std::string& url, const QDir& folder) {
+  constexpr std::int64_t kLiveFrames = 200;
+  constexpr qint64 kLiveWait = 60'000;
+  MainWindow& window = app.Window();
+  window.ConnectLink(url);
+  QElapsedTimer waited;
+  waited.start();
+  while (app.GetSession().Window().link.framesTaken < kLiveFrames && waited.elapsed() < kLiveWait) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QThread::msleep(10);
+  }
+  return Save(window, folder.filePath(QStringLiteral("live-pass.png")));
+}
+
+struct PicturesLine {
+  QString home;
+  std::optional<std::string> connect;
+  QString folder;
+  QStringList files;
+};
+
+std::optional<PicturesLine> ParsePicturesLine(const QStringList& arguments) {
+  const QCommandLineOption home(QStringLiteral("home"), QString(), QStringLiteral("DIR"));
+  const QCommandLineOption connect(QStringLiteral("connect"), QString(), QStringLiteral("URL"));
+  QCommandLineParser parser;
+  parser.addOptions({home, connect});
+  if (!parser.parse(arguments) || !parser.isSet(home) || parser.positionalArguments().isEmpty())
+    return std::nullopt;
+  PicturesLine line;
+  line.home = parser.value(home);
+  if (parser.isSet(connect)) line.connect = morvik::gui::ToCore(parser.value(connect));
+  line.files = parser.positionalArguments();
+  line.folder = line.files.takeFirst();
+  if (line.connect && !line.files.isEmpty()) return std::nullopt;
+  return line;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace morvik;
+  using namespace morvik::gui;
+  // As morvik-decoder sets up its window, so that the pictures show it as it is.
+  QApplication::setHighDpiScaleFactorRoundingPolicy(
+      Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+  QApplication app(argc, argv);
+  std::setlocale(LC_NUMERIC, "C");
+  QApplication::setWindowIcon(ProgramIcon());
+  ApplyWindowStyle(app);
+
+  const std::optional<PicturesLine> line = ParsePicturesLine(QApplication::arguments());
+  if (!line) {
+    std::fputs(
+        "usage: window-pictures --home DIR FOLDER [FILE...]\n"
+        "       window-pictures --home DIR --connect URL FOLDER\n",
+        stderr);
+    return 2;
+  }
+  const auto folder = ResolveProgramFolder(ProcessProgramFolderSources(ToCorePath(line->home)));
+  const QDir pictures(line->folder);
+  if (!folder || !QDir().mkpath(line->folder)) {
+    std::fprintf(stderr, "window-pictures: cannot make %s or %s\n", qPrintable(line->home),
+                 qPrintable(line->folder));
+    return 2;
+  }
+
+  QtMessageBoxes messages;
+  QtFileDialogs dialogs;
+  DecoderApp decoder(ProgramPaths{*folder}, SystemDecimalSeparator(), messages, dialogs);
+  decoder.Window().show();
+  QTimer::singleShot(0, &decoder.Window(), [&decoder, &line, &pictures] {
+    const bool saved = line->connect ? SaveLivePicture(decoder, *line->connect, pictures)
+                                     : SaveLoadedPictures(decoder, line->files, pictures);
+    QCoreApplication::exit(saved ? 0 : 1);
+  });
+  return QApplication::exec();
+}
