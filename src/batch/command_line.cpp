@@ -53,11 +53,15 @@ std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<s
     }
   }
   while (i < args.size()) {
+    // Every ";" stands between two actions: an empty group is a slip that would otherwise run
+    // the actions around it as something else.
+    if (args[i] == ";") return CommandLineError{"an empty action before a ';'"};
     Action action;
     action.name = args[i++];
     while (i < args.size() && args[i] != ";") action.arguments.push_back(args[i++]);
-    if (i < args.size()) ++i;  // the ";"
-    if (action.name == ";") continue;
+    if (i < args.size() && ++i == args.size()) {
+      return CommandLineError{"an empty action after the last ';'"};
+    }
     const ActionEntry* known = FindAction(action.name);
     if (known == nullptr) return CommandLineError{"unknown action " + action.name};
     if (auto problem = ArgumentProblem(known->arguments, action.arguments)) {

@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   const auto parsed = ParseCommandLine(args);
   if (const auto* error = std::get_if<CommandLineError>(&parsed)) {
-    std::cerr << "morvik-batch: " << error->message << "\n\n" << Usage();
+    std::cerr << "morvik-batch: " << error->message << "\nsee morvik-batch --help\n";
     return 2;
   }
   const auto& line = std::get<CommandLine>(parsed);
@@ -68,14 +68,14 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
 
   BatchMessages messages(std::cerr);
-  BatchDialogs dialogs;
+  NoFileDialogs dialogs;
   NoEventPump events;
   const Seams seams{messages, events, dialogs};
   Session session(seams, ProgramPaths{*folder},
                   line.decimalSeparator.value_or(ProcessDecimalSeparator()));
   session.StartUp();
 
-  BatchRun run(session, dialogs, messages, std::cout, std::cerr);
+  BatchRun run(session, messages, std::cout, std::cerr);
   bool failed = false;
   for (const Action& action : line.actions) {
     if (!run.Run(action)) failed = true;

@@ -97,7 +97,19 @@ INSTANTIATE_TEST_SUITE_P(
         Args{"connect"}, Args{"connect", "tcp://host:1"}, Args{"connect", "kiss-tcp://host"},
         Args{"connect", "agw://h:1", "agw://h:2"}, Args{"wait-frames"}, Args{"wait-frames", "-1"},
         Args{"wait-frames", "5", "x"}, Args{"wait-frames", "5", "10", "20"},
-        Args{"wait-frames", "5", "99999999999"}, Args{"disconnect", "now"}));
+        Args{"wait-frames", "5", "99999999999"}, Args{"disconnect", "now"},
+        // An empty group would swallow the action after it.
+        Args{"open-kiss", "a.kss", ";", ";", "check-limits"}, Args{";", "check-limits"}, Args{";"},
+        Args{"state", ";"}));
+
+TEST(CommandLineTest, AnEmptyGroupIsNamed) {
+  for (const Args& args :
+       {Args{"open-kiss", "a.kss", ";", ";", "check-limits"}, Args{";", "check-limits"}}) {
+    const auto result = ParseCommandLine(args);
+    ASSERT_TRUE(std::holds_alternative<CommandLineError>(result));
+    EXPECT_EQ(std::get<CommandLineError>(result).message, "an empty action before a ';'");
+  }
+}
 
 TEST(CommandLineTest, LinkActionsTakeTheirArguments) {
   for (const Args& args :

@@ -81,14 +81,17 @@ TEST(MorvikBatchTest, MarkdownActionsPrintsTheReadmeTableOfActions) {
 
 class MorvikBatchBadLineTest : public ::testing::TestWithParam<Args> {};
 
-TEST_P(MorvikBatchBadLineTest, ExitsWithTwoAndTheUsageAndRunsNoAction) {
+// The problem on one line and where to read more, not the whole help.
+TEST_P(MorvikBatchBadLineTest, ExitsWithTwoAndOneLineAndRunsNoAction) {
   TempDir dir;
   const std::string home = dir.File("home");
   Args args{"--home", home};
   args.insert(args.end(), GetParam().begin(), GetParam().end());
   const ProcessResult result = RunBatch(args);
   EXPECT_EQ(result.exitCode, 2);
-  EXPECT_NE(result.err.find("usage: morvik-batch"), std::string::npos);
+  EXPECT_EQ(result.err.rfind("morvik-batch: ", 0), 0u) << result.err;
+  EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 2) << result.err;
+  EXPECT_TRUE(result.err.ends_with("\nsee morvik-batch --help\n")) << result.err;
   EXPECT_TRUE(result.out.empty());
   EXPECT_FALSE(fs::exists(home));
 }
@@ -97,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, MorvikBatchBadLineTest,
     ::testing::Values(Args{"state", ";", "frobnicate"}, Args{"state", ";", "channel", "45"},
                       Args{"state", ";", "click", "Foo"}, Args{"--decimal-separator", "x", "state"},
-                      Args{"--decimal-separator", ";", "state"}, Args{"state", "a", "b"}));
+                      Args{"--decimal-separator", ";", "state"}, Args{"state", "a", "b"},
+                      Args{"state", ";", ";", "check-limits"}, Args{";", "check-limits"}));
 
 // check-limits in a script: status 1 with the number of alarms on standard error when the limits
 // of the program folder find any, 0 otherwise; a bad line of limits.ini alone is no error.
@@ -282,7 +286,7 @@ TEST(MorvikBatchTest, NumbersReadBackAsTheDoublesTheSessionHolds) {
       RunBatch({"--home", dir.File("home"), "open-kiss", path, ";", "state"});
   const json state = StateOf(result);
 
-  const RecordStore& records = session.State().decoder.Records();
+  const RecordStore& records = InspectState(session).decoder.Records();
   ASSERT_EQ(state["Records"].size(), 3u);
   for (std::int64_t n = 1; n <= 3; ++n) {
     const json& values = state["Records"][static_cast<std::size_t>(n - 1)]["Values"];
@@ -293,7 +297,7 @@ TEST(MorvikBatchTest, NumbersReadBackAsTheDoublesTheSessionHolds) {
     }
   }
   EXPECT_TRUE(
-      SameDouble(state["LastHeading"].get<double>(), session.State().decoder.LastHeading()));
+      SameDouble(state["LastHeading"].get<double>(), InspectState(session).decoder.LastHeading()));
 }
 
 // ---- The sample pass ----------------------------------------------------------------------------
