@@ -25,14 +25,7 @@ if [ -e /tmp/.X99-lock ]; then
   exit 1
 fi
 
-# A program folder of a fixed, neutral name: the About box and the status line show where it is,
-# and the pictures should show the same path wherever they are taken.
-home=${TMPDIR:-/tmp}/morvik-decoder
-if [ -e "$home" ]; then
-  echo "$home exists; remove it first (the pictures are taken in a fresh program folder)" >&2
-  exit 1
-fi
-mkdir -p "$home"
+home=$(mktemp -d)
 Xvfb :99 -screen 0 1366x900x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 tnc=

@@ -14,12 +14,6 @@ bool BatchRun::Run(const Action& action) {
   return entry == nullptr || (this->*entry->handler)(action.arguments);
 }
 
-// A script learns of a command that wrote nothing, which the window leaves at its StatusLine.
-bool BatchRun::Wrote(FilesWritten written, std::string_view nothing) {
-  if (written == FilesWritten::kNothing) err_ << "morvik-batch: " << nothing << '\n';
-  return written == FilesWritten::kAll;
-}
-
 bool BatchRun::Open(const Arguments& files) {
   return session_.OpenFiles(files) == FilesWritten::kAll;
 }
@@ -67,20 +61,19 @@ bool BatchRun::MoveOffset(const Arguments& offset) {
 }
 
 bool BatchRun::WriteCsv(const Arguments&) {
-  return Wrote(session_.WriteCsvExport(), "write-csv: nothing to write, no recording is loaded");
+  return session_.WriteCsvExport() == FilesWritten::kAll;
 }
 
 bool BatchRun::WriteTlm(const Arguments&) {
-  return Wrote(session_.WriteTlmExport(), "write-tlm: nothing to write, no recording is loaded");
+  return session_.WriteTlmExport() == FilesWritten::kAll;
 }
 
 bool BatchRun::WriteMag(const Arguments&) {
-  return Wrote(session_.WriteMagExport(), "write-mag: nothing to write, no recording is loaded");
+  return session_.WriteMagExport() == FilesWritten::kAll;
 }
 
 bool BatchRun::WriteAlarms(const Arguments&) {
-  return Wrote(session_.WriteAlarmExport(),
-               "write-alarms: nothing to write, no recording is loaded");
+  return session_.WriteAlarmExport() == FilesWritten::kAll;
 }
 
 bool BatchRun::CheckLimits(const Arguments&) {
@@ -112,8 +105,7 @@ bool BatchRun::AssembleAll(const Arguments&) {
 }
 
 bool BatchRun::WriteFilled(const Arguments&) {
-  return Wrote(session_.WriteFilledFile(),
-               "write-filled: nothing to write, no file is reassembled");
+  return session_.WriteFilledFile() == FilesWritten::kAll;
 }
 
 bool BatchRun::WriteFragmentDump(const Arguments&) {

@@ -20,7 +20,6 @@ class BatchRun {
   bool Run(const Action& action);
 
  private:
-  bool Wrote(FilesWritten written, std::string_view nothing);
   // The handlers of the actions; the table of actions names them.
   friend const std::vector<ActionRow>& ActionTable();
   bool Open(const Arguments& files);

@@ -69,8 +69,6 @@ const char* IconName(MessageIcon icon) {
       return "error";
     case MessageIcon::kInformation:
       return "information";
-    case MessageIcon::kWarning:
-      return "warning";
     case MessageIcon::kNone:
       return "none";
   }

@@ -73,29 +73,7 @@ TEST_F(LimitCommandsTest, ExampleLimitsGiveTheSamplePassItsAlarms) {
   ASSERT_EQ(session.messages.shown.size(), 1u);
   EXPECT_EQ(session.messages.shown[0].title, "Limits");
   EXPECT_EQ(session.messages.shown[0].text, "4 alarms: 1 red, 3 yellow");
-  // Alarms are a finding, not a failure of the program: a warning.
-  EXPECT_EQ(session.messages.shown[0].icon, MessageIcon::kWarning);
-}
-
-// The alarm pane never says "no alarms" where nothing was checked: without limits it says where
-// they go, before any record (or after a load that gave none) that there is nothing to check.
-TEST_F(LimitCommandsTest, SummarySaysWhenThereIsNothingToCheck) {
-  EXPECT_EQ(Window().alarms.summary, "no limits set (limits.ini in the program folder)");
-  LoadPass();
-  EXPECT_EQ(Window().alarms.summary, "no limits set (limits.ini in the program folder)");
-  SetLimits("CPU temp = , , 25, 27\n");
-  EXPECT_EQ(Window().alarms.summary, "4 alarms: 1 red, 3 yellow");
-  EXPECT_EQ(Window().status.statusLine,
-            "limits reloaded: 1 channel has limits, 4 alarms: 1 red, 3 yellow");
-  TempDir inputs;
-  WriteFile(inputs.File("empty.kss"), "");
-  session.LoadKiss({inputs.File("empty.kss")});
-  EXPECT_EQ(Window().alarms.summary, "no records to check");
-  SetLimits("CPU temp = , , 90, 99\n");
-  LoadPass();
-  EXPECT_EQ(Window().alarms.summary, "no alarms");
-  SetLimits("");
-  EXPECT_EQ(Window().status.statusLine, "limits reloaded: none are set (limits.ini)");
+  EXPECT_EQ(session.messages.shown[0].icon, MessageIcon::kError);
 }
 
 TEST_F(LimitCommandsTest, CheckWithoutAlarmsSaysSoInTheStatusLine) {

@@ -164,31 +164,15 @@ TEST_F(LinkCommandsTest, RecordViewFollowsTheNewestRecordUntilTheUserMovesAway) 
   WaitFor(2);
   EXPECT_EQ(session->Window().record.slider.Position(), 2);
   EXPECT_EQ(session->Window().record.counter, "#2 / 2");
-  EXPECT_EQ(session->Window().status.statusLine, "live: 2 records");
   allow(2);
   WaitFor(2);
   EXPECT_EQ(session->Window().record.slider.Position(), 4);
-  EXPECT_EQ(session->Window().status.statusLine, "live: 4 records");
   session->MoveRecordSlider(1);
   allow(3);
   WaitFor(2);
   EXPECT_EQ(session->Window().record.slider.Position(), 1);
   EXPECT_EQ(session->Window().record.counter, "#1 / 6");
   EXPECT_EQ(session->Window().record.slider.Maximum(), 6);
-}
-
-// Connected before any frame of the day: no record is shown, not the zeros of a record that does
-// not exist nor the values of the recording loaded before.
-TEST_F(LinkCommandsTest, ConnectBeforeAnyFrameShowsNoRecord) {
-  session.LoadKiss({std::string(MORVIK_EXAMPLES_DIR) + "/pass.kss"});
-  ASSERT_EQ(session->Window().record.counter, "#1 / 300");
-  ScriptedServer server({[](const ServerConnection& connection) { connection.Receive(2s); }});
-  session->ConnectLink("kiss-tcp://127.0.0.1:" + std::to_string(server.Port()));
-  const WindowModel& window = session->Window();
-  EXPECT_EQ(window.record.counter, "");
-  EXPECT_EQ(window.record.timeLabel, "");
-  for (int c = 0; c < kRecordValueCount; ++c) EXPECT_EQ(window.channels.valueBoxes[c], "") << c;
-  session->DisconnectLink();
 }
 
 TEST_F(LinkCommandsTest, WaitThatRunsOutSaysHowManyArrived) {

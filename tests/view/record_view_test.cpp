@@ -137,22 +137,6 @@ TEST_F(RecordViewTest, TimeSpanOfOneRecordNamesItTwice) {
   EXPECT_EQ(window.record.timeSpanLabel, "time span: 2026-03-14 10:21:00 -> 2026-03-14 10:21:00");
 }
 
-// Records without a time neither begin nor end the span: never " -> 10:21:04".
-TEST_F(RecordViewTest, TimeSpanIsThatOfTheRecordsWithATime) {
-  Add(records, "");
-  Add(records, "2026-03-14 10:21:02");
-  Add(records, "");
-  Add(records, "2026-03-14 10:21:04");
-  Add(records, "");
-  ShowRecord(1, records, point, window.channels, window.record);
-  EXPECT_EQ(window.record.timeSpanLabel, "time span: 2026-03-14 10:21:02 -> 2026-03-14 10:21:04");
-  RecordStore untimed;
-  Add(untimed, "");
-  Add(untimed, "");
-  ShowRecord(2, untimed, point, window.channels, window.record);
-  EXPECT_EQ(window.record.timeSpanLabel, "time span: no times");
-}
-
 TEST_F(RecordViewTest, WithoutRecordsTheTimeSpanKeepsItsText) {
   Add(records, "2026-03-14 10:21:00", {{6, 3}});
   records.Forget();

@@ -100,8 +100,7 @@ FilesWritten AssembleAllFiles(SessionState& state, const Seams& seams) {
 
 FilesWritten WriteFilledFile(SessionState& state) {
   const auto written = state.reassembly.WriteFilledFile(state.paths.FilesFolder());
-  if (!written) return FilesWritten::kNothing;
-  if (!written->error) return FilesWritten::kAll;
+  if (!written || !written->error) return FilesWritten::kAll;
   state.presenter.ShowStatus(CannotWriteText(written->path, written->error->description));
   return FilesWritten::kNotAll;
 }

@@ -7,17 +7,16 @@ namespace morvik {
 
 namespace {
 
-// The exports of telemetry are named after the recording the records come from.
 ExportSources Sources(const SessionState& state) {
-  return {state.inputs.telemetryInputFile, state.presenter.Window().channels,
-          state.decoder.Records(), state.numberFormat};
+  return {state.inputs.currentInputFile, state.presenter.Window().channels, state.decoder.Records(),
+          state.numberFormat};
 }
 
 // The StatusLine after an export that says what it wrote.
 FilesWritten ShowWritten(const ExportWritten& written, SessionState& state) {
   state.presenter.ShowStatus(written.error
                                  ? CannotWriteText(written.name.path, written.error->description)
-                                 : WrittenText(written.name, state.inputs.telemetryInputFile));
+                                 : WrittenText(written.name, state.inputs.currentInputFile));
   return written.error ? FilesWritten::kNotAll : FilesWritten::kAll;
 }
 
@@ -25,7 +24,7 @@ FilesWritten ShowWritten(const ExportWritten& written, SessionState& state) {
 
 FilesWritten WriteCsvExport(SessionState& state) {
   const auto written = morvik::WriteCsvExport(Sources(state));
-  return written ? ShowWritten(*written, state) : FilesWritten::kNothing;
+  return written ? ShowWritten(*written, state) : FilesWritten::kAll;
 }
 
 FilesWritten WriteTlmExport(SessionState& state) {
@@ -33,13 +32,15 @@ FilesWritten WriteTlmExport(SessionState& state) {
     return ShowWritten(*written, state);
   }
   state.presenter.ShowStatus("no input file");
-  return FilesWritten::kNothing;
+  return FilesWritten::kAll;
 }
 
 FilesWritten WriteMagExport(SessionState& state) {
   const auto written = morvik::WriteMagExport(Sources(state));
-  // The StatusLine always says what the command did, as after the other exports.
-  return written ? ShowWritten(*written, state) : FilesWritten::kNothing;
+  if (!written) return FilesWritten::kAll;
+  // Written under its own name, the Mag export leaves the StatusLine as it is.
+  if (!written->error && written->name.keptOtherFile.empty()) return FilesWritten::kAll;
+  return ShowWritten(*written, state);
 }
 
 FilesWritten WriteAlarmExport(SessionState& state) {
@@ -47,16 +48,12 @@ FilesWritten WriteAlarmExport(SessionState& state) {
     return ShowWritten(*written, state);
   }
   state.presenter.ShowStatus("no input file");
-  return FilesWritten::kNothing;
+  return FilesWritten::kAll;
 }
 
 void TakeSnapshot(SessionState& state, WindowCapture& capture, MessageBoxes& messages) {
-  // The picture is named after the telemetry it shows, or the signal's file when it shows no
-  // telemetry.
-  const std::string& named = state.inputs.telemetryInputFile.empty()
-                                 ? state.inputs.currentInputFile
-                                 : state.inputs.telemetryInputFile;
-  const SnapshotTaken taken = morvik::TakeSnapshot(named, state.settings.snapshotFolder, capture);
+  const SnapshotTaken taken =
+      morvik::TakeSnapshot(state.inputs.currentInputFile, state.settings.snapshotFolder, capture);
   state.presenter.ShowStatus(taken.statusLine);
   if (taken.pngFailure) messages.Show("Error", *taken.pngFailure, MessageIcon::kInformation);
 }

@@ -5,9 +5,8 @@
 namespace morvik {
 
 enum class FilesWritten {
-  kAll,      // every file the command was to write (none included)
-  kNotAll,   // at least one could not be written
-  kNothing,  // an export or filled file with nothing to write it from: no file written
+  kAll,     // every file the command was to write (none included)
+  kNotAll,  // at least one could not be written
 };
 
 }  // namespace morvik

@@ -5,7 +5,6 @@
 namespace morvik {
 
 void FrameIntake::TakeFrame(const ReceivedFrame& frame) {
-  if (!frame.rejected) ++framesTaken_;
   switch (decoder_.Take(frame)) {
     case FrameKind::kRecord:
       decoded_.lastRecordCount = decoder_.Records().RecordCount();

@@ -22,16 +22,6 @@ void ReadLimits(SessionState& state, const Seams& seams) {
   state.presenter.ShowAlarms(state.alarms, Presenter::AlarmChange::kStartedOver);
 }
 
-void ReloadLimits(SessionState& state, const Seams& seams) {
-  ReadLimits(state, seams);
-  const std::size_t limited = LimitedChannels(state.limits).size();
-  state.presenter.ShowStatus(
-      limited == 0 ? "limits reloaded: none are set (limits.ini)"
-                   : "limits reloaded: " + std::to_string(limited) +
-                         (limited == 1 ? " channel has limits, " : " channels have limits, ") +
-                         AlarmSummary(state.alarms, state.limits));
-}
-
 void ClearAlarms(SessionState& state) {
   state.alarms.Clear();
   state.presenter.ShowAlarms(state.alarms, Presenter::AlarmChange::kStartedOver);
@@ -57,9 +47,7 @@ void ShowAlarm(std::int64_t index, SessionState& state) {
 
 bool CheckLimits(SessionState& state, const Seams& seams) {
   if (!state.alarms.Alarms().empty()) {
-    // Alarms are a finding to look at, not a failure of the program.
-    seams.messages.Show(kLimitsTitle, AlarmSummary(state.alarms, state.limits),
-                        MessageIcon::kWarning);
+    seams.messages.Show(kLimitsTitle, AlarmSummary(state.alarms), MessageIcon::kError);
     return false;
   }
   state.presenter.ShowStatus(!LimitedChannels(state.limits).empty()

@@ -10,8 +10,6 @@ namespace morvik {
 // Start-up and "Reload limits": limits.ini of the program folder, a box titled "Limits" for the
 // lines it skipped, and the alarms of the records anew.
 void ReadLimits(SessionState& state, const Seams& seams);
-// "Reload limits": ReadLimits, and the StatusLine says what was read.
-void ReloadLimits(SessionState& state, const Seams& seams);
 
 // A load starts over: no alarms until its records are read.
 void ClearAlarms(SessionState& state);

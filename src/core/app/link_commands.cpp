@@ -129,13 +129,7 @@ std::int64_t TakeLinkFrames(SessionState& state) {
     live.lastFrameTime = std::string(frames.back().time.View());
     const DecodedFrames decoded = intake.TakeDecoded();
     state.presenter.ShowLiveFrames(decoded, state.fragments, state.decoder.Records());
-    if (decoded.firstRecordCount > 0) {
-      live.recordsTaken += decoded.lastRecordCount - decoded.firstRecordCount + 1;
-      // The StatusLine counts the pass as it comes in.
-      state.presenter.ShowStatus("live: " + std::to_string(live.recordsTaken) +
-                                 (live.recordsTaken == 1 ? " record" : " records"));
-      UpdateAlarms(state);
-    }
+    if (decoded.firstRecordCount > 0) UpdateAlarms(state);
     if (decoded.announcements) WriteFilesTxt(state);
     FollowPreview(state);
   }

@@ -6,7 +6,6 @@
 #include "app/command_progress.h"
 #include "app/download_commands.h"
 #include "app/frame_intake.h"
-#include "app/kind_advice.h"
 #include "app/limit_commands.h"
 #include "app/open_error.h"
 #include "downloads/catalogue_file.h"
@@ -95,44 +94,6 @@ void FinishLoad(const std::vector<std::string>& read, SessionState& state) {
   RememberOpened(read, state);
 }
 
-// A file that gave nothing, or mostly nothing, of the kind it was opened as: a box says what it
-// looks like and which menu item reads it. False when it looks like nothing else either.
-bool SayWhatItLooksLike(const std::string& gave, const std::string& path, InputKind openedAs,
-                        const Seams& seams) {
-  const std::optional<std::string> looksLike = LooksLikeText(path, openedAs);
-  if (!looksLike) return false;
-  seams.messages.Show(kApplicationTitle, gave + "; " + *looksLike, MessageIcon::kInformation);
-  return true;
-}
-
-// The lines of a Continuum file that gave no sample: a file that gave none or mostly none says
-// what it looks like; otherwise the lines are counted.
-void ReportLinesNotCharted(const std::string& path, const ContinuumRead& read, const Seams& seams) {
-  const std::int64_t notContinuum = read.skipped + read.notText;
-  if (notContinuum == 0) return;
-  if (read.merged == 0 &&
-      SayWhatItLooksLike(path + " holds no Continuum lines", path, InputKind::kContinuum, seams))
-    return;
-  if (read.merged < notContinuum &&
-      SayWhatItLooksLike(path + " holds mostly lines that are not Continuum lines (" +
-                             std::to_string(notContinuum) + " of " +
-                             std::to_string(notContinuum + read.merged) + ")",
-                         path, InputKind::kContinuum, seams))
-    return;
-  std::string text;
-  if (read.skipped > 0) {
-    text = std::to_string(read.skipped) + (read.skipped == 1 ? " line" : " lines") + " of " + path +
-           " had fewer than two fields and " + (read.skipped == 1 ? "was" : "were") + " skipped.";
-  }
-  if (read.notText > 0) {
-    if (!text.empty()) text += '\n';
-    text += std::to_string(read.notText) + (read.notText == 1 ? " line" : " lines") + " of " +
-            path + " held bytes that are not text and " + (read.notText == 1 ? "was" : "were") +
-            " not charted.";
-  }
-  seams.messages.Show(kApplicationTitle, text, MessageIcon::kInformation);
-}
-
 // A file read in full or in part; false when it could not be opened.
 bool ReadKissFileAndShowIt(const std::string& path, SessionState& state, const Seams& seams,
                            FrameIntake& frames, CommandProgress& progress) {
@@ -192,14 +153,8 @@ void LoadKissFiles(std::vector<std::string> paths, SessionState& state, const Se
   for (const std::string& path : std::vector<std::string>(state.inputs.inputFileList)) {
     state.inputs.currentInputFile = path;
     progress.LetPendingEventsRun();
-    const std::int64_t framesBefore = frames.FramesTaken();
-    if (ReadKissFileAndShowIt(path, state, seams, frames, progress)) {
-      read.push_back(path);
-      if (frames.FramesTaken() == framesBefore)
-        SayWhatItLooksLike(path + " holds no KISS frames", path, InputKind::kKiss, seams);
-    }
+    if (ReadKissFileAndShowIt(path, state, seams, frames, progress)) read.push_back(path);
   }
-  state.inputs.telemetryInputFile = state.inputs.currentInputFile;
   FinishLoad(read, state);
 }
 
@@ -223,24 +178,8 @@ FilesWritten LoadSatnogsFiles(std::vector<std::string> paths, SessionState& stat
   for (const std::string& path : std::vector<std::string>(state.inputs.inputFileList)) {
     state.inputs.currentInputFile = path;
     progress.LetPendingEventsRun();
-    const std::int64_t framesBefore = frames.FramesTaken();
-    const std::int64_t linesBefore = tally.total;
-    if (ReadSatnogsFileAndShowIt(path, state, seams, tally, frames, progress)) {
-      read.push_back(path);
-      const std::int64_t accepted = frames.FramesTaken() - framesBefore;
-      const std::int64_t lines = tally.total - linesBefore;
-      if (accepted == 0) {
-        SayWhatItLooksLike(path + " holds no SatNOGS lines of Morvik-1", path, InputKind::kSatnogs,
-                           seams);
-      } else if (accepted * 2 < lines) {
-        SayWhatItLooksLike(path + " holds mostly lines that are not SatNOGS lines of Morvik-1 (" +
-                               std::to_string(lines - accepted) + " of " + std::to_string(lines) +
-                               ")",
-                           path, InputKind::kSatnogs, seams);
-      }
-    }
+    if (ReadSatnogsFileAndShowIt(path, state, seams, tally, frames, progress)) read.push_back(path);
   }
-  state.inputs.telemetryInputFile = state.inputs.currentInputFile;
   FinishLoad(read, state);
   if (tally.badLines != nullptr) badLinesError = badLines.Commit();
   if (!badLinesError) return FilesWritten::kAll;
@@ -254,13 +193,10 @@ void LoadCaptureFile(const std::string& path, SessionState& state, const Seams& 
     LoadKissFiles({path}, state, seams);
     return;
   }
-  // No capture yet today: the window as after a load of an empty capture, with no record shown.
   StartLoad(LoadKind::kKiss, state);
-  state.presenter.EndKissFile(state.decoder.Records());
   FinishLoad({}, state);
   state.inputs.inputFileList = {path};
   state.inputs.currentInputFile = path;
-  state.inputs.telemetryInputFile = path;
 }
 
 void ReadContinuumFile(const std::string& path, SessionState& state, const Seams& seams) {
@@ -274,8 +210,12 @@ void ReadContinuumFile(const std::string& path, SessionState& state, const Seams
       morvik::ReadContinuumFile(path, state.signalSamples, state.numberFormat, progress);
   if (read.error) {
     ShowOpenErrors(seams.messages, {{path, *read.error}});
-  } else {
-    ReportLinesNotCharted(path, read, seams);
+  } else if (read.skipped > 0) {
+    seams.messages.Show(kApplicationTitle,
+                        std::to_string(read.skipped) + (read.skipped == 1 ? " line" : " lines") +
+                            " of " + path + " had fewer than two fields and " +
+                            (read.skipped == 1 ? "was" : "were") + " skipped.",
+                        MessageIcon::kInformation);
   }
   progress.SetVisible(false);
   if (!read.error) RememberOpened({path}, state);

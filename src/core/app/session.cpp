@@ -105,19 +105,12 @@ void Session::MoveRecordSlider(std::int64_t position) {
 }
 
 bool Session::GoToRecord(std::string_view typed) {
-  const RecordStore& records = state_->decoder.Records();
-  const FoundRecord found = FindRecord(typed, records);
+  const FoundRecord found = FindRecord(typed, state_->decoder.Records());
   if (!found.record) {
     state_->presenter.ShowStatus(found.problem);
     return false;
   }
-  state_->presenter.MoveRecordSlider(*found.record, records);
-  // The StatusLine tells where the jump went, so that an earlier go-to's problem does not stay.
-  std::string went = "go to: #" + std::to_string(*found.record);
-  if (const std::string_view time = records.Timestamp(*found.record); !time.empty())
-    went += " at " + std::string(time) + " UTC";
-  if (!found.note.empty()) went += " (" + found.note + ")";
-  state_->presenter.ShowStatus(std::move(went));
+  state_->presenter.MoveRecordSlider(*found.record, state_->decoder.Records());
   return true;
 }
 
@@ -174,7 +167,7 @@ bool Session::CheckLimits() {
 }
 
 void Session::ReloadLimits() {
-  morvik::ReloadLimits(*state_, seams_);
+  ReadLimits(*state_, seams_);
 }
 
 void Session::ShowAlarm(std::int64_t index) {

@@ -69,8 +69,8 @@ void AlarmList::TakeRecord(std::int64_t n, const TelemetryRecord& record, const 
         open = kNoEpisode;
       } else if (open == kNoEpisode) {
         const std::size_t at = alarms_.size();
-        if (Keep({c, LevelOf(crossing.level), n, n, record.timestamp, record.timestamp, n,
-                  record.timestamp, value, crossing.bound, *channel.Bound(crossing.bound)}))
+        if (Keep({c, LevelOf(crossing.level), n, n, record.timestamp, record.timestamp, value,
+                  crossing.bound, *channel.Bound(crossing.bound)}))
           open = at;
         else
           open = kNotKept;
@@ -80,10 +80,6 @@ void AlarmList::TakeRecord(std::int64_t n, const TelemetryRecord& record, const 
         episode.lastTime = record.timestamp;
         const AlarmLevel level = LevelOf(crossing.level);
         const LimitCrossing worst = Classify(channel, episode.worst);
-        if (level > episode.level) {
-          episode.levelFrom = n;
-          episode.levelFromTime = record.timestamp;
-        }
         if (level > episode.level || (level == episode.level && crossing.beyond > worst.beyond)) {
           episode.level = level;
           episode.worst = value;
@@ -93,8 +89,8 @@ void AlarmList::TakeRecord(std::int64_t n, const TelemetryRecord& record, const 
       }
     }
     if (channel.changed && n > 1 && !Same(value, lastValues_[c])) {
-      Keep({c, AlarmLevel::kChanged, n, n, record.timestamp, record.timestamp, n, record.timestamp,
-            value, LimitBound::kRedLow, lastValues_[c]});
+      Keep({c, AlarmLevel::kChanged, n, n, record.timestamp, record.timestamp, value,
+            LimitBound::kRedLow, lastValues_[c]});
     }
     lastValues_[c] = value;
   }

@@ -5,7 +5,7 @@
 
 namespace morvik {
 
-enum class MessageIcon { kNone, kInformation, kWarning, kError };
+enum class MessageIcon { kNone, kInformation, kError };
 
 class MessageBoxes {
  public:

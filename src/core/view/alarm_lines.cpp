@@ -1,7 +1,5 @@
 #include "view/alarm_lines.h"
 
-#include <algorithm>
-
 #include <array>
 
 namespace morvik {
@@ -55,16 +53,6 @@ AlarmLine AlarmLineOf(const Alarm& alarm, const NumberFormat& format) {
     line.time += sameDay ? last.substr(kDateLength) : last;
     line.records += " to #" + IntegerText(alarm.last);
   }
-  if (alarm.levelFrom != alarm.first) {
-    // An episode that began yellow and turned red says when it turned.
-    const std::string_view from = alarm.levelFromTime.View();
-    const bool sameDay = first.size() > kDateLength && from.size() > kDateLength &&
-                         first.substr(0, kDateLength) == from.substr(0, kDateLength);
-    line.time += " (" + std::string(AlarmLevelText(alarm.level)) + " from " +
-                 std::string(sameDay ? from.substr(kDateLength) : from) + ")";
-    line.records += " (" + std::string(AlarmLevelText(alarm.level)) + " from #" +
-                    IntegerText(alarm.levelFrom) + ")";
-  }
   line.channel =
       IntegerText(alarm.channel) + " " + std::string(ChannelNameWithoutPadding(alarm.channel));
   line.level = std::string(AlarmLevelText(alarm.level));
@@ -75,10 +63,7 @@ AlarmLine AlarmLineOf(const Alarm& alarm, const NumberFormat& format) {
   return line;
 }
 
-std::string AlarmSummary(const AlarmList& list, const LimitsTable& limits) {
-  if (std::none_of(limits.begin(), limits.end(), [](const ChannelLimits& c) { return c.Any(); }))
-    return "no limits set (limits.ini in the program folder)";
-  if (list.RecordsTaken() == 0) return "no records to check";
+std::string AlarmSummary(const AlarmList& list) {
   const std::vector<Alarm>& alarms = list.Alarms();
   if (alarms.empty()) return "no alarms";
   std::array<std::size_t, 3> counts{};  // by AlarmLevel

@@ -73,7 +73,7 @@ void Presenter::ShowAlarms(const AlarmList& alarms, AlarmChange change) {
   AlarmsView& view = Edit(window_.alarms);
   if (change == AlarmChange::kStartedOver) ++view.starts;
   view.recordsTaken = alarms.RecordsTaken();
-  view.summary = AlarmSummary(alarms, limits_);
+  view.summary = AlarmSummary(alarms);
   alarmRows_.Stamp();
 }
 
