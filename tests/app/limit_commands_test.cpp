@@ -9,6 +9,7 @@
 #include "batch/batch_state.h"
 #include "support/frame_builder.h"
 #include "support/scripted_server.h"
+#include "support/test_paths.h"
 #include "support/test_session.h"
 
 namespace morvik::testing {
@@ -16,7 +17,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const std::string kExamples = MORVIK_EXAMPLES_DIR;
+const std::string kExamples = ExamplesDir();
 constexpr int kCpu = 16;
 
 class LimitCommandsTest : public ::testing::Test {

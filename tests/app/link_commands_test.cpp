@@ -12,6 +12,7 @@
 #include "link/link_deframer.h"
 #include "support/frame_builder.h"
 #include "support/scripted_server.h"
+#include "support/test_paths.h"
 #include "support/test_session.h"
 
 namespace morvik::testing {
@@ -188,7 +189,7 @@ TEST_F(LinkCommandsTest, WaitThatRunsOutSaysHowManyArrived) {
 }
 
 TEST_F(LinkCommandsTest, UrlThatNamesNoLinkChangesNothing) {
-  session.LoadKiss({MORVIK_EXAMPLES_DIR "/pass.kss"});
+  session.LoadKiss({ExamplesDir() + "/pass.kss"});
   const std::int64_t records = State().decoder.Records().RecordCount();
   session->ConnectLink("kiss-tcp://nowhere");
   ASSERT_EQ(session.messages.shown.size(), 1u);

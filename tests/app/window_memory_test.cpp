@@ -8,13 +8,14 @@
 #include "app/session.h"
 #include "app/session_state.h"
 #include "support/frame_builder.h"
+#include "support/test_paths.h"
 #include "support/test_session.h"
 
 namespace morvik::testing {
 namespace {
 
 std::string Example(const std::string& name) {
-  return std::string(MORVIK_EXAMPLES_DIR) + "/" + name;
+  return ExamplesDir() + "/" + name;
 }
 
 class WindowMemoryTest : public ::testing::Test {

@@ -20,6 +20,7 @@
 #include "batch/command_line.h"
 #include "batch/state_json.h"
 #include "support/frame_builder.h"
+#include "support/test_paths.h"
 #include "support/test_session.h"
 
 namespace morvik::batch {
@@ -30,7 +31,7 @@ using testing::CurrentDirectory;
 using testing::StateJson;
 using testing::TempDir;
 
-const std::string kExamples = MORVIK_EXAMPLES_DIR;
+const std::string kExamples = testing::ExamplesDir();
 
 // A session on copies of the sample pass in a folder of its own, which is the current directory
 // while the session lives, so that every file an action writes lands there under the same name.
@@ -361,7 +362,7 @@ TEST(BatchActionsTest, UsageKeepsDescriptionsInTheirColumn) {
 }
 
 TEST(BatchActionsTest, ReadmeHoldsTheTableOfActions) {
-  std::ifstream file(std::string(MORVIK_SOURCE_DIR) + "/README.md", std::ios::binary);
+  std::ifstream file(testing::SourceDir() + "/README.md", std::ios::binary);
   ASSERT_TRUE(file) << "no README.md";
   std::ostringstream text;
   text << file.rdbuf();

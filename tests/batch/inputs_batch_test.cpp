@@ -12,6 +12,7 @@
 #include "batch/batch_state.h"
 #include "support/frame_builder.h"
 #include "support/process.h"
+#include "support/test_paths.h"
 #include "support/test_session.h"
 
 namespace morvik::testing {
@@ -19,7 +20,7 @@ namespace {
 
 using nlohmann::json;
 
-const std::string kExamples = MORVIK_EXAMPLES_DIR;
+const std::string kExamples = ExamplesDir();
 const std::string kKiss = kExamples + "/pass.kss";
 const std::string kSatnogs = kExamples + "/pass_satnogs.csv";
 const std::string kContinuum = kExamples + "/pass_continuum.csv";

@@ -16,6 +16,7 @@
 #include "input/kiss_framer.h"
 #include "support/frame_builder.h"
 #include "support/process.h"
+#include "support/test_paths.h"
 #include "support/test_session.h"
 #include "text/program_info.h"
 
@@ -26,7 +27,7 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using Args = std::vector<std::string>;
 
-const std::string kExamples = MORVIK_EXAMPLES_DIR;
+const std::string kExamples = ExamplesDir();
 
 bool SameDouble(double a, double b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
@@ -429,7 +430,7 @@ TEST_F(SamplePassTest, FramesOfTheOtherStationAreReadButDropped) {
 
 TEST(ExamplesTest, CommittedSamplesAreWhatTheToolWrites) {
   TempDir written;
-  const ProcessResult result = RunProgram(MORVIK_MAKE_EXAMPLES_EXECUTABLE, {written.Path()});
+  const ProcessResult result = RunProgram(MakeExamplesExecutable(), {written.Path()});
   ASSERT_EQ(result.exitCode, 0) << result.err;
 
   std::set<std::string> writtenNames;

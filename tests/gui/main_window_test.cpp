@@ -30,6 +30,7 @@
 #include "gui/qt_text.h"
 #include "input/continuum_reader.h"
 #include "support/frame_builder.h"
+#include "support/test_paths.h"
 #include "text/program_info.h"
 #include "url_recorder.h"
 #include "window_fixture.h"
@@ -451,7 +452,7 @@ TEST_F(WindowTest, FilesDroppedOnTheWindowAreLoadedByTheirKindWithoutAskingTheUs
 // The command line's files and "Open Recent" may name a file relative to the current folder: it
 // is opened, and remembered, by its whole path.
 TEST_F(WindowTest, AFileNamedRelativeToTheCurrentFolderIsOpenedByItsWholePath) {
-  const morvik::testing::CurrentDirectory examples(MORVIK_EXAMPLES_DIR);
+  const morvik::testing::CurrentDirectory examples(morvik::testing::ExamplesDir());
   Window().OpenFiles({QStringLiteral("pass.kss")});
   EXPECT_EQ(Stores().RecordCount(), 300);
   ASSERT_FALSE(Model().recordings.recent.empty());

@@ -15,6 +15,7 @@
 #include "gui/chart_view.h"
 #include "gui/decoder_app.h"
 #include "support/frame_builder.h"
+#include "support/test_paths.h"
 #include "support/test_session.h"
 
 namespace morvik::gui::testing {
@@ -24,7 +25,7 @@ using morvik::testing::FakeMessages;
 using morvik::testing::TempDir;
 
 inline std::string Example(const std::string& name) {
-  return std::string(MORVIK_EXAMPLES_DIR) + "/" + name;
+  return morvik::testing::ExamplesDir() + "/" + name;
 }
 
 // The values a chart draws, row by row, as a chart model holds them.

@@ -12,6 +12,7 @@
 #include "input/reader_fakes.h"
 #include "support/colliding_keys.h"
 #include "support/frame_builder.h"
+#include "support/test_paths.h"
 #include "support/test_session.h"
 
 namespace morvik::testing {
@@ -19,7 +20,7 @@ namespace {
 
 using Entries = std::vector<std::string>;
 
-const std::string kExamples = MORVIK_EXAMPLES_DIR;
+const std::string kExamples = ExamplesDir();
 
 class ContinuumReaderTest : public ::testing::Test {
  protected:

@@ -7,11 +7,12 @@
 #include <string>
 
 #include "support/frame_builder.h"
+#include "support/test_paths.h"
 
 namespace morvik::testing {
 namespace {
 
-const std::string kExamples = MORVIK_EXAMPLES_DIR;
+const std::string kExamples = ExamplesDir();
 
 // As the window reads a dropped file: its first 64 KiB.
 std::string HeadOf(const std::string& path) {

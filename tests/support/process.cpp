@@ -1,5 +1,7 @@
 #include "support/process.h"
 
+#include "support/test_paths.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -55,7 +57,7 @@ ProcessResult RunProgram(const std::string& program, const std::vector<std::stri
 
 ProcessResult RunBatch(const std::vector<std::string>& args,
                        const std::vector<std::string>& extraEnvironment) {
-  return RunProgram(MORVIK_BATCH_EXECUTABLE, args, extraEnvironment);
+  return RunProgram(MorvikBatchExecutable(), args, extraEnvironment);
 }
 
 }  // namespace morvik::testing
