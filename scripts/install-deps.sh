@@ -9,9 +9,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   clang-format clang libclang-rt-14-dev
   qt6-base-dev qt6-image-formats-plugins libqcustomplot-dev xvfb xauth
-  libasio-dev direwolf
+  libasio-dev libssl-dev direwolf
   qt6-svg-dev desktop-file-utils appstream man-db bash-completion dpkg-dev file
-  jq ccache
+  jq ccache dbus-daemon
 )
 if [ "${1:-}" = "--bench" ]; then
   packages+=(python3 python3-construct)

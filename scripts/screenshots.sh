@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Pictures of the window for the README: each of the five tabs, the channel chart as bars, as a
-# line, zoomed and spaced by time, the images/files tab's preview of the sample pass's picture
-# (files-preview-image.png) and of its boot log (files-preview-text.png), and the About box, after
-# loading the sample pass, the window with the sample limits (examples/limits.ini) watching the
-# pass (limits.png), and the window during a live pass (the sample pass played by
-# tools/kiss-replay as a TNC on TCP), taken by tools/window-pictures on a virtual X display (Xvfb
-# :99, 1366x900) into docs/screenshots/.
+# Pictures of the window for the README: the empty window with its hint, each of the five tabs,
+# the channel chart as bars, as a line, zoomed and spaced by time, the images/files tab's preview
+# of the sample pass's picture (files-preview-image.png) and of its boot log
+# (files-preview-text.png), the About box, and the entry of an ID that a later pass announces
+# again for another file (files-announced-twice.png), after loading the sample pass, the window with the sample limits (examples/limits.ini) watching the
+# pass (limits.png), the window during a live pass (the sample pass played by tools/kiss-replay as
+# a TNC on TCP) and once that TNC is gone (link-down.png), taken by tools/window-pictures on a
+# virtual X display (Xvfb :99, 1366x1000: the whole window and the room it leaves for a title bar)
+# into docs/screenshots/.
 # usage: scripts/screenshots.sh [BUILD_DIR]     (default build/release, with window-pictures and
 #                                                kiss-replay built)
 set -euo pipefail
@@ -25,8 +27,15 @@ if [ -e /tmp/.X99-lock ]; then
   exit 1
 fi
 
-home=$(mktemp -d)
-Xvfb :99 -screen 0 1366x900x24 -nolisten tcp >/dev/null 2>&1 &
+# A program folder of a fixed, neutral name: the About box and the status line show where it is,
+# and the pictures should show the same path wherever they are taken.
+home=${TMPDIR:-/tmp}/morvik-decoder
+if [ -e "$home" ]; then
+  echo "$home exists; remove it first (the pictures are taken in a fresh program folder)" >&2
+  exit 1
+fi
+mkdir -p "$home"
+Xvfb :99 -screen 0 1366x1000x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 tnc=
 cleanup() {
@@ -57,5 +66,11 @@ port=$((20000 + RANDOM % 20000))
 "$replay" examples/pass.kss "$port" 50 &
 tnc=$!
 sleep 0.5
+DISPLAY=:99 "$pictures" --home "$home/live" --connect "kiss-tcp://127.0.0.1:$port" docs/screenshots
+
+# The TNC gone: connecting again shows the day's capture and the link down.
+kill "$tnc"
+wait "$tnc" 2>/dev/null || true
+tnc=
 DISPLAY=:99 "$pictures" --home "$home/live" --connect "kiss-tcp://127.0.0.1:$port" docs/screenshots
 echo "docs/screenshots/: $(cd docs/screenshots && ls *.png | tr '\n' ' ')"

@@ -2,14 +2,18 @@
 // window-pictures --home DIR --connect URL FOLDER
 //
 // Pictures of the decoder's window for the README and the user guide (scripts/screenshots.sh):
-// with the files loaded as the window's command line loads them and the first catalogue entry
+// the empty window with its hint (empty-window.png); with the files loaded as the window's
+// command line loads them and the first catalogue entry
 // reassembled, each of the five tabs (telemetry.png, ascii-beacon.png, images-files.png,
 // telemetry-dump.png, signal-strength.png), the channel chart as bars, as a line, zoomed and
 // spaced by time (channel-chart-*.png), the preview of the first two catalogue entries
-// (files-preview-image.png, files-preview-text.png), the About box (about.png) and the CPU temp
-// beyond its red bound (limits.png); with --connect, the window during the live pass
-// (live-pass.png). DIR is the program folder, as morvik-decoder's --home. Ends with status 0 when
-// every picture was saved.
+// (files-preview-image.png, files-preview-text.png), the About box (about.png), the CPU temp
+// beyond its red bound (limits.png) and, with a later capture that announces another file under
+// the picture's ID added to the KISS captures, that ID's entry reassembled
+// (files-announced-twice.png); with
+// --connect, the window during the live pass
+// (live-pass.png), or with a link that is down when no TNC answers (link-down.png). DIR is the
+// program folder, as morvik-decoder's --home. Ends with status 0 when every picture was saved.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCommandLineParser>
@@ -42,6 +46,7 @@
 #include "gui/program_icon.h"
 #include "gui/qt_text.h"
 #include "gui/window_style.h"
+#include "support/frame_builder.h"
 
 namespace {
 
@@ -141,16 +146,48 @@ bool SaveLimitsPicture(MainWindow& window, const QDir& folder) {
   return Save(window, folder.filePath(QStringLiteral("limits.png")));
 }
 
-bool SaveLoadedPictures(DecoderApp& app, const QStringList& files, const QDir& folder) {
+// The satellite's file IDs are 16 bits and come round again: a later pass announces a log under
+// the ID of the sample pass's picture. Its capture is written into the program folder and loaded
+// with the other KISS captures; the picture shows that ID's entry chosen, then reassembled.
+bool SaveAnnouncedTwicePicture(MainWindow& window, const QStringList& files, const QDir& home,
+                               const QDir& folder) {
+  using namespace morvik::testing;
+  constexpr std::uint16_t kPictureId = 0x0A1F;
+  constexpr int kFilesTab = 2;
+  const QString later = home.filePath(QStringLiteral("next_pass.kss"));
+  KissRecording capture;
+  for (const Bytes& frame : DownloadFrames(kPictureId, "log/reboot.txt",
+                                           BytesOf("2026-03-21 09:02:11 watchdog reset\r\n"
+                                                   "2026-03-21 09:02:12 EPS ok, battery 8.04 V\r\n"
+                                                   "2026-03-21 09:02:14 ADCS detumbling\r\n")))
+    capture.Frame(frame);
+  capture.WriteTo(morvik::gui::ToCorePath(later));
+  QStringList kiss;
+  for (const QString& file : files)
+    if (file.endsWith(QStringLiteral(".kss"))) kiss << file;
+  window.OpenFiles(kiss << later);
+  window.Tabs().setCurrentIndex(kFilesTab);
+  window.SelectCatalogueEntry(0);
+  auto* filesTab = window.findChild<morvik::gui::FilesTab*>(QStringLiteral("FilesTab"));
+  const bool settled = filesTab != nullptr && filesTab->Preview()->Settle(10'000);
+  window.OpenCatalogueEntry(0);
+  return Save(window, folder.filePath(QStringLiteral("files-announced-twice.png"))) && settled;
+}
+
+bool SaveLoadedPictures(DecoderApp& app, const QStringList& files, const QDir& home,
+                        const QDir& folder) {
   MainWindow& window = app.Window();
+  const bool empty = Save(window, folder.filePath(QStringLiteral("empty-window.png")));
   window.OpenFiles(files);
   window.OpenCatalogueEntry(0);  // the images/files tab with a file reassembled
   return SaveTabPictures(window, folder) && SaveChannelChartPictures(window, folder) &&
          SavePreviewPictures(window, folder) && SaveAboutPicture(window, folder) &&
-         SaveLimitsPicture(window, folder);
+         SaveLimitsPicture(window, folder) &&
+         SaveAnnouncedTwicePicture(window, files, home, folder) && empty;
 }
 
-// The window once the live pass at url has brought kLiveFrames frames, or after kLiveWait.
+// The window once the live pass at url has brought kLiveFrames frames, or after kLiveWait
+// (live-pass.png); or, when no TNC answers there, once the link is down (link-down.png).
 bool SaveLivePicture(DecoderApp& app, const std::string& url, const QDir& folder) {
   constexpr std::int64_t kLiveFrames = 200;
   constexpr qint64 kLiveWait = 60'000;
@@ -158,11 +195,13 @@ bool SaveLivePicture(DecoderApp& app, const std::string& url, const QDir& folder
   window.ConnectLink(url);
   QElapsedTimer waited;
   waited.start();
-  while (app.GetSession().Window().link.framesTaken < kLiveFrames && waited.elapsed() < kLiveWait) {
+  const morvik::LinkView& link = app.GetSession().Window().link;
+  while (link.framesTaken < kLiveFrames && !link.down && waited.elapsed() < kLiveWait) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     QThread::msleep(10);
   }
-  return Save(window, folder.filePath(QStringLiteral("live-pass.png")));
+  return Save(window, folder.filePath(link.down ? QStringLiteral("link-down.png")
+                                                : QStringLiteral("live-pass.png")));
 }
 
 struct PicturesLine {
@@ -221,9 +260,10 @@ int main(int argc, char** argv) {
   QtFileDialogs dialogs;
   DecoderApp decoder(ProgramPaths{*folder}, SystemDecimalSeparator(), messages, dialogs);
   decoder.Window().show();
-  QTimer::singleShot(0, &decoder.Window(), [&decoder, &line, &pictures] {
+  const QDir home(line->home);
+  QTimer::singleShot(0, &decoder.Window(), [&decoder, &line, &home, &pictures] {
     const bool saved = line->connect ? SaveLivePicture(decoder, *line->connect, pictures)
-                                     : SaveLoadedPictures(decoder, line->files, pictures);
+                                     : SaveLoadedPictures(decoder, line->files, home, pictures);
     QCoreApplication::exit(saved ? 0 : 1);
   });
   return QApplication::exec();

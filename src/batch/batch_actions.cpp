@@ -149,9 +149,9 @@ const std::vector<ActionRow>& ActionTable() {
   static const std::vector<ActionRow> table = {
       {{{"open", SomeFiles(), &BatchRun::Open}},
        "each FILE by its kind as its content tells it, as files dropped on the window: the KISS "
-       "captures as one \"Open Kiss File\", then the SatNOGS exports as one \"Open SatNOGS "
-       "CSV\", then each Continuum file; a box names every file of no known kind or that cannot "
-       "be read."},
+       "captures as one \"Open Kiss File\" or the SatNOGS exports as one \"Open SatNOGS "
+       "CSV\" (the kind named first), then each Continuum file; one box names every file not "
+       "loaded and why."},
       {{{"open-kiss", Files(), &BatchRun::OpenKiss}},
        "File, \"Open Kiss File\"; the dialog returns these files. No FILE: the dialog is "
        "cancelled."},
@@ -208,6 +208,9 @@ const std::vector<ActionRow>& ActionTable() {
        "(batch only) lets the live link run until N more frames have been taken (timestamp "
        "frames not counted), at most SECONDS (default 30); when time runs out, an error box "
        "titled \"Link\" says how many arrived."},
+      {{{"reconnect", NoArguments(), &BatchRun::Reconnect}},
+       "File, \"Reconnect now\": the live link tries again at once instead of after its wait, "
+       "or makes its connection anew; without a link it does nothing."},
       {{{"disconnect", NoArguments(), &BatchRun::Disconnect}}, "File, \"Disconnect\"."},
   };
   return table;

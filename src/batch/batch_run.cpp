@@ -14,6 +14,12 @@ bool BatchRun::Run(const Action& action) {
   return entry == nullptr || (this->*entry->handler)(action.arguments);
 }
 
+// A script learns of a command that wrote nothing, which the window leaves at its StatusLine.
+bool BatchRun::Wrote(FilesWritten written, std::string_view nothing) {
+  if (written == FilesWritten::kNothing) err_ << "morvik-batch: " << nothing << '\n';
+  return written == FilesWritten::kAll;
+}
+
 bool BatchRun::Open(const Arguments& files) {
   return session_.OpenFiles(files) == FilesWritten::kAll;
 }
@@ -61,19 +67,20 @@ bool BatchRun::MoveOffset(const Arguments& offset) {
 }
 
 bool BatchRun::WriteCsv(const Arguments&) {
-  return session_.WriteCsvExport() == FilesWritten::kAll;
+  return Wrote(session_.WriteCsvExport(), "write-csv: nothing to write, no recording is loaded");
 }
 
 bool BatchRun::WriteTlm(const Arguments&) {
-  return session_.WriteTlmExport() == FilesWritten::kAll;
+  return Wrote(session_.WriteTlmExport(), "write-tlm: nothing to write, no recording is loaded");
 }
 
 bool BatchRun::WriteMag(const Arguments&) {
-  return session_.WriteMagExport() == FilesWritten::kAll;
+  return Wrote(session_.WriteMagExport(), "write-mag: nothing to write, no recording is loaded");
 }
 
 bool BatchRun::WriteAlarms(const Arguments&) {
-  return session_.WriteAlarmExport() == FilesWritten::kAll;
+  return Wrote(session_.WriteAlarmExport(),
+               "write-alarms: nothing to write, no recording is loaded");
 }
 
 bool BatchRun::CheckLimits(const Arguments&) {
@@ -105,7 +112,8 @@ bool BatchRun::AssembleAll(const Arguments&) {
 }
 
 bool BatchRun::WriteFilled(const Arguments&) {
-  return session_.WriteFilledFile() == FilesWritten::kAll;
+  return Wrote(session_.WriteFilledFile(),
+               "write-filled: nothing to write, no file is reassembled");
 }
 
 bool BatchRun::WriteFragmentDump(const Arguments&) {
@@ -121,6 +129,11 @@ bool BatchRun::WaitFrames(const Arguments& countAndSeconds) {
   const long long seconds =
       countAndSeconds.size() > 1 ? std::stoll(countAndSeconds[1]) : kDefaultSeconds;
   session_.WaitForLinkFrames(std::stoll(countAndSeconds.at(0)), std::chrono::seconds(seconds));
+  return true;
+}
+
+bool BatchRun::Reconnect(const Arguments&) {
+  session_.ReconnectLink();
   return true;
 }
 

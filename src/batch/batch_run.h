@@ -20,6 +20,7 @@ class BatchRun {
   bool Run(const Action& action);
 
  private:
+  bool Wrote(FilesWritten written, std::string_view nothing);
   // The handlers of the actions; the table of actions names them.
   friend const std::vector<ActionRow>& ActionTable();
   bool Open(const Arguments& files);
@@ -45,6 +46,7 @@ class BatchRun {
   bool WriteState(const Arguments& file);
   bool Connect(const Arguments& url);
   bool WaitFrames(const Arguments& countAndSeconds);
+  bool Reconnect(const Arguments& none);
   bool Disconnect(const Arguments& none);
 
   Session& session_;

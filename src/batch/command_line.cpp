@@ -21,8 +21,8 @@ std::string Usage() {
          "actions (separate them with an argument that is exactly ';'):\n" +
          ActionsUsage() +
          "\n"
-         "exit status: 0 no error, 1 an action showed an error box or could not write a file,\n"
-         "             2 a command line that cannot be understood\n";
+         "exit status: 0 no error, 1 an action showed an error box, could not write a file or\n"
+         "             had nothing to write, 2 a command line that cannot be understood\n";
 }
 
 std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<std::string>& args) {

@@ -69,6 +69,8 @@ const char* IconName(MessageIcon icon) {
       return "error";
     case MessageIcon::kInformation:
       return "information";
+    case MessageIcon::kWarning:
+      return "warning";
     case MessageIcon::kNone:
       return "none";
   }
@@ -132,6 +134,8 @@ void Preview(JsonWriter& json, const PreviewView& preview) {
   json.Integer(preview.bytesMissing);
   json.Key("Complete");
   json.Bool(preview.complete);
+  json.Key("MixedFiles");
+  json.Text(preview.mixedFiles);
   json.EndObject();
 }
 
@@ -197,6 +201,10 @@ void Link(JsonWriter& json, const LinkView& link) {
   json.Integer(link.reconnects);
   json.Key("CaptureFile");
   json.Text(link.captureFile);
+  json.Key("Down");
+  json.Bool(link.down);
+  json.Key("DownSince");
+  json.Text(link.downSince);
   json.EndObject();
 }
 
@@ -339,6 +347,8 @@ void WriteStateJson(const WindowModel& window, const StoresView& stores,
   json.Text(downloads.segmentCountLabel);
   json.Key("SizeCheckLabel");
   json.Text(downloads.sizeCheckLabel);
+  json.Key("DigestLabel");
+  json.Text(downloads.digestLabel);
   json.Key("CurrentFileSize");
   json.Integer(stores.CurrentFileSize());
   json.Key("Preview");

@@ -1,6 +1,5 @@
 #include "gui/about_box.h"
 
-#include <QDesktopServices>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -114,10 +113,7 @@ QString AboutBox::BuildLine() const {
 }
 
 void AboutBox::OpenProgramFolder() {
-  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(programFolder_))) {
-    folder_->setText(QStringLiteral("No file manager could open the program folder:<br>%1")
-                         .arg(programFolder_.toHtmlEscaped()));
-  }
+  emit ProgramFolderClicked();
 }
 
 QString AboutBox::Disclaimer() const {

@@ -1,6 +1,6 @@
 // The About box ("Info"): the program's title, its version line in a white framed box, the build
-// line with the program's version, the program folder as a link that opens it, a drawing of the
-// satellite and a short disclaimer. Fixed size, white, non-modal; the main window keeps one and
+// line with the program's version, the program folder as a link that asks to open it, a drawing of
+// the satellite and a short disclaimer. Fixed size, white, non-modal; the main window keeps one and
 // raises it when "Info" is chosen again.
 #pragma once
 
@@ -23,8 +23,11 @@ class AboutBox : public QWidget {
   // "morvik-decoder 2.0.0, Qt 6.4.2": the program's version, as --version and the package say it.
   QString BuildLine() const;
   QString Disclaimer() const;
-  // The link to the program folder, as if the user clicked it.
+  // The link to the program folder, as if the user clicked it: tells ProgramFolderClicked.
   void OpenProgramFolder();
+
+ signals:
+  void ProgramFolderClicked();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

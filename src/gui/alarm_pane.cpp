@@ -15,11 +15,9 @@ namespace {
 
 constexpr int kMargin = 6;
 constexpr int kRowPadding = 4;
-// In the channel rows' font: room for "2026-03-14 10:21:00 to 10:24:12", "7 antenna deploy stat"
-// and "65535 bytes"; the bound crossed takes the rest.
-constexpr int kTimeWidth = 162;
-constexpr int kChannelWidth = 112;
-constexpr int kValueWidth = 66;
+// Each column as wide as the widest of the texts it shows, measured on this many rows around
+// those in sight: a long list costs no more than a short one.
+constexpr int kRowsMeasured = 200;
 
 }  // namespace
 
@@ -58,12 +56,12 @@ AlarmPane::AlarmPane(const NumberFormat& format, QWidget* parent) : FramedGroup(
   // Rows of one height, so that the view never measures the rows out of sight.
   rowsHeader->setSectionResizeMode(QHeaderView::Fixed);
   rowsHeader->setDefaultSectionSize(table_->fontMetrics().height() + kRowPadding);
+  // No text is cut: the columns take the widths of their texts, and a list wider than the pane
+  // scrolls sideways.
   QHeaderView* columns = table_->horizontalHeader();
   columns->setHighlightSections(false);
-  columns->setStretchLastSection(true);
-  table_->setColumnWidth(AlarmTableModel::kTime, kTimeWidth);
-  table_->setColumnWidth(AlarmTableModel::kChannel, kChannelWidth);
-  table_->setColumnWidth(AlarmTableModel::kValue, kValueWidth);
+  columns->setResizeContentsPrecision(kRowsMeasured);
+  columns->setSectionResizeMode(QHeaderView::ResizeToContents);
   connect(table_, &QTableView::doubleClicked, this,
           [this](const QModelIndex& index) { emit AlarmOpened(index.row()); });
 

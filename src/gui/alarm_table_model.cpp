@@ -106,7 +106,7 @@ QVariant AlarmTableModel::headerData(int section, Qt::Orientation orientation, i
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
   switch (section) {
     case kTime:
-      return QStringLiteral("time");
+      return QStringLiteral("time (UTC)");
     case kChannel:
       return QStringLiteral("channel");
     case kValue:

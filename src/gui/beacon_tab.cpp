@@ -18,6 +18,7 @@ BeaconTab::BeaconTab(QWidget* parent) : QWidget(parent) {
   beaconLog_ = new LineView(this);
   beaconLog_->setObjectName(QStringLiteral("BeaconLog"));
   beaconLog_->SetBackgroundColour(kBackgroundColour);
+  beaconLog_->setToolTip(QStringLiteral("each beacon after the UTC time of its frame"));
   for (const ChannelGroupPlan& plan : BeaconGroupPlans())
     groups_.push_back(new ChannelGroup(plan, this));
 }

@@ -134,6 +134,11 @@ void BottomRow::Render(const RecordView& record, const StatusView& status, const
   if (renderedStatus_.Moved(status.revision)) RenderStatus(status);
   if (renderedLink_.Moved(link.revision)) {
     const QString text = FromCore(link.statusLine);
+    // A link that is down must catch the eye: red and bold instead of the quiet grey.
+    QPalette palette = linkStatus_->palette();
+    palette.setColor(QPalette::WindowText, link.down ? ToQColor(kRedValueText) : kGreyText);
+    linkStatus_->setPalette(palette);
+    linkStatus_->setFont(link.down ? BoldFont() : PlainFont());
     // A line too long for the row ends in an ellipsis and shows whole as its tooltip.
     linkStatus_->setText(
         linkStatus_->fontMetrics().elidedText(text, Qt::ElideMiddle, linkStatus_->width()));

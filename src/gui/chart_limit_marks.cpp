@@ -86,9 +86,10 @@ void ChartLimitMarks::MarkRows(std::span<const std::optional<double>> rows,
   }
 }
 
-void ChartLimitMarks::DrawLike(bool bars, int penPixels, double joinDistance) {
+void ChartLimitMarks::DrawLike(bool bars, bool barsOnZero, int penPixels, double joinDistance) {
   for (ChartSeries* series : {yellowRows_, redRows_}) {
     series->SetBars(bars);
+    series->SetBarsOnZero(barsOnZero);
     series->SetPenPixels(penPixels + (bars ? 0 : kMarkedDotGrowth));
     series->SetJoinDistance(joinDistance);
   }

@@ -31,7 +31,7 @@ class ChartLimitMarks {
   void MarkRows(std::span<const std::optional<double>> rows, std::span<const LimitLevel> levels,
                 std::span<const double> keys, std::size_t from = 0);
   // As the chart's own series draws its rows.
-  void DrawLike(bool bars, int penPixels, double joinDistance);
+  void DrawLike(bool bars, bool barsOnZero, int penPixels, double joinDistance);
 
   // The value marked at row (from 1) in the colour of level; nullopt where none is.
   std::optional<double> MarkedValue(LimitLevel level, std::int64_t row) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace morvik::gui {
 
@@ -76,9 +77,15 @@ void ChartSeries::draw(QCPPainter* painter) {
     DrawLine(painter, shown);
 }
 
+int ChartSeries::BarBase() const {
+  const QCPRange range = mValueAxis->range();
+  const double base = barsOnZero_ ? std::clamp(0.0, range.lower, range.upper) : range.lower;
+  return Pixel(mValueAxis->coordToPixel(base));
+}
+
 void ChartSeries::DrawBars(QCPPainter* painter, const std::vector<std::size_t>& shown) const {
   painter->setAntialiasing(false);
-  const int bottom = Pixel(mValueAxis->coordToPixel(mValueAxis->range().lower));
+  const int base = BarBase();
   for (const std::size_t row : shown) {
     const double value = rows_.Value(row);
     if (std::isnan(value)) continue;
@@ -89,14 +96,17 @@ void ChartSeries::DrawBars(QCPPainter* painter, const std::vector<std::size_t>& 
         row + 1 < rows_.Size() ? mKeyAxis->coordToPixel(rows_.Key(row + 1)) : INFINITY;
     double room = std::min(std::abs(at - before), std::abs(after - at));
     if (!std::isfinite(room)) room = mKeyAxis->axisRect()->width();
-    const int top = std::min(Pixel(mValueAxis->coordToPixel(value)), bottom);
+    // From the base to the value, up for a value above the base and down for one below.
+    const int end = Pixel(mValueAxis->coordToPixel(value));
+    const int top = std::min(end, base);
+    const int bottom = std::max(end, base);
     if (room < kNarrowestBarRoom) {
       // Too narrow for a gap of its own: bars meet halfway to their neighbours, which fills
       // the plot evenly instead of in stripes of one-pixel bars and gaps.
       const int left = Pixel(std::isfinite(before) ? (before + at) / 2 : at - room / 2);
       const int right = Pixel(std::isfinite(after) ? (at + after) / 2 : at + room / 2);
       painter->fillRect(QRect(left, top, std::max(1, right - left), bottom - top + 1), mBrush);
-      painter->fillRect(QRect(left, top, std::max(1, right - left), 1), mPen.color());
+      painter->fillRect(QRect(left, end, std::max(1, right - left), 1), mPen.color());
       continue;
     }
     const int width = Pixel(room * kBarShare);
@@ -110,15 +120,35 @@ void ChartSeries::DrawBars(QCPPainter* painter, const std::vector<std::size_t>& 
 
 void ChartSeries::DrawColumnBars(QCPPainter* painter) const {
   painter->setAntialiasing(false);
-  const int bottom = Pixel(mValueAxis->coordToPixel(mValueAxis->range().lower));
+  const int base = BarBase();
   for (std::size_t c = 0; c < columns_.size(); ++c) {
     const ChartColumn& column = columns_[c];
     if (column.rows == 0) continue;
     const int x = left_ + static_cast<int>(c);
-    const int top = std::min(Pixel(mValueAxis->coordToPixel(column.high)), bottom);
+    // The column reaches from the base to the farthest of its rows on either side of it.
+    const int high = Pixel(mValueAxis->coordToPixel(column.high));
+    const int low = Pixel(mValueAxis->coordToPixel(column.low));
+    const int top = std::min(high, base);
+    const int bottom = barsOnZero_ ? std::max(low, base) : base;
     painter->fillRect(QRect(x, top, 1, bottom - top + 1), mBrush);
-    painter->fillRect(QRect(x, top, 1, 1), mPen.color());  // the top of the column, drawn sharp
+    // The ends of the column away from the base, drawn sharp.
+    if (high <= base) painter->fillRect(QRect(x, high, 1, 1), mPen.color());
+    if (barsOnZero_ && low > base) painter->fillRect(QRect(x, low, 1, 1), mPen.color());
   }
+}
+
+std::optional<QPointF> ChartSeries::HalfwayTo(std::size_t row, std::size_t neighbour) const {
+  // The leader's row, where this series has a gap; rows that the leader does not join stay apart.
+  const ChartRows& all = leader_->rows_;
+  if (neighbour >= all.Size() || !all.KeysAscend()) return std::nullopt;
+  const double value = all.Value(neighbour);
+  const double from = rows_.Key(std::min(row, neighbour));
+  const double to = rows_.Key(std::max(row, neighbour));
+  if (std::isnan(value) || !Joined(from, to)) return std::nullopt;
+  const QPointF here(mKeyAxis->coordToPixel(rows_.Key(row)),
+                     mValueAxis->coordToPixel(rows_.Value(row)));
+  const QPointF there(mKeyAxis->coordToPixel(all.Key(neighbour)), mValueAxis->coordToPixel(value));
+  return (here + there) / 2;
 }
 
 void ChartSeries::DrawLine(QCPPainter* painter, const std::vector<std::size_t>& shown) const {
@@ -129,7 +159,13 @@ void ChartSeries::DrawLine(QCPPainter* painter, const std::vector<std::size_t>& 
   painter->setPen(pen);
   QPolygonF piece;
   double lastKey = 0;
+  std::size_t lastRow = 0;
   const auto drawPiece = [&] {
+    // Rows marked over a leader's line take the line halfway to their neighbours in their colour,
+    // so that the line is coloured where it is marked and not joined by the leader's thin pen.
+    if (leader_ != nullptr && !piece.isEmpty()) {
+      if (const auto after = HalfwayTo(lastRow, lastRow + 1)) piece.append(*after);
+    }
     if (piece.size() == 1) painter->drawPoint(piece.front());  // a row on its own: a dot
     if (piece.size() > 1) painter->drawPolyline(piece);
     piece.clear();
@@ -139,8 +175,12 @@ void ChartSeries::DrawLine(QCPPainter* painter, const std::vector<std::size_t>& 
     const double key = rows_.Key(row);
     if (std::isnan(value) || (!piece.isEmpty() && !Joined(lastKey, key))) drawPiece();
     if (std::isnan(value)) continue;
+    if (leader_ != nullptr && piece.isEmpty() && row > 0) {
+      if (const auto before = HalfwayTo(row, row - 1)) piece.append(*before);
+    }
     piece.append(QPointF(mKeyAxis->coordToPixel(key), mValueAxis->coordToPixel(value)));
     lastKey = key;
+    lastRow = row;
   }
   drawPiece();
 }

@@ -21,7 +21,7 @@ const QColor kGridColour(220, 220, 220);
 const QColor kMarkerColour(200, 30, 30);
 constexpr int kTickLabelPixels = 10;
 constexpr int kLabelGap = 6;
-constexpr int kLabelsMeasured = 64;
+constexpr std::size_t kLabelsMeasured = 64;
 constexpr int kPenUnitsPerPixel = 25;
 constexpr double kValueMargin = 0.05;  // of the values' span, above and below them
 // The narrowest part of the row axis the wheel zooms to.
@@ -29,8 +29,9 @@ constexpr double kFewestRowsShown = 5;
 constexpr double kShortestTimeShown = 60;
 // Records further apart than this belong to different passes: a line does not join them.
 constexpr double kPassGapSeconds = 600;
-constexpr double kTimePadding = 30;  // seconds left free at each end of a time axis
-constexpr int kHoverPixels = 4;      // how near a row the mouse must be to show it
+constexpr double kTimePadding = 30;   // seconds left free at each end of a time axis
+constexpr int kHoverPixels = 4;       // how near a row the mouse must be to show it
+constexpr int kAxisTitlePadding = 1;  // between the row axis' labels and its title
 
 // Date and time ticks whose labels, like the row labels, are not repeated: a label equal to the
 // one before it is left out.
@@ -109,6 +110,14 @@ ChartView::ChartView(QWidget* parent) : QCustomPlot(parent) {
   connect(xAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this,
           &ChartView::RowRangeChanged);
 
+  // The row axis' title says the zone of its times, when its labels are times.
+  xAxis->setLabelFont(tickFont);
+  xAxis->setLabelColor(kGreyText);
+  xAxis->setLabelPadding(kAxisTitlePadding);
+
+  clickTimer_.setSingleShot(true);
+  connect(&clickTimer_, &QTimer::timeout, this, [this] { emit RowClicked(clickedRow_); });
+
   legend->setFont(tickFont);
   legend->setVisible(false);
   xAxis->setRange(WholeRange());
@@ -120,14 +129,6 @@ void ChartView::ReserveRightMargin(int pixels) {
   axisRect()->setMargins(QMargins(0, 0, pixels, 0));
   updateLayout();
   SetTicks();
-  replot(rpQueuedRefresh);
-}
-
-void ChartView::SetValueAllowance(double below, double above) {
-  if (below == allowanceBelow_ && above == allowanceAbove_) return;
-  allowanceBelow_ = below;
-  allowanceAbove_ = above;
-  FitValues();
   replot(rpQueuedRefresh);
 }
 
@@ -183,19 +184,19 @@ void ChartView::Rebuild(const ChartModel& model) {
   shownLegend_ = model.legend;
   series_->Rows().Assign(model.rows, KeysOf(model));
   series_->SetBars(model.type == ChartType::kBar);
+  barsOnZero_ = model.type == ChartType::kBar && model.barsOnZero;
+  series_->SetBarsOnZero(barsOnZero_);
   penPixels_ = PenPixels(model.penWidth);
   series_->SetPenPixels(penPixels_);
   series_->SetJoinDistance(keysAreTimes_ ? kPassGapSeconds : INFINITY);
-  limitMarks_->DrawLike(model.type == ChartType::kBar, penPixels_,
+  limitMarks_->DrawLike(model.type == ChartType::kBar, barsOnZero_, penPixels_,
                         keysAreTimes_ ? kPassGapSeconds : INFINITY);
   limitMarks_->MarkRows(model.rows, model.rowLevels, KeysOf(model));
   limitMarks_->ShowLines(model.limitLines);
 
-  const QFontMetrics metrics(xAxis->tickLabelFont());
   labelWidth_ = 1;
-  for (std::size_t r = 0; r < model.labels.size() && r < kLabelsMeasured; ++r)
-    labelWidth_ = std::max(labelWidth_, metrics.horizontalAdvance(FromCore(model.labels[r])));
-  labelWidth_ += kLabelGap;
+  labelsMeasured_ = 0;
+  MeasureLabels(model);
 
   series_->removeFromLegend();
   const bool withLegend = !model.legend.empty() && !model.rows.empty();
@@ -204,6 +205,7 @@ void ChartView::Rebuild(const ChartModel& model) {
     series_->addToLegend();
   }
   legend->setVisible(withLegend);
+  ShowTimeZone(model);
 
   const QCPRange whole = WholeRange();
   const bool keepZoom = zoomed && keysWereTimes == keysAreTimes_ && zoom.lower >= whole.lower &&
@@ -213,8 +215,30 @@ void ChartView::Rebuild(const ChartModel& model) {
   replot(rpQueuedRefresh);
 }
 
+void ChartView::MeasureLabels(const ChartModel& model) {
+  // A chart drawn before its first rows came (a live link) measures them as they come.
+  if (labelsMeasured_ >= kLabelsMeasured || labelsMeasured_ >= model.labels.size()) return;
+  const QFontMetrics metrics(xAxis->tickLabelFont());
+  int widest = labelWidth_ - kLabelGap;
+  for (; labelsMeasured_ < model.labels.size() && labelsMeasured_ < kLabelsMeasured;
+       ++labelsMeasured_) {
+    widest = std::max(widest, metrics.horizontalAdvance(FromCore(model.labels[labelsMeasured_])));
+  }
+  labelWidth_ = std::max(1, widest) + kLabelGap;
+}
+
+void ChartView::ShowTimeZone(const ChartModel& model) {
+  const QString zone = model.rows.empty() ? QString() : FromCore(model.labelTimeZone);
+  if (zone == timeZone_) return;
+  timeZone_ = zone;
+  xAxis->setLabel(zone.isEmpty() ? QString() : QStringLiteral("time (%1)").arg(zone));
+  updateLayout();
+}
+
 void ChartView::Append(const ChartModel& model) {
   const bool whole = WholeRangeShown();
+  MeasureLabels(model);
+  ShowTimeZone(model);
   const std::size_t shownRows = series_->Rows().Size();
   series_->Rows().Assign(model.rows, KeysOf(model), shownRows);
   limitMarks_->MarkRows(model.rows, model.rowLevels, KeysOf(model), shownRows);
@@ -269,14 +293,19 @@ void ChartView::FitValues() {
     return;
   }
   const double span = values->second - values->first;
-  const auto [nearLow, nearHigh] = limitMarks_->WithBoundsNear(
+  auto [low, high] = limitMarks_->WithBoundsNear(
       values->first, values->second,
       span > 0 ? span : std::max(1.0, std::abs(values->second) * kValueMargin));
-  const double low = nearLow - allowanceBelow_;
-  const double high = nearHigh + allowanceAbove_;
+  if (barsOnZero_) {
+    low = std::min(low, 0.0);
+    high = std::max(high, 0.0);
+  }
   const double margin =
       high > low ? (high - low) * kValueMargin : std::max(1.0, std::abs(high) * kValueMargin);
-  yAxis->setRange(low - margin, high + margin);
+  // Bars that stand on zero begin at the axis' end, with no margin below (or above) zero.
+  const bool fromZeroUp = barsOnZero_ && low == 0 && high > 0;
+  const bool fromZeroDown = barsOnZero_ && high == 0 && low < 0;
+  yAxis->setRange(fromZeroUp ? 0 : low - margin, fromZeroDown ? 0 : high + margin);
 }
 
 void ChartView::SetTicks() {
@@ -315,18 +344,50 @@ void ChartView::SetRowTicks() {
   // Ticks stand on rows 1, 1 + step, ...: panning moves them with their rows.
   const std::int64_t firstTick = first + (step - (first - 1) % step) % step;
   const std::int64_t tickCount = firstTick > last ? 0 : (last - firstTick) / step + 1;
-  // Labels of a fixed spacing that would overlap stand upright.
-  if (model_->labelSpacing > 0 && tickCount * labelWidth_ > plotWidth)
-    xAxis->setTickLabelRotation(90);
-
+  // Labels of a fixed spacing that would overlap stand upright; a label that repeats the one
+  // before it is left out and takes no room.
   const std::vector<std::string>& labels = model_->labels;
-  std::string_view shownBefore;
-  for (std::int64_t row = firstTick; row <= last; row += step) {
+  const auto labelAt = [&labels](std::int64_t row) {
     const auto index = static_cast<std::size_t>(row - 1);
-    const std::string_view label = index < labels.size() ? labels[index] : std::string_view();
-    const bool repeated = label == shownBefore;
-    rowTicker_->addTick(static_cast<double>(row), repeated ? QString() : FromCore(label));
-    if (!label.empty()) shownBefore = label;
+    return index < labels.size() ? std::string_view(labels[index]) : std::string_view();
+  };
+  if (model_->labelSpacing > 0 && tickCount * labelWidth_ > plotWidth) {
+    std::int64_t distinct = 0;
+    std::string_view before;
+    for (std::int64_t row = firstTick; row <= last; row += step) {
+      const std::string_view label = labelAt(row);
+      if (label.empty() || label == before) continue;
+      ++distinct;
+      before = label;
+    }
+    if (distinct * labelWidth_ > plotWidth) xAxis->setTickLabelRotation(90);
+  }
+
+  // A label is left out where it would run into the one shown before it: a label that repeats
+  // the one before, and one too near it (labels that change every few rows).
+  const QFontMetrics metrics(xAxis->tickLabelFont());
+  const bool upright = xAxis->tickLabelRotation() != 0;
+  std::string_view shownBefore;
+  double shownAt = -INFINITY;
+  int shownWidth = 0;
+  for (std::int64_t row = firstTick; row <= last; row += step) {
+    const std::string_view label = labelAt(row);
+    if (label.empty() || label == shownBefore) {
+      rowTicker_->addTick(static_cast<double>(row), QString());
+      continue;
+    }
+    const QString text = FromCore(label);
+    const double at = xAxis->coordToPixel(static_cast<double>(row));
+    // Upright labels stand side by side as their lines do; others keep the gap between them.
+    const int width = upright ? metrics.height() : metrics.horizontalAdvance(text) + kLabelGap;
+    // Nor does a label run past the plot's right end, where the chart's controls may stand.
+    const bool tooNear = at - shownAt < (shownWidth + width) / 2.0 ||
+                         (!upright && at + width / 2.0 > axisRect()->right() + kLabelGap);
+    rowTicker_->addTick(static_cast<double>(row), tooNear ? QString() : text);
+    shownBefore = label;
+    if (tooNear) continue;
+    shownAt = at;
+    shownWidth = width;
   }
 }
 
@@ -376,12 +437,17 @@ std::int64_t ChartView::RowAt(double x) const {
 
 std::string ChartView::RowTime(std::size_t row) const {
   const std::string label = row < model_->labels.size() ? model_->labels[row] : std::string();
-  // The date as well, where the record's own time is known: the label is its time of day.
+  const std::string& zone = model_->labelTimeZone;
+  const auto zoned = [&zone](std::string time) { return zone.empty() ? time : time + ' ' + zone; };
+  // The date as well, where the record's own time is known: the label is its time of day;
+  // otherwise the label is the record's number.
   if (row < model_->times.size()) {
     const auto time = UnixTimeToDate(model_->times[row]);
-    if (time && time->size() > 11 && time->substr(11) == label) return *time;
+    if (time && time->size() > 11 && time->substr(11) == label) return zoned(*time);
+    return label;
   }
-  return label;
+  // Without times, a label that is not empty is a time of day where the chart has a zone.
+  return label.empty() ? label : zoned(label);
 }
 
 QString ChartView::HoverText(const QPoint& pos) const {
@@ -435,12 +501,17 @@ void ChartView::mouseReleaseEvent(QMouseEvent* event) {
   pressed_ = false;
   if (!click) return;
   const std::int64_t row = RowAt(event->pos().x());
-  if (row > 0) emit RowClicked(row);
+  if (row == 0) return;
+  // Told once no second click followed: the first click of a double click moves nothing.
+  clickedRow_ = row;
+  clickTimer_.start(QApplication::doubleClickInterval());
 }
 
 void ChartView::mouseDoubleClickEvent(QMouseEvent* event) {
   QCustomPlot::mouseDoubleClickEvent(event);
-  if (event->button() == Qt::LeftButton) ShowWholeRange();
+  if (event->button() != Qt::LeftButton) return;
+  clickTimer_.stop();
+  ShowWholeRange();
 }
 
 std::vector<int> ChartView::TickRows() const {
@@ -457,6 +528,10 @@ QString ChartView::TickLabel(int row) const {
 
 bool ChartView::LegendShown() const {
   return legend->visible();
+}
+
+QString ChartView::TimeZoneShown() const {
+  return timeZone_;
 }
 
 }  // namespace morvik::gui

@@ -1,7 +1,8 @@
 // A chart of the window (ChannelChart, SignalChart) drawn with QCustomPlot from a ChartModel: bars
-// that stand on the bottom of the value axis or a line, the pen width, one label and one tick
-// every k rows (or labels spaced to fit when k is automatic), a label equal to the one shown
-// before it left out, rows without a value left as gaps, and the legend when the model names one.
+// that stand on zero or on the bottom of the value axis, as the model says, or a line; the pen
+// width, one label and one tick every k rows (or labels spaced to fit when k is automatic), a
+// label equal to the one shown before it or too near it left out, rows without a value left as
+// gaps, the legend when the model names one, and the zone of the row axis' times in its title.
 //
 // The user reads it: the wheel zooms the row axis around the mouse, a drag pans it and a double
 // click shows the whole range again; the value axis fits the values shown. Hovering a row shows
@@ -13,6 +14,7 @@
 
 #include <qcustomplot.h>
 
+#include <QTimer>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -43,9 +45,6 @@ class ChartView : public QCustomPlot {
 
   // Keeps a strip of the given width free at the right of the plot (for a control over it).
   void ReserveRightMargin(int pixels);
-  // The values shown carry an offset that can still move down by below and up by above: the value
-  // axis leaves room for that, so moving the offset moves the drawing and not the axis.
-  void SetValueAllowance(double below, double above);
   // Spaces the rows by the times of their records, where the model has them.
   void SetTimeAxis(bool on);
   bool TimeAxisShown() const { return keysAreTimes_; }
@@ -63,8 +62,8 @@ class ChartView : public QCustomPlot {
   double KeyOfRow(std::int64_t row) const;
   // The value drawn for row (from 1); nullopt for a gap or a row that is not in the chart.
   std::optional<double> ValueOfRow(std::int64_t row) const;
-  // What the mouse at pos shows: the row's number, time and value; empty when pos is over no
-  // row with a value.
+  // What the mouse at pos shows: the row's number, time (with its zone) and value; empty when pos
+  // is over no row with a value.
   QString HoverText(const QPoint& pos) const;
 
   // The chart's pen widths (1, 30, 50) as line widths in pixels (1, 2, 3).
@@ -77,10 +76,12 @@ class ChartView : public QCustomPlot {
   std::vector<int> TickRows() const;
   QString TickLabel(int row) const;
   bool LegendShown() const;
+  // The zone of the row axis' times, in the axis' title ("time (UTC)"); empty without times.
+  QString TimeZoneShown() const;
   const ChartLimitMarks& LimitMarks() const { return *limitMarks_; }
 
  signals:
-  // The user clicked the chart over row (from 1).
+  // The user clicked the chart over row (from 1): once no second click made it a double click.
   void RowClicked(qint64 row);
 
  protected:
@@ -93,6 +94,9 @@ class ChartView : public QCustomPlot {
  private:
   void Rebuild(const ChartModel& model);
   void Append(const ChartModel& model);
+  // The widest of the first labels, as far as they were not measured yet.
+  void MeasureLabels(const ChartModel& model);
+  void ShowTimeZone(const ChartModel& model);
   // The rows' keys: their times on a time axis, else none (one row per record).
   std::span<const double> KeysOf(const ChartModel& model) const;
   bool UsesTimes(const ChartModel& model) const;
@@ -118,16 +122,19 @@ class ChartView : public QCustomPlot {
   std::int64_t markedRow_ = 0;
   QSharedPointer<QCPAxisTickerText> rowTicker_;
   QSharedPointer<QCPAxisTickerDateTime> timeTicker_;
+  QString timeZone_;  // of the row axis' times, in its title; empty without times
   NumberFormat format_;
   int penPixels_ = 1;
   int labelWidth_ = 1;  // of the widest of the first labels, with the gap between labels
+  std::size_t labelsMeasured_ = 0;
   bool timeAxisWanted_ = false;
   bool keysAreTimes_ = false;
+  bool barsOnZero_ = false;
   bool holdingRange_ = false;
-  double allowanceBelow_ = 0;
-  double allowanceAbove_ = 0;
   QPoint pressedAt_;
   bool pressed_ = false;
+  QTimer clickTimer_;  // a click waits this long for a second one
+  std::int64_t clickedRow_ = 0;
 };
 
 }  // namespace morvik::gui

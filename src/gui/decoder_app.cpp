@@ -11,12 +11,20 @@ void DecoderApp::RenderingMessages::Show(std::string_view title, std::string_vie
 }
 
 DecoderApp::DecoderApp(ProgramPaths paths, char decimalSeparator, MessageBoxes& messages,
-                       FileDialogs& dialogs)
+                       FileDialogs& dialogs, FolderOpener* folders, DesktopNotifier* notifier)
     : messages_(messages), seams_{messages_, pump_, dialogs} {
+  if (folders == nullptr) {
+    ownFolders_ = std::make_unique<XdgFolderOpener>();
+    folders = ownFolders_.get();
+  }
+  if (notifier == nullptr) {
+    ownNotifier_ = std::make_unique<DbusNotifier>();
+    notifier = ownNotifier_.get();
+  }
   session_ = std::make_unique<Session>(seams_, std::move(paths), decimalSeparator);
   session_->RememberOpenedFiles();
   session_->StartUp();
-  window_ = std::make_unique<MainWindow>(*session_, pump_, messages_);
+  window_ = std::make_unique<MainWindow>(*session_, pump_, messages_, *folders, *notifier);
   messages_.window = window_.get();
 }
 

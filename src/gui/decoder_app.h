@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "app/session.h"
+#include "gui/desktop_notifier.h"
+#include "gui/folder_opener.h"
 #include "gui/gui_seams.h"
 #include "gui/main_window.h"
 
@@ -13,9 +15,11 @@ namespace morvik::gui {
 class DecoderApp {
  public:
   // messages and dialogs: what asks the user (Qt's boxes and dialogs, or fakes); the dialogs
-  // serve the File menu's open items.
+  // serve the File menu's open items. folders and notifier: the desktop's file manager and
+  // notifications, or fakes; without them, xdg-open and the session bus's notifications.
   DecoderApp(ProgramPaths paths, char decimalSeparator, MessageBoxes& messages,
-             FileDialogs& dialogs);
+             FileDialogs& dialogs, FolderOpener* folders = nullptr,
+             DesktopNotifier* notifier = nullptr);
   ~DecoderApp();
 
   Session& GetSession() { return *session_; }
@@ -34,6 +38,8 @@ class DecoderApp {
   };
 
   RenderingMessages messages_;
+  std::unique_ptr<FolderOpener> ownFolders_;
+  std::unique_ptr<DesktopNotifier> ownNotifier_;
   ThrottledEventPump pump_;
   Seams seams_;
   std::unique_ptr<Session> session_;

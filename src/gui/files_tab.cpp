@@ -6,6 +6,7 @@
 #include <QListView>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <algorithm>
 
 #include "gui/fragment_map_view.h"
 #include "gui/preview_pane.h"
@@ -103,6 +104,9 @@ FilesTab::FilesTab(QWidget* parent) : QWidget(parent) {
 
   sizeCheck_ = new QLabel(this);
   sizeCheck_->setObjectName(QStringLiteral("SizeCheckLabel"));
+  digest_ = new QLabel(this);
+  digest_->setObjectName(QStringLiteral("DigestLabel"));
+  digest_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   segmentCount_ = new QLabel(this);
   segmentCount_->setObjectName(QStringLiteral("SegmentCountLabel"));
   segmentCount_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -126,18 +130,39 @@ void FilesTab::resizeEvent(QResizeEvent* event) {
   const int reassembledTop = catalogueTop + kCatalogueHeight + 2;
   reassembled_->setGeometry(kMargin, reassembledTop, right - kMargin, kLabelHeight);
   ShowReassembledFile();
-  const int mapTop = reassembledTop + kLabelHeight + 2;
-  const int labelTop = height() - kMargin - kLabelHeight;
-  const int mapHeight = labelTop - 4 - mapTop;
-  fragmentMap_->setGeometry(kMargin, mapTop, right - kMargin - kMissingWidth - 6, mapHeight);
-  missing_->setGeometry(right - kMissingWidth, mapTop, kMissingWidth, mapHeight);
-
-  const int half = (right - kMargin) / 2;
-  sizeCheck_->setGeometry(kMargin, labelTop, half, kLabelHeight);
-  segmentCount_->setGeometry(kMargin + half, labelTop, right - kMargin - half, kLabelHeight);
+  mapTop_ = reassembledTop + kLabelHeight + 2;
+  PlaceMapAndChecks();
 
   preview_->setGeometry(listsWidth, kRowTop, width() - kMargin - listsWidth,
                         height() - kRowTop - kMargin);
+}
+
+void FilesTab::PlaceMapAndChecks() {
+  const int right = width() - kPreviewColumnWidth - kMargin;
+  const int rowWidth = right - kMargin;
+  const int labelTop = height() - kMargin - kLabelHeight;
+  constexpr int kRowStep = kLabelHeight + 2;
+  constexpr int kGap = 12;
+  // The digest check stands above the size check, which shares the bottom row with the segment
+  // count while both fit there; otherwise the segment count takes a row of its own below it.
+  const auto textWidth = [](const QLabel* label) {
+    return label->fontMetrics().horizontalAdvance(label->text());
+  };
+  const bool sideBySide = textWidth(sizeCheck_) + kGap + textWidth(segmentCount_) <= rowWidth;
+  const int sizeTop = sideBySide ? labelTop : labelTop - kRowStep;
+  const int digestTop = sizeTop - kRowStep;
+  const int mapHeight = digestTop - 4 - mapTop_;
+  fragmentMap_->setGeometry(kMargin, mapTop_, right - kMargin - kMissingWidth - 6, mapHeight);
+  missing_->setGeometry(right - kMissingWidth, mapTop_, kMissingWidth, mapHeight);
+
+  digest_->setGeometry(kMargin, digestTop, rowWidth, kLabelHeight);
+  // Side by side each has half the row, unless the size check needs more of it.
+  const int segmentWidth =
+      sideBySide ? std::min(rowWidth - rowWidth / 2, rowWidth - textWidth(sizeCheck_) - kGap)
+                 : rowWidth;
+  sizeCheck_->setGeometry(kMargin, sizeTop, sideBySide ? rowWidth - segmentWidth : rowWidth,
+                          kLabelHeight);
+  segmentCount_->setGeometry(right - segmentWidth, labelTop, segmentWidth, kLabelHeight);
 }
 
 void FilesTab::ShowReassembledFile() {
@@ -173,7 +198,9 @@ void FilesTab::Render(const DownloadsView& downloads) {
     reassembledText_ = path.isEmpty() ? QString() : QStringLiteral("reassembled into ") + path;
     ShowReassembledFile();
     sizeCheck_->setText(FromCore(downloads.sizeCheckLabel));
+    digest_->setText(FromCore(downloads.digestLabel));
     segmentCount_->setText(FromCore(downloads.segmentCountLabel));
+    PlaceMapAndChecks();
   } else if (catalogueMoved) {
     MarkChosenEntry();
   }

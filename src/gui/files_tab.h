@@ -46,15 +46,20 @@ class FilesTab : public QWidget {
 
  private:
   void ShowReassembledFile();
+  // The fragment map and its list above the checks' labels, which take as many rows as they need
+  // to be read whole.
+  void PlaceMapAndChecks();
   void MarkChosenEntry();
   std::array<QLabel*, 5> captions_{};
   std::array<QLineEdit*, 5> boxes_{};  // ImageIdBox ... FileNameBox
   QListView* catalogue_ = nullptr;     // FileCatalogue
+  int mapTop_ = 0;                     // where the fragment map begins
   FragmentMapView* fragmentMap_ = nullptr;
   QLabel* reassembled_ = nullptr;  // where the file opened last was written
   QString reassembledText_;
   QListView* missing_ = nullptr;    // MissingFragments
   QLabel* sizeCheck_ = nullptr;     // SizeCheckLabel
+  QLabel* digest_ = nullptr;        // DigestLabel
   QLabel* segmentCount_ = nullptr;  // SegmentCountLabel
   PreviewPane* preview_ = nullptr;
   // The lists' rows, asked for only when shown, from the downloads rendered last.

@@ -17,6 +17,8 @@ QMessageBox::Icon ToQtIcon(MessageIcon icon) {
   switch (icon) {
     case MessageIcon::kInformation:
       return QMessageBox::Information;
+    case MessageIcon::kWarning:
+      return QMessageBox::Warning;
     case MessageIcon::kError:
       return QMessageBox::Critical;
     case MessageIcon::kNone:

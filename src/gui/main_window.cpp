@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -30,9 +29,12 @@
 #include "gui/beacon_tab.h"
 #include "gui/bottom_row.h"
 #include "gui/chart_view.h"
+#include "gui/client_layout.h"
 #include "gui/connect_dialog.h"
+#include "gui/desktop_notifier.h"
 #include "gui/dump_tab.h"
 #include "gui/files_tab.h"
+#include "gui/folder_opener.h"
 #include "gui/framed_group.h"
 #include "gui/gui_seams.h"
 #include "gui/line_view.h"
@@ -40,6 +42,7 @@
 #include "gui/qt_text.h"
 #include "gui/signal_tab.h"
 #include "gui/telemetry_tab.h"
+#include "gui/user_guide.h"
 #include "gui/window_capture.h"
 #include "gui/window_style.h"
 #include "text/program_info.h"
@@ -48,20 +51,18 @@ namespace morvik::gui {
 
 namespace {
 
-// The client area, 744 by 854 pixels and the preview's column to the right, from top to bottom.
-// The rows as wide as the window take the column's width too.
-constexpr int kGrowth = FilesTab::kPreviewColumnWidth;
-constexpr int kLeft = 8;
-constexpr int kWidth = 731 + kGrowth;
-constexpr QRect kTabsRect(kLeft, 8, kWidth, 481);
-constexpr QRect kTimeSpanRect(kLeft + kWidth * 2 / 5, 490, kWidth - kWidth * 2 / 5, 16);
-constexpr QRect kChartGroupRect(kLeft, 508, kWidth, 281);
-constexpr int kBottomRowTop = 795;
+// The rows of the client area (gui/client_layout.h) are as wide as the classic window's, and the
+// preview's column to the right.
+constexpr int kWidth = 731 + FilesTab::kPreviewColumnWidth;
 // How often the window takes the frames a live link brought: the record view, charts, logs and
 // the images/files tab follow at most this often, never per frame.
 constexpr int kLinkFollowMilliseconds = 100;
-constexpr int kBarBoxWidth = 34;           // ChannelBarBox in the chart's lower right corner
-constexpr int kWindowFrameAllowance = 20;  // title bar and borders the window manager adds
+constexpr int kBarBoxWidth = 34;  // ChannelBarBox in the chart's lower right corner
+// The title bar and borders a window manager adds: a window that leaves this much of the screen
+// free is seen whole.
+constexpr int kWindowFrameAllowance = 40;
+constexpr int kTimeZoneWidth = 28;  // the zone written at the right of TimeSpanLabel
+constexpr int kHintPixels = 15;
 
 void ShowTicked(QCheckBox* box, bool ticked) {
   if (box->isChecked() == ticked) return;
@@ -71,8 +72,9 @@ void ShowTicked(QCheckBox* box, bool ticked) {
 
 }  // namespace
 
-MainWindow::MainWindow(Session& session, ThrottledEventPump& pump, MessageBoxes& messages)
-    : session_(session), pump_(pump), messages_(messages) {
+MainWindow::MainWindow(Session& session, ThrottledEventPump& pump, MessageBoxes& messages,
+                       FolderOpener& folders, DesktopNotifier& notifier)
+    : session_(session), pump_(pump), messages_(messages), folders_(folders), notifier_(notifier) {
   setObjectName(QStringLiteral("MainWindow"));
   setWindowTitle(FromCore(kApplicationTitle));
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -122,6 +124,9 @@ void MainWindow::BuildMenus() {
   file->addSeparator();
   addItem(file, "MnuConnect", "Connect to &TNC...", QKeySequence(Qt::CTRL | Qt::Key_K),
           [this] { ConnectToTnc(); });
+  reconnectAction_ = addItem(file, "MnuReconnect", "Reco&nnect now", QKeySequence(),
+                             [this] { Run([this] { session_.ReconnectLink(); }); });
+  reconnectAction_->setEnabled(false);
   disconnectAction_ = addItem(file, "MnuDisconnect", "&Disconnect", QKeySequence(),
                               [this] { Run([this] { session_.DisconnectLink(); }); });
   disconnectAction_->setEnabled(false);
@@ -151,17 +156,22 @@ void MainWindow::BuildMenus() {
   QAction* info = menuBar()->addAction(QStringLiteral("&Info"));
   info->setObjectName(QStringLiteral("MnuInfo"));
   connect(info, &QAction::triggered, this, [this] { ShowAbout(); });
+
+  QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+  help->setObjectName(QStringLiteral("MnuHelp"));
+  addItem(help, "MnuUserGuide", "User &Guide", QKeySequence(Qt::Key_F1),
+          [this] { ShowUserGuide(); });
 }
 
 void MainWindow::BuildClientArea() {
   client_ = new QWidget;
   client_->setObjectName(QStringLiteral("ClientArea"));
-  client_->setFixedSize(kClientWidth, kClientHeight);
   client_->setAutoFillBackground(true);
 
   BuildTabs();
   BuildChartGroup();
   BuildBottomRow();
+  LayOut(PlanClientLayout(kWidth, kClientHeight));
 
   scroll_ = new QScrollArea;
   scroll_->setObjectName(QStringLiteral("ClientScroll"));
@@ -174,7 +184,6 @@ void MainWindow::BuildClientArea() {
 void MainWindow::BuildTabs() {
   tabs_ = new QTabWidget(client_);
   tabs_->setObjectName(QStringLiteral("Tabs"));
-  tabs_->setGeometry(kTabsRect);
   tabs_->setUsesScrollButtons(false);
   telemetryTab_ = new TelemetryTab(session_.Format());
   beaconTab_ = new BeaconTab;
@@ -210,6 +219,8 @@ void MainWindow::BuildTabs() {
   connect(filesTab_, &FilesTab::CatalogueEntrySelected, this, &MainWindow::SelectCatalogueEntry);
   connect(filesTab_->Preview(), &PreviewPane::SaveAsClicked, this,
           &MainWindow::AskWhereToSavePreview);
+  connect(filesTab_->Preview(), &PreviewPane::OpenFolderClicked, this,
+          [this](const QString& folder) { OpenFolder(folder, "the folder of reassembled files"); });
   connect(signalTab_, &SignalTab::CompletePassBoxClicked, this, [this](bool ticked) {
     Run([this, ticked] { session_.ShowSignalOfCompletePass(ticked); });
   });
@@ -224,24 +235,22 @@ void MainWindow::BuildChartGroup() {
   timeSpan_->setObjectName(QStringLiteral("TimeSpanLabel"));
   timeSpan_->setFont(BoldFont());
   timeSpan_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  timeSpan_->setGeometry(kTimeSpanRect);
+  timeSpanZone_ = new QLabel(client_);
+  timeSpanZone_->setObjectName(QStringLiteral("TimeSpanZone"));
+  timeSpanZone_->setFont(BoldFont());
+  timeSpanZone_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  timeSpanZone_->setToolTip(QStringLiteral("the records' times are UTC"));
+  timeSpanZone_->setVisible(false);
 
   chartGroup_ = new FramedGroup(client_);
   chartGroup_->setObjectName(QStringLiteral("ChannelChartGroup"));
   chartGroup_->SetTitleFont(ChartCaptionFont());
-  chartGroup_->setGeometry(kChartGroupRect);
   channelChart_ = new ChartView(chartGroup_);
   channelChart_->setObjectName(QStringLiteral("ChannelChart"));
-  const int chartTop = chartGroup_->ContentTop();
-  const QRect chartRect(6, chartTop, kChartGroupRect.width() - 12,
-                        kChartGroupRect.height() - chartTop - 6);
-  channelChart_->setGeometry(chartRect);
   channelChart_->ReserveRightMargin(kBarBoxWidth);
   channelBarBox_ = new QCheckBox(QStringLiteral("B"), chartGroup_);
   channelBarBox_->setObjectName(QStringLiteral("ChannelBarBox"));
   channelBarBox_->setChecked(true);
-  channelBarBox_->setGeometry(chartRect.right() - kBarBoxWidth + 4, chartRect.bottom() - 20,
-                              kBarBoxWidth - 4, 18);
   channelBarBox_->setToolTip(QStringLiteral("bars, or a line when cleared"));
   connect(channelBarBox_, &QCheckBox::clicked, this,
           [this](bool ticked) { Run([this, ticked] { session_.ShowChannelAsBars(ticked); }); });
@@ -254,13 +263,49 @@ void MainWindow::BuildChartGroup() {
   channelTimeBox_ = new QCheckBox(QStringLiteral("T"), chartGroup_);
   channelTimeBox_->setObjectName(QStringLiteral("ChannelTimeBox"));
   channelTimeBox_->setToolTip(QStringLiteral("space the records by their times"));
-  channelTimeBox_->setGeometry(channelBarBox_->geometry().translated(0, -20));
   connect(channelTimeBox_, &QCheckBox::toggled, channelChart_, &ChartView::SetTimeAxis);
+
+  // How to begin, over the empty chart; clicks go through it to the chart.
+  hint_ = new QLabel(chartGroup_);
+  hint_->setObjectName(QStringLiteral("EmptyWindowHint"));
+  QFont hintFont = PlainFont();
+  hintFont.setPixelSize(kHintPixels);
+  hint_->setFont(hintFont);
+  QPalette hintPalette = hint_->palette();
+  hintPalette.setColor(QPalette::WindowText, kGreyText);
+  hint_->setPalette(hintPalette);
+  hint_->setAlignment(Qt::AlignCenter);
+  hint_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  hint_->setVisible(false);
+}
+
+void MainWindow::LayOutChartGroup() {
+  const int chartTop = chartGroup_->ContentTop();
+  const QRect chartRect(6, chartTop, chartGroup_->width() - 12,
+                        chartGroup_->height() - chartTop - 6);
+  channelChart_->setGeometry(chartRect);
+  channelBarBox_->setGeometry(chartRect.right() - kBarBoxWidth + 4, chartRect.bottom() - 20,
+                              kBarBoxWidth - 4, 18);
+  channelTimeBox_->setGeometry(channelBarBox_->geometry().translated(0, -20));
+  hint_->setGeometry(chartRect);
+}
+
+void MainWindow::LayOut(const ClientLayout& layout) {
+  client_->setFixedSize(kClientWidth, layout.height);
+  tabs_->setGeometry(layout.tabs);
+  timeSpanRect_ = layout.timeSpan;
+  timeSpanZone_->setGeometry(timeSpanRect_.right() + 1 - kTimeZoneWidth, timeSpanRect_.top(),
+                             kTimeZoneWidth, timeSpanRect_.height());
+  // TimeSpanLabel makes room for the zone only while the zone is shown.
+  timeSpan_->setGeometry(
+      timeSpanZone_->isHidden() ? timeSpanRect_ : timeSpanRect_.adjusted(0, 0, -kTimeZoneWidth, 0));
+  chartGroup_->setGeometry(layout.chartGroup);
+  LayOutChartGroup();
+  bottomRow_->move(layout.chartGroup.left(), layout.bottomRowTop);
 }
 
 void MainWindow::BuildBottomRow() {
   bottomRow_ = new BottomRow(kWidth, client_);
-  bottomRow_->move(kLeft, kBottomRowTop);
   connect(bottomRow_, &BottomRow::SnapshotClicked, this,
           [this] { Run([this] { session_.TakeSnapshot(*capture_); }); });
   connect(bottomRow_, &BottomRow::RecordSliderMoved, this,
@@ -276,29 +321,34 @@ void MainWindow::BuildBottomRow() {
 }
 
 void MainWindow::PlaceOnScreen() {
-  // The whole client area when the screen has room for it; otherwise the client area scrolls.
-  const int menuHeight = menuBar()->sizeHint().height();
-  QSize size(kClientWidth, kClientHeight + menuHeight);
   const QScreen* screen = QGuiApplication::primaryScreen();
-  if (screen != nullptr) {
-    const QRect available = screen->availableGeometry();
-    const bool tooHigh = size.height() + kWindowFrameAllowance > available.height();
-    if (tooHigh) {
-      size.setHeight(std::max(200, available.height() - kWindowFrameAllowance));
-      size.setWidth(kClientWidth + scroll_->verticalScrollBar()->sizeHint().width());
-    }
-    // A screen narrower than the window (with its preview column) scrolls it sideways.
-    if (size.width() + kWindowFrameAllowance > available.width()) {
-      size.setWidth(std::max(200, available.width() - kWindowFrameAllowance));
-      if (!tooHigh)
-        size.setHeight(size.height() + scroll_->horizontalScrollBar()->sizeHint().height());
-    }
+  if (screen == nullptr) {
+    FitToScreen(QRect(0, 0, kClientWidth * 2, kClientHeight * 2));
+    return;
+  }
+  FitToScreen(screen->availableGeometry());
+}
+
+void MainWindow::FitToScreen(const QRect& available) {
+  const int menuHeight = menuBar()->sizeHint().height();
+  const int roomForClient = available.height() - kWindowFrameAllowance - menuHeight;
+  const ClientLayout layout = PlanClientLayout(kWidth, roomForClient);
+  LayOut(layout);
+  // What does not fit even so scrolls: a screen lower than the least layout, or narrower than the
+  // window with its preview column.
+  QSize size(kClientWidth, layout.height + menuHeight);
+  const bool tooHigh = layout.height > roomForClient;
+  if (tooHigh) {
+    size.setHeight(std::max(200, available.height() - kWindowFrameAllowance));
+    size.setWidth(kClientWidth + scroll_->verticalScrollBar()->sizeHint().width());
+  }
+  if (size.width() + kWindowFrameAllowance > available.width()) {
+    size.setWidth(std::max(200, available.width() - kWindowFrameAllowance));
+    if (!tooHigh)
+      size.setHeight(size.height() + scroll_->horizontalScrollBar()->sizeHint().height());
   }
   setFixedSize(size);
-  if (screen != nullptr) {
-    const QRect available = screen->availableGeometry();
-    move(available.center() - QPoint(size.width() / 2, (size.height() + 30) / 2));
-  }
+  move(available.center() - QPoint(size.width() / 2, (size.height() + kWindowFrameAllowance) / 2));
 }
 
 template <typename Command>
@@ -320,8 +370,7 @@ void MainWindow::Render() {
   channelRows_.Render(window.channels);
   telemetryTab_->RenderRecordTime(window.record);
   telemetryTab_->Alarms()->Render(window.alarms);
-  if (renderedRecord_.Moved(window.record.revision))
-    timeSpan_->setText(FromCore(window.record.timeSpanLabel));
+  if (renderedRecord_.Moved(window.record.revision)) RenderRecordTimes(window.record);
   ShowTicked(channelBarBox_, window.channelChart.barBox);
   if (renderedChart_.Moved(window.channelChart.revision)) {
     chartGroup_->SetTitle(FromCore(window.channelChart.caption));
@@ -336,6 +385,8 @@ void MainWindow::Render() {
   bottomRow_->Render(window.record, window.status, window.link);
   RenderLink(window.link);
   if (renderedRecordings_.Moved(window.recordings.revision)) RenderRecordings(window.recordings);
+  if (renderedNotice_.Moved(window.notice.revision) && !window.notice.summary.empty())
+    notifier_.Notify(FromCore(window.notice.summary), FromCore(window.notice.body));
 
   if (window.status.busyPointer != busyCursorShown_) {
     if (window.status.busyPointer)
@@ -346,7 +397,20 @@ void MainWindow::Render() {
   }
 }
 
+void MainWindow::RenderRecordTimes(const RecordView& record) {
+  timeSpan_->setText(FromCore(record.timeSpanLabel));
+  const bool zoneShown = !record.timeSpanZone.empty();
+  timeSpanZone_->setText(FromCore(record.timeSpanZone));
+  if (timeSpanZone_->isHidden() == zoneShown) {
+    timeSpanZone_->setVisible(zoneShown);
+    timeSpan_->setGeometry(zoneShown ? timeSpanRect_.adjusted(0, 0, -kTimeZoneWidth, 0)
+                                     : timeSpanRect_);
+  }
+}
+
 void MainWindow::RenderRecordings(const RecordingsView& recordings) {
+  hint_->setText(FromCore(recordings.hint));
+  hint_->setVisible(!recordings.hint.empty());
   setWindowTitle(recordings.current.empty() ? FromCore(kApplicationTitle)
                                             : FromCore(recordings.current) + QStringLiteral(" - ") +
                                                   FromCore(kApplicationTitle));
@@ -369,6 +433,7 @@ void MainWindow::RenderRecordings(const RecordingsView& recordings) {
 
 void MainWindow::RenderLink(const LinkView& link) {
   const bool running = link.phase != LinkPhase::kDisconnected;
+  reconnectAction_->setEnabled(running);
   disconnectAction_->setEnabled(running);
   if (running != linkTimer_->isActive()) {
     if (running)
@@ -432,19 +497,32 @@ void MainWindow::ShowAlarm(int row) {
 }
 
 void MainWindow::OpenProgramFolder() {
-  const QString folder = FromCorePath(session_.ProgramFolder());
-  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder))) {
+  OpenFolder(FromCorePath(session_.ProgramFolder()), "the program folder");
+}
+
+void MainWindow::OpenFolder(const QString& folder, const std::string& what) {
+  folders_.Open(folder, *this, [this, folder, what] {
     messages_.Show(kApplicationTitle,
-                   "No file manager could open the program folder " + ToCorePath(folder) + ".",
+                   "No file manager could open " + what + ": " + ToCorePath(folder),
                    MessageIcon::kError);
-  }
+  });
 }
 
 void MainWindow::ShowAbout() {
-  if (about_ == nullptr) about_ = new AboutBox(FromCorePath(session_.ProgramFolder()), this);
+  if (about_ == nullptr) {
+    about_ = new AboutBox(FromCorePath(session_.ProgramFolder()), this);
+    connect(about_, &AboutBox::ProgramFolderClicked, this, &MainWindow::OpenProgramFolder);
+  }
   about_->show();
   about_->raise();
   about_->activateWindow();
+}
+
+void MainWindow::ShowUserGuide() {
+  if (guide_ == nullptr) guide_ = new UserGuide(this);
+  guide_->show();
+  guide_->raise();
+  guide_->activateWindow();
 }
 
 void MainWindow::Exit() {
@@ -454,6 +532,7 @@ void MainWindow::Exit() {
 void MainWindow::closeEvent(QCloseEvent* event) {
   // The program ends with its last window; a command that still runs finishes unseen.
   if (about_ != nullptr) about_->close();
+  if (guide_ != nullptr) guide_->close();
   event->accept();
 }
 

@@ -29,6 +29,10 @@ namespace morvik::gui {
 
 class AboutBox;
 class BeaconTab;
+class DesktopNotifier;
+class FolderOpener;
+class UserGuide;
+struct ClientLayout;
 class BottomRow;
 class ChartView;
 class DumpTab;
@@ -47,7 +51,9 @@ class MainWindow : public QMainWindow {
   static constexpr int kClientWidth = 744 + FilesTab::kPreviewColumnWidth;
   static constexpr int kClientHeight = 854;
 
-  MainWindow(Session& session, ThrottledEventPump& pump, MessageBoxes& messages);
+  // folders: the desktop's file manager; notifier: its notifications.
+  MainWindow(Session& session, ThrottledEventPump& pump, MessageBoxes& messages,
+             FolderOpener& folders, DesktopNotifier& notifier);
   ~MainWindow() override;
 
   // Brings the widgets up to the window model: each part of it whose revision moved since it was
@@ -73,12 +79,20 @@ class MainWindow : public QMainWindow {
   // The client area below the menu bar: what a snapshot captures.
   QWidget& ClientArea() const { return *client_; }
   QTabWidget& Tabs() const { return *tabs_; }
-  // File, "Open Program Folder": the desktop's file manager shows the program folder.
+  // File, "Open Program Folder": the desktop's file manager shows the program folder; a box with
+  // its path when no file manager could.
   void OpenProgramFolder();
   // "Info": shows the About box, made the first time, and brings it to the front.
   void ShowAbout();
   // The About box, once "Info" was chosen.
   AboutBox* About() const { return about_; }
+  // "Help", "User Guide" (F1): the user guide, made the first time, brought to the front.
+  void ShowUserGuide();
+  UserGuide* Guide() const { return guide_; }
+  // Sizes the window for a screen whose free part is available: the whole client area when it has
+  // room for it; otherwise the channel chart and the tabs give up height, and what still does not
+  // fit scrolls.
+  void FitToScreen(const QRect& available);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -91,9 +105,15 @@ class MainWindow : public QMainWindow {
   void BuildTabs();
   void BuildChartGroup();
   void BuildBottomRow();
+  // The client area's parts where the layout puts them.
+  void LayOut(const ClientLayout& layout);
+  void LayOutChartGroup();
   void PlaceOnScreen();
+  // The desktop's file manager shows folder (what names it in the box when none could).
+  void OpenFolder(const QString& folder, const std::string& what);
+  void RenderRecordTimes(const RecordView& record);
   void Exit();
-  // The link's menu item and the timer that takes its frames.
+  // The link's menu items and the timer that takes its frames.
   void RenderLink(const LinkView& link);
   void RenderRecordings(const RecordingsView& recordings);
   // The file ID of FileCatalogue entry row; none for a row the catalogue does not hold.
@@ -110,6 +130,8 @@ class MainWindow : public QMainWindow {
   Session& session_;
   ThrottledEventPump& pump_;
   MessageBoxes& messages_;
+  FolderOpener& folders_;
+  DesktopNotifier& notifier_;
   bool busy_ = false;
 
   QScrollArea* scroll_ = nullptr;
@@ -121,15 +143,20 @@ class MainWindow : public QMainWindow {
   DumpTab* dumpTab_ = nullptr;
   SignalTab* signalTab_ = nullptr;
   QLabel* timeSpan_ = nullptr;           // TimeSpanLabel
+  QLabel* timeSpanZone_ = nullptr;       // the zone of its times, at its right
+  QRect timeSpanRect_;                   // of the two together
+  QLabel* hint_ = nullptr;               // the empty window's hint, over the channel chart
   FramedGroup* chartGroup_ = nullptr;    // ChannelChartGroup
   ChartView* channelChart_ = nullptr;    // ChannelChart
   QCheckBox* channelBarBox_ = nullptr;   // ChannelBarBox
   QCheckBox* channelTimeBox_ = nullptr;  // "T": the channel chart spaced by the records' times
   BottomRow* bottomRow_ = nullptr;
+  QAction* reconnectAction_ = nullptr;
   QAction* disconnectAction_ = nullptr;
   QMenu* recentMenu_ = nullptr;
   QTimer* linkTimer_ = nullptr;  // takes the link's frames while a link runs
   AboutBox* about_ = nullptr;    // a child of the window, made on the first "Info"
+  UserGuide* guide_ = nullptr;   // a child of the window, made on the first "User Guide"
   std::unique_ptr<WidgetCapture> capture_;
   ChannelRowsView channelRows_;
   QString previewSaveFolder_;  // where "Save as..." wrote last
@@ -137,6 +164,7 @@ class MainWindow : public QMainWindow {
   RenderedRevision renderedRecord_;
   RenderedRevision renderedChart_;
   RenderedRevision renderedRecordings_;
+  RenderedRevision renderedNotice_;
   bool busyCursorShown_ = false;
 };
 

@@ -1,9 +1,9 @@
 #include "gui/preview_pane.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -12,7 +12,6 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
@@ -62,6 +61,14 @@ PreviewPane::PreviewPane(QWidget* parent) : QWidget(parent) {
   header_ = new QLabel(this);
   header_->setObjectName(QStringLiteral("PreviewHeader"));
   header_->setFont(BoldFont());
+  mixedFiles_ = new QLabel(this);
+  mixedFiles_->setObjectName(QStringLiteral("PreviewMixedFiles"));
+  mixedFiles_->setWordWrap(true);
+  mixedFiles_->setTextFormat(Qt::PlainText);
+  QPalette red = mixedFiles_->palette();
+  red.setColor(QPalette::WindowText, kMissingFragmentColour);
+  mixedFiles_->setPalette(red);
+  mixedFiles_->hide();
 
   picture_ = new PictureView(this);
   picture_->setObjectName(QStringLiteral("PreviewPicture"));
@@ -104,6 +111,7 @@ PreviewPane::PreviewPane(QWidget* parent) : QWidget(parent) {
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(4);
   column->addWidget(header_);
+  column->addWidget(mixedFiles_);
   column->addWidget(stack_, 1);
   column->addWidget(cells_);
   column->addWidget(info_);
@@ -119,7 +127,10 @@ PreviewPane::PreviewPane(QWidget* parent) : QWidget(parent) {
   connect(save_, &QPushButton::clicked, this, [this] {
     if (preview_ != nullptr) emit SaveAsClicked(FromCore(preview_->suggestedName));
   });
-  connect(openFolder_, &QPushButton::clicked, this, &PreviewPane::OpenFolder);
+  connect(openFolder_, &QPushButton::clicked, this, [this] {
+    if (preview_ != nullptr && !preview_->filesFolder.empty())
+      emit OpenFolderClicked(FromCorePath(preview_->filesFolder));
+  });
   connect(zoomOut_, &QToolButton::clicked, picture_, &PictureView::ZoomOut);
   connect(zoomIn_, &QToolButton::clicked, picture_, &PictureView::ZoomIn);
   connect(fit_, &QToolButton::clicked, picture_, &PictureView::Fit);
@@ -165,6 +176,8 @@ void PreviewPane::Rebuild() {
   const PreviewView& preview = *preview_;
   const bool chosen = !preview.fileId.empty() && preview.source != nullptr;
   header_->setText(HeaderText(preview));
+  mixedFiles_->setText(FromCore(preview.mixedFiles));
+  mixedFiles_->setVisible(!preview.mixedFiles.empty());
   save_->setEnabled(chosen);
   openFolder_->setEnabled(chosen);
   info_->clear();
@@ -265,13 +278,6 @@ void PreviewPane::ShowPieces(const ShownPieces& pieces, const std::string& fileI
     cursor.setCharFormat(missing);
   }
   if (sameFile) text_->verticalScrollBar()->setValue(scrolled);
-}
-
-void PreviewPane::OpenFolder() {
-  if (preview_ == nullptr || preview_->filesFolder.empty()) return;
-  const QString folder = FromCorePath(preview_->filesFolder);
-  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
-    info_->setText(QStringLiteral("cannot open %1").arg(folder));
 }
 
 }  // namespace morvik::gui

@@ -1,8 +1,9 @@
 // The preview of the catalogue entry chosen last, beside the images/files tab's lists: a header
-// line (file ID, kind, bytes), the picture, text or hex view of the file as far as it has
-// arrived, the picture of its fragments, an info line, and "Save as..." and "Open folder". It is
-// built again when the file changed, at most every kRebuildMilliseconds, away from the window's
-// thread; a build for a file that has changed since is dropped.
+// line (file ID, kind, bytes), in red whether fragments of several files may be mixed, the picture,
+// text or hex view of the file as far as it has arrived, the picture of its fragments, an info
+// line, and "Save as..." and "Open folder". It is built again when the file changed, at most every
+// kRebuildMilliseconds, away from the window's thread; a build for a file that has changed since is
+// dropped.
 #pragma once
 
 #include <QElapsedTimer>
@@ -49,6 +50,8 @@ class PreviewPane : public QWidget {
   bool Settle(int timeoutMs);
 
   QLabel* Header() const { return header_; }
+  // Shown only for a file ID announced more than once.
+  QLabel* MixedFilesLine() const { return mixedFiles_; }
   PictureView* Picture() const { return picture_; }
   QPlainTextEdit* Text() const { return text_; }
   FragmentCellsView* Cells() const { return cells_; }
@@ -61,6 +64,8 @@ class PreviewPane : public QWidget {
  signals:
   // "Save as...", with the name to offer.
   void SaveAsClicked(const QString& suggestedName);
+  // "Open folder": the folder of the reassembled files.
+  void OpenFolderClicked(const QString& folder);
 
  private:
   void ScheduleRebuild();
@@ -69,9 +74,9 @@ class PreviewPane : public QWidget {
   void BuildFinished();
   void ShowPieces(const ShownPieces& pieces, const std::string& fileId, bool hex);
   void ShowMessage(const QString& message);
-  void OpenFolder();
 
   QLabel* header_ = nullptr;
+  QLabel* mixedFiles_ = nullptr;
   QStackedWidget* stack_ = nullptr;
   PictureView* picture_ = nullptr;
   QPlainTextEdit* text_ = nullptr;

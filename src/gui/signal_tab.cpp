@@ -76,9 +76,6 @@ void SignalTab::Render(const SignalView& signal) {
   }
   if (!rendered_.Moved(signal.revision)) return;
   offsetText_->setText(OffsetText(signal.offset));
-  // The value axis leaves room for every offset, so that moving it moves the drawing.
-  chart_->SetValueAllowance(signal.offset - kSignalOffsetMinimum,
-                            kSignalOffsetMaximum - signal.offset);
   chart_->Show(signal.chart);
 }
 

@@ -1,18 +1,23 @@
 #include "gui/telemetry_tab.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <algorithm>
 
 #include "gui/alarm_pane.h"
 #include "gui/channel_group.h"
 #include "gui/qt_text.h"
 #include "gui/window_style.h"
+#include "text/time_text.h"
 
 namespace morvik::gui {
 
 namespace {
 
 constexpr int kRecordTimeWidth = 177;
+constexpr int kZoneWidth = 24;  // "UTC" at the right of a time
+constexpr int kZoneGap = 3;
+constexpr int kRealtimeClock = 1;  // the channel whose ValueBox shows a date
 // The alarm pane: beside the groups with the gap they keep between them, from the top of the first
 // row of groups to the bottom of the last, and the groups' margin to the right.
 constexpr int kGroupGap = 5;
@@ -31,8 +36,24 @@ TelemetryTab::TelemetryTab(const NumberFormat& format, QWidget* parent) : QWidge
   recordTime_->setObjectName(QStringLiteral("RecordTimeLabel"));
   recordTime_->setFont(BoldFont());
   recordTime_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  recordTime_->setGeometry(platform->width() - 8 - kRecordTimeWidth, ChannelGroup::RowTop(0),
-                           kRecordTimeWidth, 15);
+  // Its zone at the row's right end, and the time right-aligned before it.
+  const int rowRight = platform->width() - 8;
+  recordTimeZone_ = new QLabel(platform);
+  recordTimeZone_->setObjectName(QStringLiteral("RecordTimeZone"));
+  recordTimeZone_->setFont(BoldFont());
+  recordTimeZone_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  recordTimeZone_->setGeometry(rowRight - kZoneWidth, ChannelGroup::RowTop(0), kZoneWidth, 15);
+  recordTimeZone_->setToolTip(QStringLiteral("the records' times are UTC"));
+  recordTime_->setGeometry(rowRight - kZoneWidth - kZoneGap - kRecordTimeWidth,
+                           ChannelGroup::RowTop(0), kRecordTimeWidth, 15);
+
+  // The realtime clock's date is UTC: said beside its box, where a unit would stand.
+  const QLineEdit* clock = platform->Rows().at(kRealtimeClock).value;
+  auto* clockZone = new QLabel(FromCore(kRecordTimeZone), platform);
+  clockZone->setObjectName(QStringLiteral("RealtimeClockZone"));
+  clockZone->setFont(ChannelFont());
+  clockZone->setGeometry(clock->geometry().right() + 1 + 4, clock->y(), kZoneWidth,
+                         clock->height());
 
   alarms_ = new AlarmPane(format, this);
 }
@@ -47,7 +68,9 @@ void TelemetryTab::resizeEvent(QResizeEvent* event) {
 }
 
 void TelemetryTab::RenderRecordTime(const RecordView& record) {
-  if (rendered_.Moved(record.revision)) recordTime_->setText(FromCore(record.timeLabel));
+  if (!rendered_.Moved(record.revision)) return;
+  recordTime_->setText(FromCore(record.timeLabel));
+  recordTimeZone_->setText(FromCore(record.timeLabelZone));
 }
 
 }  // namespace morvik::gui

@@ -1,5 +1,6 @@
 // The "Telemetry" tab: the eight framed groups of channel rows, the time of the record shown, and
-// the alarm list to the right of the groups.
+// the alarm list to the right of the groups. The times it shows say their zone: beside the
+// record's time, and beside the realtime clock's date, which is UTC as the records' times are.
 #pragma once
 
 #include <QWidget>
@@ -25,7 +26,7 @@ class TelemetryTab : public QWidget {
 
   const std::vector<ChannelGroup*>& Groups() const { return groups_; }
   AlarmPane* Alarms() const { return alarms_; }
-  // RecordTimeLabel, once the record's revision moved.
+  // RecordTimeLabel and its zone, once the record's revision moved.
   void RenderRecordTime(const RecordView& record);
 
  protected:
@@ -34,7 +35,8 @@ class TelemetryTab : public QWidget {
  private:
   std::vector<ChannelGroup*> groups_;
   AlarmPane* alarms_ = nullptr;
-  QLabel* recordTime_ = nullptr;  // RecordTimeLabel
+  QLabel* recordTime_ = nullptr;      // RecordTimeLabel
+  QLabel* recordTimeZone_ = nullptr;  // the zone of its time, at its right
   RenderedRevision rendered_;
 };
 

@@ -74,7 +74,29 @@ TEST_F(LimitCommandsTest, ExampleLimitsGiveTheSamplePassItsAlarms) {
   ASSERT_EQ(session.messages.shown.size(), 1u);
   EXPECT_EQ(session.messages.shown[0].title, "Limits");
   EXPECT_EQ(session.messages.shown[0].text, "4 alarms: 1 red, 3 yellow");
-  EXPECT_EQ(session.messages.shown[0].icon, MessageIcon::kError);
+  // Alarms are a finding, not a failure of the program: a warning.
+  EXPECT_EQ(session.messages.shown[0].icon, MessageIcon::kWarning);
+}
+
+// The alarm pane never says "no alarms" where nothing was checked: without limits it says where
+// they go, before any record (or after a load that gave none) that there is nothing to check.
+TEST_F(LimitCommandsTest, SummarySaysWhenThereIsNothingToCheck) {
+  EXPECT_EQ(Window().alarms.summary, "no limits set (limits.ini in the program folder)");
+  LoadPass();
+  EXPECT_EQ(Window().alarms.summary, "no limits set (limits.ini in the program folder)");
+  SetLimits("CPU temp = , , 25, 27\n");
+  EXPECT_EQ(Window().alarms.summary, "4 alarms: 1 red, 3 yellow");
+  EXPECT_EQ(Window().status.statusLine,
+            "limits reloaded: 1 channel has limits, 4 alarms: 1 red, 3 yellow");
+  TempDir inputs;
+  WriteFile(inputs.File("empty.kss"), "");
+  session.LoadKiss({inputs.File("empty.kss")});
+  EXPECT_EQ(Window().alarms.summary, "no records to check");
+  SetLimits("CPU temp = , , 90, 99\n");
+  LoadPass();
+  EXPECT_EQ(Window().alarms.summary, "no alarms");
+  SetLimits("");
+  EXPECT_EQ(Window().status.statusLine, "limits reloaded: none are set (limits.ini)");
 }
 
 TEST_F(LimitCommandsTest, CheckWithoutAlarmsSaysSoInTheStatusLine) {
@@ -94,7 +116,7 @@ TEST_F(LimitCommandsTest, ReloadComputesTheAlarmsOfTheLoadedRecordsAnew) {
   EXPECT_EQ(Alarms().size(), 297u);  // 300 records, and three times two alike in a row
   SetLimits("");
   EXPECT_TRUE(Alarms().empty());
-  EXPECT_EQ(Window().alarms.summary, "no alarms");
+  EXPECT_EQ(Window().alarms.summary, "no limits set (limits.ini in the program folder)");
 }
 
 TEST_F(LimitCommandsTest, AnotherLoadStartsTheAlarmsOver) {
@@ -164,11 +186,11 @@ TEST_F(LimitCommandsTest, AlarmExportIsWrittenBesideTheInputAndNeverOverIt) {
   const std::string csv = ReadFile(dir.File("pass_alarms.csv"));
   EXPECT_EQ(csv.substr(0, csv.find("\r\n", csv.find("\r\n") + 2) + 2),
             "first record;last record;first time;last time;channel;name;level;worst;bound;"
-            "bound value\r\n"
+            "bound value;level from record;level from time\r\n"
             "168;168;2026-03-14 10:26:34;2026-03-14 10:26:34;16;CPU temp;yellow;25.02;"
-            "yellow high;25\r\n");
+            "yellow high;25;168;2026-03-14 10:26:34\r\n");
   EXPECT_NE(csv.find("\r\n175;300;2026-03-14 10:26:48;2026-03-14 10:30:58;16;CPU temp;red;27.56;"
-                     "red high;27\r\n"),
+                     "red high;27;271;2026-03-14 10:30:00\r\n"),
             std::string::npos);
 
   // An input named like the export stays as it is.
@@ -180,7 +202,7 @@ TEST_F(LimitCommandsTest, AlarmExportIsWrittenBesideTheInputAndNeverOverIt) {
 }
 
 TEST_F(LimitCommandsTest, AlarmExportWithoutAnInputFileSaysSo) {
-  EXPECT_EQ(session->WriteAlarmExport(), FilesWritten::kAll);
+  EXPECT_EQ(session->WriteAlarmExport(), FilesWritten::kNothing);
   EXPECT_EQ(Window().status.statusLine, "no input file");
 }
 

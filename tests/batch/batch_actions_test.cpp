@@ -220,6 +220,13 @@ const std::vector<ActionCase>& Cases() {
        Arguments{"1", "half a minute"},
        "takes one number of frames N and at most one number of SECONDS, each 0 to 31622400",
        [](SamplePass& pass) { pass.session.WaitForLinkFrames(1, std::chrono::seconds(0)); }},
+      // The attempt begins at once; the StatusLine says so.
+      {"reconnect",
+       {},
+       Arguments{"now"},
+       "takes no arguments",
+       [](SamplePass& pass) { pass.session.ReconnectLink(); },
+       [](SamplePass& pass) { pass.session.ConnectLink(kAbsentTnc); }},
       {"disconnect",
        {},
        Arguments{"now"},

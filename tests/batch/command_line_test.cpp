@@ -97,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
         Args{"connect"}, Args{"connect", "tcp://host:1"}, Args{"connect", "kiss-tcp://host"},
         Args{"connect", "agw://h:1", "agw://h:2"}, Args{"wait-frames"}, Args{"wait-frames", "-1"},
         Args{"wait-frames", "5", "x"}, Args{"wait-frames", "5", "10", "20"},
-        Args{"wait-frames", "5", "99999999999"}, Args{"disconnect", "now"},
+        Args{"wait-frames", "5", "99999999999"}, Args{"reconnect", "now"},
+        Args{"disconnect", "now"},
         // An empty group would swallow the action after it.
         Args{"open-kiss", "a.kss", ";", ";", "check-limits"}, Args{";", "check-limits"}, Args{";"},
         Args{"state", ";"}));
@@ -115,7 +116,7 @@ TEST(CommandLineTest, LinkActionsTakeTheirArguments) {
   for (const Args& args :
        {Args{"connect", "kiss-tcp://127.0.0.1:8001"}, Args{"connect", "agw://[::1]:8000"},
         Args{"connect", "kiss-serial:/dev/ttyUSB0?baud=1200"}, Args{"wait-frames", "100"},
-        Args{"wait-frames", "0", "5"}, Args{"disconnect"}}) {
+        Args{"wait-frames", "0", "5"}, Args{"reconnect"}, Args{"disconnect"}}) {
     EXPECT_EQ(Parsed(args).actions.size(), 1u) << args[0];
   }
 }

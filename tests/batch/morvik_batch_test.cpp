@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "batch/batch_actions.h"
@@ -190,6 +191,26 @@ TEST(MorvikBatchTest, AFileThatCannotBeWrittenMakesTheExitStatusOneAndTheNextAct
   EXPECT_EQ(state["StatusLine"], dir.File("five.tlm") + " has been written");
   EXPECT_EQ(ReadFile(dir.File("five.csv")), "a recording of another program\r\n");
   EXPECT_EQ(ReadFile(dir.File("five_export.csv")), "a file of the user's\r\n");
+}
+
+// An export or filled file with nothing to write it from says so, and a script sees it failed;
+// the actions after it still run.
+TEST(MorvikBatchTest, NothingToWriteIsSaidOnStandardErrorWithStatusOne) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"write-csv", "write-csv: nothing to write, no recording is loaded"},
+      {"write-tlm", "write-tlm: nothing to write, no recording is loaded"},
+      {"write-mag", "write-mag: nothing to write, no recording is loaded"},
+      {"write-alarms", "write-alarms: nothing to write, no recording is loaded"},
+      {"write-filled", "write-filled: nothing to write, no file is reassembled"},
+  };
+  for (const auto& [action, said] : cases) {
+    TempDir dir;
+    const ProcessResult result =
+        RunBatch({"--home", dir.File("home"), action, ";", "slider", "1", ";", "state"});
+    EXPECT_EQ(result.exitCode, 1) << action;
+    EXPECT_EQ(result.err, std::string("morvik-batch: ") + said + "\n");
+    EXPECT_FALSE(StateOf(result).empty()) << action;
+  }
 }
 
 // /dev/stdout leads to the pipe the output goes into, a name no link can be read as.

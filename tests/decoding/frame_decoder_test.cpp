@@ -273,9 +273,9 @@ TEST_F(FrameDecoderTest, FragmentFramesAreLeftInTheFrameStateForTheFragmentIntak
   FragmentIntake fragments;
   ASSERT_EQ(Decode(header), FrameKind::kFragment);
   EXPECT_EQ(decoder.Frame().HexText(), HexLine(header));
-  EXPECT_TRUE(fragments.Add(decoder.Frame()));
+  EXPECT_EQ(fragments.Add(decoder.Frame()), FragmentTaken::kHeader);
   ASSERT_EQ(Decode(data), FrameKind::kFragment);
-  EXPECT_FALSE(fragments.Add(decoder.Frame()));
+  EXPECT_EQ(fragments.Add(decoder.Frame()), FragmentTaken::kData);
   EXPECT_EQ(FragmentStoreTexts(fragments.Store()),
             (std::vector<std::string>{HexText(header), HexText(data)}));
   EXPECT_EQ(CatalogueLines(fragments.Catalogue()),

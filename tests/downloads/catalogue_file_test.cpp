@@ -24,9 +24,9 @@ std::vector<std::string> FolderContents(const std::string& folder) {
 TEST(WriteCatalogueFileTest, WritesOneCrLfLinePerEntryInListOrder) {
   TempDir folder;
   FileCatalogue catalogue;
-  catalogue.Announce({FileId{0x0A1F}, "pic.jpg", 768});
-  catalogue.Announce({FileId{0x00FF}, "", 12});
-  catalogue.Announce({FileId{0x0B00}, "a b\rc", 4294967295u});
+  catalogue.Announce(FileId{0x0A1F}, {"pic.jpg", 768});
+  catalogue.Announce(FileId{0x00FF}, {"", 12});
+  catalogue.Announce(FileId{0x0B00}, {"a b\rc", 4294967295u});
   EXPECT_EQ(WriteCatalogueFile(catalogue, folder.File("files.txt")), std::nullopt);
   EXPECT_EQ(ReadFile(folder.File("files.txt")),
             "00FF |  | 12\r\n0A1F | pic.jpg | 768\r\n0B00 | a b\rc | 4294967295\r\n");
@@ -45,7 +45,7 @@ TEST(WriteCatalogueFileTest, ReplacesALongerFileWhole) {
   TempDir folder;
   WriteFile(folder.File("files.txt"), std::string(5000, 'x'));
   FileCatalogue catalogue;
-  catalogue.Announce({FileId{0x0001}, "a", 1});
+  catalogue.Announce(FileId{0x0001}, {"a", 1});
   EXPECT_EQ(WriteCatalogueFile(catalogue, folder.File("files.txt")), std::nullopt);
   EXPECT_EQ(ReadFile(folder.File("files.txt")), "0001 | a | 1\r\n");
 }
@@ -53,7 +53,7 @@ TEST(WriteCatalogueFileTest, ReplacesALongerFileWhole) {
 TEST(WriteCatalogueFileTest, MissingFolderIsAnError) {
   TempDir folder;
   FileCatalogue catalogue;
-  catalogue.Announce({FileId{0x0001}, "a", 1});
+  catalogue.Announce(FileId{0x0001}, {"a", 1});
   const auto error = WriteCatalogueFile(catalogue, folder.File("gone") + "/files.txt");
   ASSERT_TRUE(error.has_value());
   EXPECT_EQ(error->number, ENOENT);
@@ -65,7 +65,7 @@ TEST(WriteCatalogueFileTest, FolderThatIsAFileIsAnError) {
   TempDir folder;
   WriteFile(folder.File("program"), "not a folder");
   FileCatalogue catalogue;
-  catalogue.Announce({FileId{0x0001}, "a", 1});
+  catalogue.Announce(FileId{0x0001}, {"a", 1});
   const auto error = WriteCatalogueFile(catalogue, folder.File("program") + "/files.txt");
   ASSERT_TRUE(error.has_value());
   EXPECT_EQ(error->number, ENOTDIR);
@@ -77,7 +77,7 @@ TEST(WriteCatalogueFileTest, FailureAtTheLastStepLeavesNoPartialFile) {
   TempDir folder;
   std::filesystem::create_directory(folder.File("files.txt"));
   FileCatalogue catalogue;
-  catalogue.Announce({FileId{0x0A1F}, "pic.jpg", 768});
+  catalogue.Announce(FileId{0x0A1F}, {"pic.jpg", 768});
   const auto error = WriteCatalogueFile(catalogue, folder.File("files.txt"));
   ASSERT_TRUE(error.has_value());
   EXPECT_NE(error->number, 0);

@@ -30,7 +30,9 @@ class FragmentIntakeTest : public ::testing::Test {
     Bytes kiss{0};
     kiss.insert(kiss.end(), ax25.begin(), ax25.end());
     frame.TakeKissFrame(kiss);
-    addedHeaders.push_back(intake.Add(frame));
+    const FragmentTaken taken = intake.Add(frame);
+    addedHeaders.push_back(taken != FragmentTaken::kData);
+    anotherFile.push_back(taken == FragmentTaken::kHeaderOfAnotherFile);
   }
 
   void AddHeader(std::uint16_t fileId, std::uint32_t totalSize, std::string_view name) {
@@ -48,7 +50,8 @@ class FragmentIntakeTest : public ::testing::Test {
 
   FrameState frame;
   FragmentIntake intake;
-  std::vector<bool> addedHeaders;  // what Add said of each frame
+  std::vector<bool> addedHeaders;  // what Add said of each frame: a header,
+  std::vector<bool> anotherFile;   // of an ID the catalogue listed with another file
 };
 
 // The announcement a header fragment makes.
@@ -133,7 +136,8 @@ TEST_F(FragmentIntakeTest, HeaderFillsTheFiveBoxesAndAnnouncesTheFile) {
   EXPECT_EQ(Boxes().fileNameBox, "img/pic.jpg");
   EXPECT_EQ(Catalogue(), Entries{"0A1F | pic.jpg | 768"});
   ASSERT_EQ(intake.Catalogue().Entries().size(), 1u);
-  EXPECT_EQ(intake.Catalogue().Entries()[0], (CatalogueEntry{FileId{0x0A1F}, "pic.jpg", 768}));
+  EXPECT_EQ(intake.Catalogue().Entries()[0],
+            (CatalogueEntry{FileId{0x0A1F}, "pic.jpg", 768, kDigest}));
 }
 
 TEST_F(FragmentIntakeTest, LargestFieldValuesAreShownInFull) {
@@ -219,8 +223,15 @@ TEST_F(FragmentIntakeTest, FirstHeaderOfAnIdDecidesItsEntryTheLatestFillsTheBoxe
   const Digest other{0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF, 0x00, 0x11};
   Add(HeaderFragment(0x0A1F, 200, 1000, other, "other.png"));
   EXPECT_EQ(addedHeaders, (std::vector<bool>{true, true}));
-  EXPECT_EQ(Catalogue(), Entries{"0A1F | pic.jpg | 768"});
+  // The ID is used again for another file: the entry keeps both.
+  EXPECT_EQ(anotherFile, (std::vector<bool>{false, true}));
+  EXPECT_EQ(Catalogue(),
+            Entries{"0A1F | pic.jpg | 768 | announced twice: 768 pic.jpg / 1000 other.png"});
   ExpectAnnouncement(intake, {0x0A1F, 200, 1000, other, "other.png"});
+  // The boxes of the opened entry show the announcement its line and its checks follow.
+  ASSERT_NE(intake.AnnouncementOf(FileId{0x0A1F}), nullptr);
+  EXPECT_EQ(intake.AnnouncementOf(FileId{0x0A1F})->fileName, "img/pic.jpg");
+  EXPECT_EQ(intake.AnnouncementOf(FileId{0x0A1F})->totalSize, 768u);
   EXPECT_EQ(Boxes().imageIdBox, "0A1F");
   EXPECT_EQ(Boxes().fragmentSizeBox, "200");
   EXPECT_EQ(Boxes().totalSizeBox, "1000");
@@ -233,6 +244,7 @@ TEST_F(FragmentIntakeTest, CatalogueStandsInOrderOfFileIds) {
   for (const std::uint16_t id : {0x0B00, 0x0A1F, 0x00FF, 0xFFFF, 0x0A20, 0x09FF, 0x0A1F}) {
     AddHeader(id, id, "f");
   }
+  EXPECT_EQ(anotherFile, std::vector<bool>(7, false));  // 0A1F: the same file again
   EXPECT_EQ(Catalogue(), (Entries{"00FF | f | 255", "09FF | f | 2559", "0A1F | f | 2591",
                                   "0A20 | f | 2592", "0B00 | f | 2816", "FFFF | f | 65535"}));
 }

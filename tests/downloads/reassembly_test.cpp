@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "downloads/announced_name.h"
+#include "downloads/file_digest.h"
 #include "support/frame_builder.h"
 #include "support/store_texts.h"
 #include "support/test_session.h"
@@ -33,6 +35,14 @@ std::string Blocks(std::size_t count) {
 
 std::string Text(const Bytes& bytes) {
   return std::string(bytes.begin(), bytes.end());
+}
+
+// What the satellite announces of a file: the first half of its MD5.
+AnnouncedDigest DigestOf(const Bytes& file) {
+  AnnouncedDigest digest{};
+  const auto md5 = Md5Of(file);
+  if (md5) std::copy_n(md5->begin(), digest.size(), digest.begin());
+  return digest;
 }
 
 // A FileFragments entry: the number text, " | " and the payload as hex.
@@ -101,8 +111,8 @@ class ReassemblyTest : public ::testing::Test {
   }
 
   static CatalogueEntry Entry(std::int64_t size, std::uint16_t id = kFileId,
-                              std::string baseName = "pic.jpg") {
-    return {FileId{id}, std::move(baseName), static_cast<std::uint32_t>(size)};
+                              std::string baseName = "pic.jpg", AnnouncedDigest digest = {}) {
+    return {FileId{id}, std::move(baseName), static_cast<std::uint32_t>(size), digest};
   }
 
   // What a double-click does before the size check.
@@ -192,10 +202,10 @@ TEST_F(ReassemblyTest, SameNumberWithTwoPayloadsGivesTwoEntriesBothWrittenToTheB
   EXPECT_FALSE(fs::exists(folder + "x.bin"));
 }
 
-TEST_F(ReassemblyTest, SizeCheckOfTheRightSizeGivesTheFileItsAnnouncedName) {
+TEST_F(ReassemblyTest, SizeAndDigestOfTheRightFileGiveItItsAnnouncedName) {
   const Bytes content = Content(400);
   Store(DownloadFrames(kFileId, "img/pic.jpg", content));
-  const CatalogueEntry entry = Entry(400, kFileId, "pic.jpg");
+  const CatalogueEntry entry = Entry(400, kFileId, "pic.jpg", DigestOf(content));
   reassembly.Assemble(entry, FragmentsByFile(store), folder, progress);
 
   EXPECT_EQ(reassembly.CheckSize(entry, folder), std::nullopt);
@@ -203,16 +213,50 @@ TEST_F(ReassemblyTest, SizeCheckOfTheRightSizeGivesTheFileItsAnnouncedName) {
   ASSERT_TRUE(reassembly.LastSizeCheck().has_value());
   EXPECT_EQ(reassembly.LastSizeCheck()->result, SizeCheck::Result::kRight);
   EXPECT_EQ(reassembly.LastSizeCheck()->length, 400);
+  ASSERT_TRUE(reassembly.LastDigestCheck().has_value());
+  EXPECT_TRUE(reassembly.LastDigestCheck()->Right());
+  EXPECT_TRUE(reassembly.ProvedRight());
   EXPECT_EQ(View().sizeCheckLabel, "Filesize OK :-)");
   EXPECT_EQ(ReadFile(folder + "pic.jpg"), Text(content));
   EXPECT_FALSE(fs::exists(folder + "0A1F.bin"));
+}
+
+TEST_F(ReassemblyTest, AFileOfTheRightSizeWhoseDigestIsWrongKeepsItsIdName) {
+  const Bytes content = Content(400);
+  Store(DownloadFrames(kFileId, "img/pic.jpg", content));
+  AnnouncedDigest wrong = DigestOf(content);
+  wrong[7] ^= 0x01;
+  const CatalogueEntry entry = Entry(400, kFileId, "pic.jpg", wrong);
+  reassembly.Assemble(entry, FragmentsByFile(store), folder, progress);
+
+  EXPECT_EQ(reassembly.CheckSize(entry, folder), std::nullopt);
+
+  EXPECT_EQ(reassembly.LastSizeCheck()->result, SizeCheck::Result::kRight);
+  ASSERT_TRUE(reassembly.LastDigestCheck().has_value());
+  EXPECT_FALSE(reassembly.LastDigestCheck()->Right());
+  EXPECT_EQ(reassembly.LastDigestCheck()->announced, wrong);
+  EXPECT_EQ(reassembly.LastDigestCheck()->file, Md5Of(content));
+  EXPECT_FALSE(reassembly.ProvedRight());
+  EXPECT_EQ(ReadFile(folder + "0A1F.bin"), Text(content));
+  EXPECT_FALSE(fs::exists(folder + "pic.jpg"));
+}
+
+TEST_F(ReassemblyTest, TheDigestIsThatOfTheBinAsWrittenDuplicatesIncluded) {
+  const Bytes content = Content(384);
+  Store(DownloadFrames(kFileId, "pic.jpg", content));
+  Store(FragmentFrame(kFileId, 0, Bytes(192, 0x22)));  // fragment 0 once more, other bytes
+  reassembly.Assemble(Entry(384, kFileId, "pic.jpg", DigestOf(content)), FragmentsByFile(store),
+                      folder, progress);
+  ASSERT_TRUE(reassembly.LastDigestCheck().has_value());
+  EXPECT_EQ(reassembly.LastDigestCheck()->file, Md5Of(BytesOf(Bin())));
+  EXPECT_FALSE(reassembly.LastDigestCheck()->Right());
 }
 
 TEST_F(ReassemblyTest, SizeCheckSaysWhyTheFileKeepsItsName) {
   Store(DownloadFrames(kFileId, "x", Content(300)));
   fs::create_directories(folder);
   WriteFile(folder + "pic.jpg", "an earlier picture");
-  const CatalogueEntry taken = Entry(300, kFileId, "pic.jpg");
+  const CatalogueEntry taken = Entry(300, kFileId, "pic.jpg", DigestOf(Content(300)));
   reassembly.Assemble(taken, FragmentsByFile(store), folder, progress);
   const auto why = reassembly.CheckSize(taken, folder);
   ASSERT_TRUE(why.has_value());
@@ -220,7 +264,7 @@ TEST_F(ReassemblyTest, SizeCheckSaysWhyTheFileKeepsItsName) {
   EXPECT_EQ(ReadFile(folder + "pic.jpg"), "an earlier picture");
   EXPECT_TRUE(fs::exists(folder + "0A1F.bin"));
 
-  const CatalogueEntry unsafe = Entry(300, kFileId, "..");
+  const CatalogueEntry unsafe = Entry(300, kFileId, "..", DigestOf(Content(300)));
   reassembly.Assemble(unsafe, FragmentsByFile(store), folder, progress);
   EXPECT_EQ(reassembly.CheckSize(unsafe, folder), SafeFileName("..").whyNot);
   EXPECT_EQ(View().sizeCheckLabel, "Filesize OK :-)");

@@ -35,15 +35,13 @@ struct ExportKind {
   std::string keepingName;  // when that holds another file
   std::string firstLine;    // CR LF included
   std::string otherKindsFirstLine;
-  bool statusUnderItsName;  // the Mag export says nothing when it takes its own name
 
   friend void PrintTo(const ExportKind& kind, std::ostream* os) { *os << kind.label; }
 };
 
 ExportKind Csv() {
-  return {
-      "Csv", &Session::WriteCsvExport, "pass1.csv", "pass1_export.csv", CsvNameLine(), kMagHeader,
-      true};
+  return {"Csv",     &Session::WriteCsvExport, "pass1.csv", "pass1_export.csv", CsvNameLine(),
+          kMagHeader};
 }
 
 ExportKind Tlm() {
@@ -52,18 +50,13 @@ ExportKind Tlm() {
           "pass1.tlm",
           "pass1_export.tlm",
           std::string(kApplicationTitle) + ", version " + std::string(kProgramVersion) + "\r\n",
-          CsvNameLine(),
-          true};
+          CsvNameLine()};
 }
 
 ExportKind Mag() {
-  return {"Mag",
-          &Session::WriteMagExport,
-          "pass1_mag.csv",
-          "pass1_mag_export.csv",
-          kMagHeader,
-          CsvNameLine(),
-          false};
+  return {"Mag",           &Session::WriteMagExport,
+          "pass1_mag.csv", "pass1_mag_export.csv",
+          kMagHeader,      CsvNameLine()};
 }
 
 // What may lie at a name before the export.
@@ -148,7 +141,6 @@ TEST_P(ExportTargetTest, ReplacesOnlyAnEarlierExportOfItsKind) {
   Case().atKeepingName.put(keepingName, Kind());
   const std::string nameBefore = Look(name);
   const std::string keepingNameBefore = Look(keepingName);
-  const std::string statusBefore = InspectState(session).presenter.Window().status.statusLine;
 
   const FilesWritten written = ((*session).*Kind().command)();
 
@@ -157,7 +149,8 @@ TEST_P(ExportTargetTest, ReplacesOnlyAnEarlierExportOfItsKind) {
   switch (Case().writtenAt) {
     case WrittenAt::kItsName:
       writtenPath = name;
-      EXPECT_EQ(status, Kind().statusUnderItsName ? name + " has been written" : statusBefore);
+      // Every export says what it wrote, the Mag export too.
+      EXPECT_EQ(status, name + " has been written");
       EXPECT_EQ(Look(keepingName), keepingNameBefore);
       break;
     case WrittenAt::kKeepingName:

@@ -124,10 +124,9 @@ TEST_F(RecordExportsTest, CsvAndMagWriteTheSystemsDecimalSeparator) {
             "2018-08-27 10:11:20;0,61725;0;0;0,61725;0\r\n");
 }
 
-TEST_F(RecordExportsTest, MagHoldsTheAxesFieldAndHeadingOfEveryRecordAndSetsNoStatus) {
+TEST_F(RecordExportsTest, MagHoldsTheAxesFieldAndHeadingOfEveryRecordAndSaysSo) {
   Load(session, TwoRecords());
   session->WriteCsvExport();
-  const std::string status = InspectState(session).presenter.Window().status.statusLine;
 
   session->WriteMagExport();
 
@@ -135,7 +134,8 @@ TEST_F(RecordExportsTest, MagHoldsTheAxesFieldAndHeadingOfEveryRecordAndSetsNoSt
             "timestamp;mag_x;mag_y;mag_z;f;dir\r\n"
             "2018-08-27 10:11:12;0;0.004;-0.003;0.005;90\r\n"
             "2018-08-27 10:11:20;0.61725;0;0;0.61725;0\r\n");
-  EXPECT_EQ(InspectState(session).presenter.Window().status.statusLine, status);
+  EXPECT_EQ(InspectState(session).presenter.Window().status.statusLine,
+            inputs.File("pass1_mag.csv") + " has been written");
 }
 
 TEST_F(RecordExportsTest, WithoutRecordsCsvAndMagHoldOnlyTheirFirstLine) {

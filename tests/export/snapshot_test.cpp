@@ -173,15 +173,16 @@ TEST_F(SnapshotTest, WithoutAnInputFileNothingIsSaved) {
 }
 
 TEST_F(SnapshotTest, ImageNeverReplacesTheInput) {
-  StartWithConfIni("IMAGE_PATH=" + inputs.Path() + "/\r\n");
   capture.writeFiles = true;
   struct Case {
     std::string input, image, png;
   };
-  for (const Case& c : {Case{"shot.bmp", "shot_export.bmp", "shot_export.png"},
-                        Case{"shot.png", "shot.bmp", "shot_export.png"}}) {
+  for (const Case& c : {Case{"a/shot.bmp", "a/shot_export.bmp", "a/shot_export.png"},
+                        Case{"b/shot.png", "b/shot.bmp", "b/shot_export.png"}}) {
     SCOPED_TRACE(c.input);
     const std::string input = inputs.File(c.input);
+    fs::create_directory(fs::path(input).parent_path());
+    StartWithConfIni("IMAGE_PATH=" + fs::path(input).parent_path().string() + "/\r\n");
     KissRecording().Frame(BeaconFrame("Morvik-1 beacon")).WriteTo(input);
     const std::string recorded = ReadFile(input);
     Open(input);
@@ -196,6 +197,47 @@ TEST_F(SnapshotTest, ImageNeverReplacesTheInput) {
     const std::string converted = inputs.File(c.png) + " converted and saved";
     EXPECT_EQ(Status().substr(0, converted.size()), converted);
   }
+}
+
+// Every snapshot of one recording is kept: a later one gets the next free number.
+TEST_F(SnapshotTest, ALaterSnapshotNeverReplacesAnEarlierOne) {
+  StartWithConfIni("IMAGE_PATH=" + inputs.Path() + "/\r\n");
+  capture.writeFiles = true;
+  Open("/data/pass.kss");
+  for (int i = 0; i < 3; ++i) session->TakeSnapshot(capture);
+  EXPECT_EQ(capture.bitmaps,
+            (std::vector<std::string>{inputs.File("pass.bmp"), inputs.File("pass_2.bmp"),
+                                      inputs.File("pass_3.bmp")}));
+  EXPECT_EQ(capture.conversions.back(),
+            std::make_pair(inputs.File("pass_3.bmp"), inputs.File("pass_3.png")));
+  EXPECT_EQ(Status(), inputs.File("pass_3.png") + " converted and saved");
+}
+
+// A Continuum file read after a recording changes the input file, not the name of what is made
+// of the telemetry: the exports and the snapshot are named after the recording.
+TEST_F(SnapshotTest, ExportsAndSnapshotAreNamedAfterTheTelemetryNotTheSignal) {
+  StartWithConfIni("IMAGE_PATH=" + inputs.Path() + "/shots/\r\n");
+  fs::create_directory(inputs.File("shots"));
+  KissRecording().Frame(TelemetryFrame().Raw(9, 4000).Ax25()).WriteTo(inputs.File("pass.kss"));
+  WriteFile(inputs.File("pass_continuum.csv"), "2026-03-14 10:21:07;-91\r\n");
+  Open(inputs.File("pass.kss"));
+  session->ReadContinuumFile(inputs.File("pass_continuum.csv"));
+
+  session->WriteCsvExport();
+  session->WriteTlmExport();
+  session->WriteMagExport();
+  session->WriteAlarmExport();
+  session->TakeSnapshot(capture);
+
+  EXPECT_EQ(Input(), inputs.File("pass_continuum.csv"));
+  for (const char* written : {"pass.csv", "pass.tlm", "pass_mag.csv", "pass_alarms.csv"}) {
+    EXPECT_TRUE(fs::exists(inputs.File(written))) << written;
+  }
+  for (const char* notWritten : {"pass_continuum_export.csv", "pass_continuum.tlm",
+                                 "pass_continuum_mag.csv", "pass_continuum_alarms.csv"}) {
+    EXPECT_FALSE(fs::exists(inputs.File(notWritten))) << notWritten;
+  }
+  EXPECT_EQ(capture.bitmaps, std::vector<std::string>{inputs.File("shots/pass.bmp")});
 }
 
 // What a snapshot tells: the StatusLine text and, when the PNG cannot be made, the box's text.

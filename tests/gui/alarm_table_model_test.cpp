@@ -25,6 +25,7 @@ Alarm Episode(int channel, std::int64_t first, std::int64_t last) {
   alarm.level = AlarmLevel::kYellow;
   alarm.first = first;
   alarm.last = last;
+  alarm.levelFrom = first;  // yellow from its first record, as the alarm list keeps it
   return alarm;
 }
 

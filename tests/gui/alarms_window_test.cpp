@@ -28,7 +28,7 @@ using morvik::testing::ServerConnection;
 using morvik::testing::WriteFile;
 
 const QColor kBlack(0, 0, 0);
-const QColor kAmber(176, 96, 0);
+const QColor kAmber(150, 75, 0);
 const QColor kRed(204, 0, 0);
 
 constexpr int kCpuTemp = 16;       // in the sample limits: yellow above 25 C, red above 27 C
@@ -86,6 +86,7 @@ struct ValueBoxCase {
 
 TEST_F(AlarmsWindowTest, AValueBeyondABoundIsColouredAndBoldAndItsTooltipNamesTheBound) {
   OpenKiss({Example("pass.kss")});
+  EXPECT_TRUE(notifier.notices.empty()) << "a recording read from a file is no live pass";
   const QColor background = Background(ValueBox(kCpuTemp));
   const ValueBoxCase cases[] = {
       {kRedRow, "27.40", kRed, "above the red high bound 27 C"},
@@ -164,7 +165,7 @@ TEST_F(AlarmsWindowTest, TheChartDrawsTheBoundsAndTheRowsBeyondThemInTheirColour
 }
 
 TEST_F(AlarmsWindowTest, TheAlarmListShowsEachAlarmAndADoubleClickGoesToIt) {
-  EXPECT_EQ(Pane()->Summary()->text(), "no alarms");
+  EXPECT_EQ(Pane()->Summary()->text(), "no records to check");
   EXPECT_EQ(Table()->model()->rowCount(), 0);
   OpenKiss({Example("pass.kss")});
   EXPECT_EQ(Pane()->Summary()->text(), "4 alarms: 1 red, 3 yellow");
@@ -179,17 +180,17 @@ TEST_F(AlarmsWindowTest, TheAlarmListShowsEachAlarmAndADoubleClickGoesToIt) {
   QStringList headers;
   for (int c = 0; c < Table()->model()->columnCount(); ++c)
     headers << Table()->model()->headerData(c, Qt::Horizontal).toString();
-  EXPECT_EQ(headers, (QStringList{"time", "channel", "value", "bound crossed"}));
+  EXPECT_EQ(headers, (QStringList{"time (UTC)", "channel", "value", "bound crossed"}));
   const QStringList yellow{"2026-03-14 10:26:34", "16 CPU temp", "25.02 C",
                            "above the yellow high bound 25 C"};
-  const QStringList red{"2026-03-14 10:26:48 to 10:30:58", "16 CPU temp", "27.56 C",
-                        "above the red high bound 27 C"};
+  const QStringList red{"2026-03-14 10:26:48 to 10:30:58 (red from 10:30:00)", "16 CPU temp",
+                        "27.56 C", "above the red high bound 27 C"};
   for (int c = 0; c < 4; ++c) {
     EXPECT_EQ(Cell(0, c), yellow[c]) << c;
     EXPECT_EQ(Cell(3, c), red[c]) << c;
   }
   EXPECT_EQ(Cell(0, 0, Qt::ToolTipRole), "#168, yellow");
-  EXPECT_EQ(Cell(3, 2, Qt::ToolTipRole), "#175 to #300, red");
+  EXPECT_EQ(Cell(3, 2, Qt::ToolTipRole), "#175 to #300 (red from #271), red");
   EXPECT_EQ(CellColour(0), kAmber);
   EXPECT_EQ(CellColour(3), kRed);
 
@@ -273,8 +274,13 @@ TEST_F(AlarmsWindowTest, RowsAppendedByALivePassKeepTheirColours) {
   QTRY_COMPARE_WITH_TIMEOUT(Table()->model()->rowCount(), 4, 20000);
   EXPECT_EQ(resets.count(), 0);
   EXPECT_GE(inserts.count(), 1);
-  EXPECT_EQ(Cell(3, 0, Qt::ToolTipRole), "#175 to #300, red");
+  EXPECT_EQ(Cell(3, 0, Qt::ToolTipRole), "#175 to #300 (red from #271), red");
   EXPECT_EQ(Cell(3, 2), "27.56 C");
+  // The CPU temp's episode reached red once, however often it went in and out of red after.
+  ASSERT_EQ(notifier.notices.size(), 1u);
+  EXPECT_EQ(notifier.notices[0].summary, "Red value: CPU temp");
+  EXPECT_TRUE(notifier.notices[0].body.startsWith("CPU temp 27."))
+      << notifier.notices[0].body.toStdString();
 
   Action("MnuDisconnect")->trigger();
   ChooseChannel(kCpuTemp);  // all rows drawn at once

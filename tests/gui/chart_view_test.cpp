@@ -142,6 +142,66 @@ TEST_F(ChartViewTest, BarsStandOnTheBottomOfTheValueAxisAndStrongerIsTaller) {
 // Bars thinner than a few pixels, and more rows than pixel columns, fill every pixel column to the
 // top of its rows: no column of a run of equal values is left blank (the stripes of bars of a pixel
 // or less at uneven places).
+// Temperatures of 21 to 27 C as bar charts are read: bars on zero, so 27 C stands 9/7 as high as
+// 21 C and not six times as high; values below zero hang from it.
+TEST_F(ChartViewTest, BarsOnZeroTakeZeroIntoTheValueAxisAndHangBelowIt) {
+  for (const std::size_t count : {std::size_t{10}, std::size_t{100000}}) {
+    ChartModel model;
+    model.barsOnZero = true;
+    for (std::size_t r = 0; r < count; ++r) {
+      model.rows.emplace_back(r < count / 2 ? 21.0 : 27.0);
+      model.labels.emplace_back();
+    }
+    view.Show(model);
+    const QImage picture = Picture();
+    EXPECT_EQ(view.yAxis->range().lower, 0.0) << count;
+    // The heights of the bars over zero, from their tops.
+    const double zero = view.yAxis->coordToPixel(0);
+    const double low =
+        zero - TopOfDrawing(picture, PixelOfRow(static_cast<std::int64_t>(count / 4)) + 3);
+    const double high =
+        zero - TopOfDrawing(picture, PixelOfRow(static_cast<std::int64_t>(count * 3 / 4)) + 3);
+    ASSERT_GT(low, 50) << count;
+    EXPECT_NEAR(high / low, 27.0 / 21.0, 0.03) << count;
+
+    for (std::optional<double>& row : model.rows) row = -*row;
+    ++model.drawing;
+    view.Show(model);
+    const QImage below = Picture();
+    EXPECT_EQ(view.yAxis->range().upper, 0.0) << count;
+    EXPECT_LE(TopOfDrawing(below, PixelOfRow(static_cast<std::int64_t>(count / 4)) + 3),
+              view.axisRect()->rect().top() + 1)
+        << count;
+  }
+}
+
+// A line marks a row beyond a bound in the bound's colour halfway to its neighbours, so that a
+// lone amber row is not an amber dot joined to the next by the line's thin blue.
+TEST_F(ChartViewTest, AMarkedRowColoursTheLineHalfwayToItsNeighbours) {
+  ChartModel model;
+  model.type = ChartType::kLine;
+  model.penWidth = 30;
+  for (int r = 0; r < 10; ++r) {
+    model.rows.emplace_back(r % 2 == 0 ? 10.0 : 12.0);
+    model.labels.emplace_back();
+    model.rowLevels.push_back(r == 4 ? LimitLevel::kYellow : LimitLevel::kGreen);
+  }
+  view.Show(model);
+  const QImage picture = Picture();
+  // A quarter of the way from row 5 (marked) to row 6, on the line.
+  const double x = (3 * view.xAxis->coordToPixel(5) + view.xAxis->coordToPixel(6)) / 4;
+  const double y = (3 * view.yAxis->coordToPixel(10) + view.yAxis->coordToPixel(12)) / 4;
+  const QRgb pixel =
+      picture.pixel(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
+  EXPECT_GT(qRed(pixel), qBlue(pixel) + 50)
+      << qRed(pixel) << " " << qGreen(pixel) << " " << qBlue(pixel);
+  // Three quarters of the way the line is its own again.
+  const double x3 = (view.xAxis->coordToPixel(5) + 3 * view.xAxis->coordToPixel(6)) / 4;
+  const double y3 = (view.yAxis->coordToPixel(10) + 3 * view.yAxis->coordToPixel(12)) / 4;
+  EXPECT_TRUE(
+      Drawn(picture.pixel(static_cast<int>(std::lround(x3)), static_cast<int>(std::lround(y3)))));
+}
+
 TEST_F(ChartViewTest, NarrowBarsFillEveryPixelColumnWithoutStripes) {
   for (const std::size_t count : {std::size_t{500}, std::size_t{100000}}) {
     ChartModel model = WeakThenStrong(count);
@@ -194,6 +254,36 @@ TEST_F(ChartViewTest, AutomaticSpacingFitsTheLabels) {
   EXPECT_GT(view.TickRows().size(), 5u);
 }
 
+// A live link's chart is drawn before its rows come: the labels of the rows appended later are
+// measured too, and no label runs into the one before it ("19:48:4019:48:41").
+TEST_F(ChartViewTest, LabelsOfRowsAppendedToAnEmptyDrawingDoNotRunIntoEachOther) {
+  ChartModel model;
+  model.drawing = 7;
+  view.Show(model);
+  for (int r = 0; r < 120; ++r) {
+    model.rows.emplace_back(r);
+    const int minute = 48 + r / 60;
+    const int second = r % 60;
+    model.labels.push_back("19:" + std::to_string(minute) + ":" + (second < 10 ? "0" : "") +
+                           std::to_string(second));
+    view.Show(model);
+  }
+  ASSERT_EQ(view.RowCount(), 120);
+  const QFontMetrics metrics(view.xAxis->tickLabelFont());
+  double rightOfLast = -1e9;
+  int shown = 0;
+  for (const int row : view.TickRows()) {
+    const QString label = view.TickLabel(row);
+    if (label.isEmpty()) continue;
+    const double half = metrics.horizontalAdvance(label) / 2.0;
+    const double at = view.xAxis->coordToPixel(row);
+    EXPECT_GT(at - half, rightOfLast) << label.toStdString();
+    rightOfLast = at + half;
+    ++shown;
+  }
+  EXPECT_GE(shown, 5);
+}
+
 TEST_F(ChartViewTest, ARowWithoutAValueIsAGap) {
   ChartModel model = Rows(ChartType::kBar, 1, 5);
   model.rows[2].reset();
@@ -240,6 +330,8 @@ TEST_F(ChartViewTest, AClickTellsTheRowAndADragDoesNot) {
   view.Show(model);
   QSignalSpy clicked(&view, &ChartView::RowClicked);
   QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, OverRow(17));
+  // Told once a second click could no longer make it a double click.
+  ASSERT_TRUE(clicked.wait(QApplication::doubleClickInterval() + 2000));
   ASSERT_EQ(clicked.count(), 1);
   EXPECT_EQ(clicked.takeFirst().at(0).toLongLong(), 17);
 
@@ -285,10 +377,14 @@ TEST_F(ChartViewTest, TheWheelZoomsAroundTheMouseAndADoubleClickShowsAllRows) {
   QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, at + QPoint(100, 0));
   EXPECT_LT(view.xAxis->range().lower, lowerBefore);
 
+  // The double click's first click is no click on a row.
+  QSignalSpy clicked(&view, &ChartView::RowClicked);
+  QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, at);
   QTest::mouseDClick(&view, Qt::LeftButton, Qt::NoModifier, at);
   EXPECT_TRUE(view.WholeRangeShown());
   EXPECT_DOUBLE_EQ(view.xAxis->range().lower, 0.5);
   EXPECT_DOUBLE_EQ(view.xAxis->range().upper, 1000.5);
+  EXPECT_FALSE(clicked.wait(QApplication::doubleClickInterval() + 200));
 }
 
 // Another channel or style of the same records keeps the part zoomed to; the records of another

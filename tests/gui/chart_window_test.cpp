@@ -1,5 +1,6 @@
 // Reading the channel chart in the window: a click moves the record slider, the slider's record
 // is marked, and "T" spaces the records by their times without touching the window model.
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,11 +26,29 @@ TEST_F(WindowTest, AClickOnTheChartMovesTheSliderAndTheMarkerFollowsTheSlider) {
   const QPoint row40(static_cast<int>(std::lround(chart->xAxis->coordToPixel(chart->KeyOfRow(40)))),
                      chart->axisRect()->center().y());
   QTest::mouseClick(chart, Qt::LeftButton, Qt::NoModifier, row40);
-  EXPECT_EQ(Model().record.slider.Position(), 40);
+  EXPECT_TRUE(QTest::qWaitFor([this] { return Model().record.slider.Position() == 40; }));
   EXPECT_EQ(slider->value(), 40);
   EXPECT_EQ(Find<QLineEdit>("RecordCounter")->text(), "#40 / 300");
   EXPECT_EQ(chart->MarkedRow(), 40);
   EXPECT_TRUE(chart->HoverText(row40).startsWith("#40   2026-03-14 "));
+}
+
+// A double click shows all rows again and leaves the slider where it was: its first click is no
+// click on a record.
+TEST_F(WindowTest, ADoubleClickThatShowsAllRowsLeavesTheSliderWhereItWas) {
+  OpenKiss({Example("pass.kss")});
+  auto* chart = Find<ChartView>("ChannelChart");
+  chart->xAxis->setRange(100.5, 150.5);
+  const QPoint row114(
+      static_cast<int>(std::lround(chart->xAxis->coordToPixel(chart->KeyOfRow(114)))),
+      chart->axisRect()->center().y());
+  QTest::mouseClick(chart, Qt::LeftButton, Qt::NoModifier, row114);
+  QTest::mouseDClick(chart, Qt::LeftButton, Qt::NoModifier, row114);
+  QTest::qWait(QApplication::doubleClickInterval() + 200);
+  EXPECT_TRUE(chart->WholeRangeShown());
+  EXPECT_EQ(Model().record.slider.Position(), 1);
+  EXPECT_EQ(Find<QScrollBar>("RecordSlider")->value(), 1);
+  EXPECT_EQ(chart->MarkedRow(), 1);
 }
 
 TEST_F(WindowTest, TheTimeBoxSpacesTheChannelChartByTimeAndLeavesTheModelAsItWas) {

@@ -10,10 +10,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
+#include <QTextBrowser>
 #include <QUrl>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -28,11 +32,11 @@
 #include "gui/framed_group.h"
 #include "gui/line_view.h"
 #include "gui/qt_text.h"
+#include "gui/user_guide.h"
 #include "input/continuum_reader.h"
 #include "support/frame_builder.h"
 #include "support/test_paths.h"
 #include "text/program_info.h"
-#include "url_recorder.h"
 #include "window_fixture.h"
 
 namespace morvik::gui::testing {
@@ -73,6 +77,7 @@ TEST_F(WindowTest, OpensWithTheLayoutTextsAndColoursOfAFreshStart) {
       {"MnuOpenSatnogsCsv", "Open SatNOGS CSV", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)},
       {"MnuOpenContinuumFile", "Open Continuum file", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_O)},
       {"MnuConnect", "Connect to TNC...", QKeySequence(Qt::CTRL | Qt::Key_K)},
+      {"MnuReconnect", "Reconnect now", QKeySequence()},
       {"MnuDisconnect", "Disconnect", QKeySequence()},
       {"MnuOpenProgramFolder", "Open Program Folder", QKeySequence()},
       {"MenuFileExit", "Exit", QKeySequence(Qt::CTRL | Qt::Key_Q)},
@@ -83,6 +88,7 @@ TEST_F(WindowTest, OpensWithTheLayoutTextsAndColoursOfAFreshStart) {
       {"MnuCheckLimits", "Check limits", QKeySequence()},
       {"MnuReloadLimits", "Reload limits", QKeySequence()},
       {"MnuInfo", "Info", QKeySequence()},
+      {"MnuUserGuide", "User Guide", QKeySequence(Qt::Key_F1)},
   };
   for (const MenuItem& item : items) {
     QAction* action = Action(item.control);
@@ -93,7 +99,7 @@ TEST_F(WindowTest, OpensWithTheLayoutTextsAndColoursOfAFreshStart) {
   QStringList menuTitles;
   for (QAction* action : Window().menuBar()->actions())
     menuTitles << QString(action->text()).remove(QLatin1Char('&'));
-  EXPECT_EQ(menuTitles, (QStringList{"File", "TLM File", "Info"}));
+  EXPECT_EQ(menuTitles, (QStringList{"File", "TLM File", "Info", "Help"}));
 
   for (int i = 0; i < kChannelCount; ++i) {
     EXPECT_EQ(Find<QRadioButton>(QStringLiteral("ChannelOption(%1)").arg(i))->isChecked(), i == 5)
@@ -246,8 +252,10 @@ TEST_F(WindowTest, TheCheckBoxesAndTheOffsetRedrawTheCharts) {
   Find<QScrollBar>("SignalOffset")->setValue(30);
   EXPECT_EQ(Model().signal.offset, 30);
   EXPECT_EQ(Find<QLabel>("SignalOffsetText")->text(), "offset +30 dB");
-  // The value axis stays, so the drawing moves with the offset.
-  EXPECT_EQ(signalChart->yAxis->range(), valuesBefore);
+  // The value axis is fitted to the levels, not to every offset they might get: it moves with them.
+  EXPECT_LT(valuesBefore.size(), 60);
+  EXPECT_DOUBLE_EQ(signalChart->yAxis->range().lower, valuesBefore.lower + 30);
+  EXPECT_DOUBLE_EQ(signalChart->yAxis->range().upper, valuesBefore.upper + 30);
   const auto after = DrawnRows(*signalChart);
   ASSERT_EQ(after.size(), before.size());
   for (std::size_t r = 0; r < after.size(); ++r) {
@@ -294,25 +302,115 @@ TEST_F(WindowTest, InfoChosenTwiceLeavesOneAboutBox) {
 }
 
 // Installed, the program keeps its files away from the program; the File menu and the About box's
-// link show that folder in the desktop's file manager.
+// link show that folder in the desktop's file manager, and a box tells its path when there is none.
 TEST_F(WindowTest, TheFileMenuAndTheAboutBoxOpenTheProgramFolder) {
-  const QUrl folder = QUrl::fromLocalFile(FromCorePath(home.Path()));
-  {
-    const UrlRecorder recorder;
-    Action("MnuOpenProgramFolder")->trigger();
-    EXPECT_EQ(recorder.opened, QList<QUrl>{folder});
-  }
+  const QString folder = FromCorePath(home.Path());
+  Action("MnuOpenProgramFolder")->trigger();
+  EXPECT_EQ(folders.opened, QStringList{folder});
   Action("MnuInfo")->trigger();
   auto* link = Window().About()->findChild<QLabel*>("ProgramFolderLabel");
   ASSERT_NE(link, nullptr);
-  EXPECT_TRUE(link->text().contains(FromCorePath(home.Path()).toHtmlEscaped()))
-      << link->text().toStdString();
-  {
-    const UrlRecorder recorder;
-    emit link->linkActivated(folder.toString());
-    EXPECT_EQ(recorder.opened, QList<QUrl>{folder});
-  }
+  EXPECT_TRUE(link->text().contains(folder.toHtmlEscaped())) << link->text().toStdString();
+  emit link->linkActivated(QUrl::fromLocalFile(folder).toString());
+  EXPECT_EQ(folders.opened, (QStringList{folder, folder}));
   EXPECT_TRUE(messages.shown.empty());
+
+  folders.fails = true;
+  Action("MnuOpenProgramFolder")->trigger();
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].title, "Morvik-1 telemetry decoder");
+  EXPECT_EQ(messages.shown[0].text,
+            "No file manager could open the program folder: " + home.Path());
+  EXPECT_EQ(messages.shown[0].icon, MessageIcon::kError);
+}
+
+// Where a widget stands in the part of the window's client area that is seen without scrolling.
+QRect SeenAt(const QWidget* widget, const QScrollArea* scroll) {
+  return QRect(widget->mapTo(scroll->viewport(), QPoint(0, 0)), widget->size());
+}
+
+// On a 1366 by 768 screen every part of the window is seen at once: the channel chart and then
+// the tabs give up height; a screen with room for it gets the classic layout back.
+TEST_F(WindowTest, ASmallScreenShowsEveryPartOfTheWindowAtOnce) {
+  OpenKiss({Example("pass.kss")});
+  auto* scroll = Find<QScrollArea>("ClientScroll");
+  Window().FitToScreen(QRect(0, 0, 1366, 768));
+  QCoreApplication::processEvents();
+  EXPECT_LE(Window().width(), 1366);
+  EXPECT_LE(Window().height() + 30, 768) << "with room for a title bar";
+  const QRect seen = scroll->viewport()->rect();
+  for (const char* name : {"Tabs", "TimeSpanLabel", "ChannelChartGroup", "BottomRow",
+                           "RecordSlider", "StatusLine", "RecordCounter", "SnapshotButton"}) {
+    EXPECT_TRUE(seen.contains(SeenAt(Find<QWidget>(QLatin1String(name)), scroll))) << name;
+  }
+  // The Telemetry tab still holds all of its groups and the chart its controls.
+  const QWidget* page = Find<QWidget>("TelemetryTab");
+  for (const QWidget* group : page->findChildren<FramedGroup*>(Qt::FindDirectChildrenOnly))
+    EXPECT_TRUE(page->rect().contains(group->geometry())) << group->objectName().toStdString();
+  const QWidget* chartGroup = Find<QWidget>("ChannelChartGroup");
+  for (const char* name : {"ChannelChart", "ChannelBarBox", "ChannelTimeBox"}) {
+    EXPECT_TRUE(chartGroup->rect().contains(Find<QWidget>(QLatin1String(name))->geometry()))
+        << name;
+  }
+  EXPECT_GT(Find<ChartView>("ChannelChart")->axisRect()->height(), 50);
+
+  Window().FitToScreen(QRect(0, 0, 1920, 1080));
+  EXPECT_EQ(Window().ClientArea().size(), QSize(1264, 854));
+  EXPECT_EQ(Find<QWidget>("Tabs")->geometry(), QRect(8, 8, 1251, 481));
+  EXPECT_EQ(Find<QWidget>("ChannelChartGroup")->geometry(), QRect(8, 508, 1251, 281));
+  EXPECT_EQ(Find<QWidget>("BottomRow")->pos(), QPoint(8, 795));
+}
+
+// Before anything is loaded the window says how to begin; the times it shows say they are UTC,
+// beside the texts the window model gives, which stay as they are.
+TEST_F(WindowTest, TheEmptyWindowSaysHowToBeginAndTheTimesSayTheirZone) {
+  auto* hint = Find<QLabel>("EmptyWindowHint");
+  EXPECT_TRUE(hint->isVisible());
+  EXPECT_EQ(hint->text(), "Open a recording (Ctrl+O) or connect to a TNC (Ctrl+K)");
+  EXPECT_FALSE(Find<QLabel>("TimeSpanZone")->isVisible());
+  EXPECT_TRUE(Find<QLabel>("RecordTimeZone")->text().isEmpty());
+  EXPECT_EQ(Find<QLabel>("RealtimeClockZone")->text(), "UTC");
+
+  OpenKiss({Example("pass.kss")});
+  EXPECT_FALSE(hint->isVisible());
+  EXPECT_EQ(Find<QLabel>("TimeSpanLabel")->text(),
+            "time span: 2026-03-14 10:21:00 -> 2026-03-14 10:30:58");
+  EXPECT_TRUE(Find<QLabel>("TimeSpanZone")->isVisible());
+  EXPECT_EQ(Find<QLabel>("TimeSpanZone")->text(), "UTC");
+  EXPECT_EQ(Find<QLabel>("RecordTimeLabel")->text(), "2026-03-14 10:21:00");
+  EXPECT_EQ(Find<QLabel>("RecordTimeZone")->text(), "UTC");
+  auto* chart = Find<ChartView>("ChannelChart");
+  EXPECT_EQ(chart->TimeZoneShown(), "UTC");
+  const QPoint row40(static_cast<int>(std::lround(chart->xAxis->coordToPixel(chart->KeyOfRow(40)))),
+                     chart->axisRect()->center().y());
+  EXPECT_TRUE(chart->HoverText(row40).startsWith("#40   2026-03-14 ") &&
+              chart->HoverText(row40).contains(" UTC   "))
+      << chart->HoverText(row40).toStdString();
+  auto* alarms = Find<QTableView>("AlarmTable");
+  EXPECT_EQ(alarms->model()->headerData(0, Qt::Horizontal).toString(), "time (UTC)");
+}
+
+// F1 shows the user guide inside the program, rendered with its pictures; its contents lead to
+// their sections, and asking again raises the same guide.
+TEST_F(WindowTest, TheUserGuideIsShownInsideTheProgram) {
+  Action("MnuUserGuide")->trigger();
+  UserGuide* guide = Window().Guide();
+  ASSERT_NE(guide, nullptr);
+  EXPECT_TRUE(guide->isVisible());
+  QTextBrowser* text = guide->Browser();
+  EXPECT_TRUE(text->toPlainText().contains("Limits and alarms"));
+  EXPECT_FALSE(text->toPlainText().contains("](#limits-and-alarms)")) << "rendered, not the source";
+  EXPECT_FALSE(text->document()
+                   ->resource(QTextDocument::ImageResource,
+                              QUrl(QStringLiteral("screenshots/telemetry.png")))
+                   .isNull());
+  EXPECT_EQ(HeadingAnchor(QStringLiteral("Downloaded files and their preview")),
+            "downloaded-files-and-their-preview");
+  EXPECT_TRUE(guide->ShowSection(QStringLiteral("#limits-and-alarms")));
+  EXPECT_GT(text->verticalScrollBar()->value(), 0);
+  EXPECT_FALSE(guide->ShowSection(QStringLiteral("#no-such-section")));
+  Action("MnuUserGuide")->trigger();
+  EXPECT_EQ(Window().findChildren<UserGuide*>().size(), 1);
 }
 
 TEST_F(WindowTest, AnEventDuringACommandDoesNotStartASecondOne) {
@@ -402,6 +500,16 @@ TEST_F(WindowTest, TheImagesFilesTabShowsTheReassemblyOfADoubleClickedEntry) {
   EXPECT_EQ(Find<QLabel>("SegmentCountLabel")->text(), FromCore(downloads.segmentCountLabel));
   EXPECT_EQ(Find<QLabel>("SizeCheckLabel")->text(), FromCore(downloads.sizeCheckLabel));
   EXPECT_EQ(Find<QLineEdit>("ImageIdBox")->text(), FromCore(downloads.imageIdBox));
+  // The digest check stands right above the size check, below the map.
+  Window().Tabs().setCurrentIndex(2);
+  QCoreApplication::processEvents();
+  auto* digest = Find<QLabel>("DigestLabel");
+  EXPECT_EQ(digest->text(), FromCore(downloads.digestLabel));
+  EXPECT_TRUE(digest->text().startsWith(QStringLiteral("MD5 WRONG: announced 04f63d51789e3871, ")));
+  const QRect size = Find<QLabel>("SizeCheckLabel")->geometry();
+  EXPECT_EQ(digest->geometry().left(), size.left());
+  EXPECT_LT(digest->geometry().bottom(), size.top());
+  EXPECT_LT(Find<QPlainTextEdit>("FragmentMap")->geometry().bottom(), digest->geometry().top());
 }
 
 TEST_F(WindowTest, AFourGigabyteAnnouncementShowsOneEntryForTheCheckNumbersThatCannotArrive) {

@@ -27,7 +27,6 @@
 #include "gui/preview_pane.h"
 #include "gui/qt_text.h"
 #include "support/frame_builder.h"
-#include "url_recorder.h"
 #include "window_fixture.h"
 
 namespace morvik::gui::testing {
@@ -94,8 +93,9 @@ TEST_F(PreviewWindowTest, TheListsKeepTheirPlacesAndThePreviewTakesTheColumnBesi
   auto* tab = Find<FilesTab>("FilesTab");
   const QRect pane = Pane()->geometry();
   EXPECT_GE(pane.width(), FilesTab::kPreviewColumnWidth - 16);
-  for (const char* name : {"FileNameBox", "FileCatalogue", "ReassembledFileLabel", "FragmentMap",
-                           "MissingFragments", "SizeCheckLabel", "SegmentCountLabel"}) {
+  for (const char* name :
+       {"FileNameBox", "FileCatalogue", "ReassembledFileLabel", "FragmentMap", "MissingFragments",
+        "SizeCheckLabel", "DigestLabel", "SegmentCountLabel"}) {
     const QWidget* widget = Find<QWidget>(QLatin1String(name));
     EXPECT_FALSE(widget->geometry().intersects(pane)) << name;
     EXPECT_LE(widget->geometry().right(), tab->width() - FilesTab::kPreviewColumnWidth) << name;
@@ -167,6 +167,47 @@ TEST_F(PreviewWindowTest, TheBootLogShowsAsText) {
   EXPECT_TRUE(Pane()->Header()->text().endsWith(QStringLiteral("142 bytes, complete")));
 }
 
+TEST_F(PreviewWindowTest, AnIdAnnouncedForTwoFilesSaysInRedThatTheirFragmentsMayBeMixed) {
+  const Bytes text(400, 'x');
+  LoadFrames({DownloadFrames(0x0A1F, "img/pic.bin", Bytes(1000, 0x41), {1}),
+              DownloadFrames(0x0A1F, "note.txt", text), DownloadFrames(0x0B00, "b.txt", text)});
+  Choose(0);
+  QLabel* line = Pane()->MixedFilesLine();
+  EXPECT_TRUE(line->isVisible());
+  EXPECT_EQ(line->text(), FromCore(Model().downloads.preview.mixedFiles));
+  EXPECT_EQ(line->text(),
+            "fragments of two files may be mixed (announced twice: 1000 pic.bin / "
+            "400 note.txt)");
+  EXPECT_EQ(line->palette().color(QPalette::WindowText), kMissingFragmentColour);
+
+  Choose(1);
+  EXPECT_FALSE(line->isVisible());
+}
+
+// The checks of a reassembly of two files' fragments are long; each is read whole, none over
+// another, and the fragment map makes room for them.
+TEST_F(PreviewWindowTest, TheChecksOfAFileOfTwoAnnouncementsAreReadWhole) {
+  LoadFrames({DownloadFrames(0x0A1F, "img/pic.bin", Bytes(1000, 0x41), {1}),
+              DownloadFrames(0x0A1F, "log/reboot.txt", Bytes(117, 'x'))});
+  Window().Tabs().setCurrentIndex(2);
+  Window().OpenCatalogueEntry(0);
+  QCoreApplication::processEvents();
+  std::vector<QLabel*> checks;
+  for (const char* name : {"DigestLabel", "SizeCheckLabel", "SegmentCountLabel"}) {
+    auto* label = Find<QLabel>(name);
+    ASSERT_FALSE(label->text().isEmpty()) << name;
+    EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << name;
+    checks.push_back(label);
+  }
+  EXPECT_NE(checks[1]->text().indexOf(QStringLiteral("fragments of two files may be mixed")), -1);
+  for (std::size_t i = 0; i < checks.size(); ++i)
+    for (std::size_t j = i + 1; j < checks.size(); ++j)
+      EXPECT_FALSE(checks[i]->geometry().intersects(checks[j]->geometry()))
+          << checks[i]->objectName().toStdString() << " " << checks[j]->objectName().toStdString();
+  const QRect map = Find<FragmentMapView>("FragmentMap")->geometry();
+  EXPECT_LT(map.bottom(), checks[0]->geometry().top());
+}
+
 TEST_F(PreviewWindowTest, SaveAsWritesTheChosenFileAndOpenFolderOpensTheFilesFolder) {
   OpenKiss({Example("pass.kss")});
   Choose(0);
@@ -175,11 +216,17 @@ TEST_F(PreviewWindowTest, SaveAsWritesTheChosenFileAndOpenFolderOpensTheFilesFol
   ASSERT_TRUE(std::filesystem::exists(saved));
   EXPECT_EQ(std::filesystem::file_size(saved), 7734u);
 
-  const UrlRecorder recorder;
   QTest::mouseClick(Pane()->OpenFolderButton(), Qt::LeftButton);
-  ASSERT_EQ(recorder.opened.size(), 1);
-  EXPECT_EQ(recorder.opened[0],
-            QUrl::fromLocalFile(FromCorePath(Model().downloads.preview.filesFolder)));
+  EXPECT_EQ(folders.opened, QStringList{FromCorePath(Model().downloads.preview.filesFolder)});
+  EXPECT_TRUE(messages.shown.empty());
+
+  // Without a file manager a box says so, with the folder's path.
+  folders.fails = true;
+  QTest::mouseClick(Pane()->OpenFolderButton(), Qt::LeftButton);
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].text, "No file manager could open the folder of reassembled files: " +
+                                        Model().downloads.preview.filesFolder);
+  EXPECT_EQ(messages.shown[0].icon, MessageIcon::kError);
 }
 
 TEST_F(PreviewWindowTest, APngWithAFragmentMissingShowsItsTopAndHatchesTheRest) {

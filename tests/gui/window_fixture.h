@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "fake_desktop.h"
 #include "gui/chart_view.h"
 #include "gui/decoder_app.h"
 #include "support/frame_builder.h"
@@ -99,7 +100,9 @@ class WindowTest : public ::testing::Test {
  protected:
   FakeMessages messages;
   WindowDialogs dialogs;
-  DecoderApp app{ProgramPaths{home.Path()}, '.', messages, dialogs};
+  FakeFolderOpener folders;
+  FakeNotifier notifier;
+  DecoderApp app{ProgramPaths{home.Path()}, '.', messages, dialogs, &folders, &notifier};
 };
 
 }  // namespace morvik::gui::testing

@@ -143,9 +143,10 @@ TEST_F(WindowInteractionTest, AFileThatCannotBeOpenedIsNamedWithTheReason) {
   const QString missing = FromCorePath(home.File("gone.kss"));
   const QString folder = FromCorePath(home.Path());
   Window().OpenFiles({missing, folder});
-  ASSERT_EQ(messages.shown.size(), 2u);
-  EXPECT_EQ(messages.shown[0].text, "cannot open " + ToCore(missing) + ": no such file");
-  EXPECT_EQ(messages.shown[1].text, "cannot open " + ToCore(folder) + ": it is a folder");
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].text, "cannot open " + ToCore(missing) +
+                                        ": no such file\ncannot open " + ToCore(folder) +
+                                        ": it is a folder");
   EXPECT_EQ(messages.shown[0].icon, MessageIcon::kError);
 }
 

@@ -16,11 +16,13 @@
 #include "app/load_commands.h"
 #include "app/open_error.h"
 #include "batch/batch_state.h"
+#include "decoding/channel_table.h"
 #include "input/dialog_closings.h"
 #include "input/reader_fakes.h"
 #include "support/frame_builder.h"
 #include "support/store_texts.h"
 #include "support/test_session.h"
+#include "text/program_info.h"
 
 namespace morvik::testing {
 namespace {
@@ -296,7 +298,8 @@ TEST_F(KissReaderTest, LoadOfAFileWithoutFramesStillEndsInTheLoadedState) {
   EXPECT_EQ(State().decoder.Records().RecordCount(), 0);
   EXPECT_EQ(ReadFile(session.home.File("files.txt")), "");
   EXPECT_TRUE(window.record.slider.Enabled());
-  EXPECT_EQ(window.record.counter, "#1 / 0");
+  // No record: the record view stays as before any load.
+  EXPECT_EQ(window.record.counter, "");
   EXPECT_EQ(window.channels.selectedChannel, 22);
   EXPECT_TRUE(window.channels.channelOptions[22]);
   EXPECT_EQ(window.channelChart.caption, "magnetometer x      (nT)");
@@ -305,7 +308,11 @@ TEST_F(KissReaderTest, LoadOfAFileWithoutFramesStillEndsInTheLoadedState) {
   EXPECT_EQ(window.status.loadProgress.maximum, 14);
   EXPECT_EQ(window.status.loadProgress.value, 0);
   EXPECT_EQ(TextOf(*window.dump.rows), DumpHeadingText());
-  EXPECT_TRUE(session.messages.shown.empty());
+  ASSERT_EQ(session.messages.shown.size(), 1u);
+  EXPECT_EQ(session.messages.shown[0].text,
+            path +
+                " holds no KISS frames; it is neither a KISS capture, a SatNOGS export nor a "
+                "Continuum file");
 }
 
 // ---- Several files in one command -------------------------------------------------------------
@@ -414,7 +421,7 @@ TEST_F(KissReaderTest, MissingFileGivesOneOpenErrorAndTheEndOfFileStepsStillRun)
 
   EXPECT_EQ(ReadFile(session.home.File("files.txt")), "");
   EXPECT_TRUE(State().presenter.Window().record.slider.Enabled());
-  EXPECT_EQ(State().presenter.Window().record.counter, "#1 / 0");
+  EXPECT_EQ(State().presenter.Window().record.counter, "");
   EXPECT_EQ(State().presenter.Window().channels.selectedChannel, 22);
   EXPECT_FALSE(State().presenter.Window().status.loadProgress.visible);
   EXPECT_FALSE(State().presenter.Window().status.busyPointer);
@@ -721,12 +728,14 @@ TEST_F(KissReaderTest, ResetPhaseEmptiesTheStoresBeforeTheFirstFileIsRead) {
   EXPECT_EQ(reset.channels.nameLabels[0], "uptime             ");
   EXPECT_EQ(reset.channels.unitLabels[0], "s");
 
-  // A load without telemetry leaves exactly the two heading lines in the dump; the record shown
-  // afterwards is slot 1, which still holds the record of the earlier load.
+  // A load without telemetry leaves exactly the two heading lines in the dump and shows no record,
+  // not the values the earlier load left in slot 1.
   const SessionState& after = InspectState(pumped.session);
   EXPECT_EQ(after.decoder.Dump().Text(), DumpHeadingText());
   EXPECT_EQ(after.decoder.Records().RecordCount(), 0);
-  EXPECT_EQ(after.presenter.Window().channels.valueBoxes, loaded.channels.valueBoxes);
+  for (int c = 0; c < kRecordValueCount; ++c) {
+    EXPECT_EQ(after.presenter.Window().channels.valueBoxes[c], "") << c;
+  }
   // Each file starts without a time: the beacon of the second load does not carry the first's.
   EXPECT_EQ(after.decoder.BeaconLog().Text(), "2026-03-14 10:21:00: MHello\r\n: MAgain\r\n");
 }
@@ -812,9 +821,14 @@ TEST_F(KissReaderTest, RandomBytesNeverBreakTheReader) {
     session.LoadKiss({path});
 
     const SessionState& state = State();
+    // An open error, or a word on what the file looks like when it gave no frame.
     for (const auto& box : session.messages.shown) {
-      EXPECT_EQ(box.title, "Open Error");
-      EXPECT_EQ(box.text.rfind(OpenErrorPrefix(path), 0), 0u);
+      if (box.title == "Open Error") {
+        EXPECT_EQ(box.text.rfind(OpenErrorPrefix(path), 0), 0u);
+      } else {
+        EXPECT_EQ(box.title, kApplicationTitle);
+        EXPECT_EQ(box.text.rfind(path + " holds no KISS frames; ", 0), 0u) << box.text;
+      }
     }
     EXPECT_GE(state.decoder.Frame().Length(), 0);
     EXPECT_LE(state.decoder.Frame().Length(), kFrameBufferSize);
@@ -826,8 +840,9 @@ TEST_F(KissReaderTest, RandomBytesNeverBreakTheReader) {
               static_cast<std::int64_t>(data.size()));
     EXPECT_EQ(CountOf(state.decoder.Dump().Text(), "\r\n"),
               2 + state.decoder.Records().RecordCount());
+    const std::int64_t records = state.decoder.Records().RecordCount();
     EXPECT_EQ(state.presenter.Window().record.counter,
-              "#1 / " + std::to_string(state.decoder.Records().RecordCount()));
+              records == 0 ? "" : "#1 / " + std::to_string(records));
     EXPECT_EQ(state.presenter.Window().channels.selectedChannel, 22);
   }
 }

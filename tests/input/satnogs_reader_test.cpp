@@ -24,6 +24,7 @@
 #include "support/frame_builder.h"
 #include "support/store_texts.h"
 #include "support/test_session.h"
+#include "text/program_info.h"
 
 namespace morvik::testing {
 namespace {
@@ -187,7 +188,8 @@ TEST_F(SatnogsReaderTest, EmptyFileExaminesNothing) {
   // A file without lines leaves the maximum as it was.
   EXPECT_EQ(State().presenter.Window().status.loadProgress.maximum, 8);
   EXPECT_EQ(State().presenter.Window().status.loadProgress.value, 0);
-  EXPECT_EQ(State().presenter.Window().record.counter, "#1 / 0");
+  // No record: the record view stays as before any load.
+  EXPECT_EQ(State().presenter.Window().record.counter, "");
   EXPECT_EQ(State().presenter.Window().channels.selectedChannel, 22);
   EXPECT_EQ(State().inputs.currentInputFile, empty);
   EXPECT_TRUE(session.messages.shown.empty());
@@ -530,7 +532,7 @@ TEST_F(SatnogsReaderTest, MissingFileGivesOneOpenErrorAndTheOtherFilesAreRead) {
   EXPECT_EQ(BadLines(), "");
   EXPECT_EQ(State().presenter.Window().channels.selectedChannel, 22);
   EXPECT_TRUE(State().presenter.Window().record.slider.Enabled());
-  EXPECT_EQ(State().presenter.Window().record.counter, "#1 / 0");
+  EXPECT_EQ(State().presenter.Window().record.counter, "");
 }
 
 // ---- The reader alone: frames to a sink, problems as data -------------------------------------
@@ -862,16 +864,22 @@ TEST_F(SatnogsReaderTest, RandomBytesNeverBreakTheReader) {
     Load({path});
 
     const SessionState& state = State();
+    // An open error, or a word on what the file looks like when it gave few SatNOGS lines.
     for (const auto& box : session.messages.shown) {
-      EXPECT_EQ(box.title, "Open Error");
-      EXPECT_EQ(box.text.rfind(OpenErrorPrefix(path), 0), 0u);
+      if (box.title == "Open Error") {
+        EXPECT_EQ(box.text.rfind(OpenErrorPrefix(path), 0), 0u);
+      } else {
+        EXPECT_EQ(box.title, kApplicationTitle);
+        EXPECT_EQ(box.text.rfind(path + " holds ", 0), 0u) << box.text;
+      }
     }
     EXPECT_GE(state.decoder.Frame().Length(), 0);
     EXPECT_LE(state.decoder.Frame().Length(), kFrameBufferSize);
     const auto lines = static_cast<std::int64_t>(std::count(content.begin(), content.end(), '\n'));
-    EXPECT_LE(state.decoder.Records().RecordCount(), lines + 1);
+    const std::int64_t records = state.decoder.Records().RecordCount();
+    EXPECT_LE(records, lines + 1);
     EXPECT_EQ(state.presenter.Window().record.counter,
-              "#1 / " + std::to_string(state.decoder.Records().RecordCount()));
+              records == 0 ? "" : "#1 / " + std::to_string(records));
     EXPECT_EQ(state.presenter.Window().channels.selectedChannel, 22);
     EXPECT_EQ(state.presenter.Window().status.loadProgress.value, 0);
   }

@@ -37,6 +37,7 @@ struct Expected {
   std::int64_t last;
   double worst;
   LimitBound bound;
+  std::int64_t levelFrom = 0;  // 0: the first record
 };
 
 struct EpisodeCase {
@@ -72,6 +73,9 @@ TEST_P(EpisodeTest, RunsOutsideTheGreenRangeAreOneAlarmEach) {
     EXPECT_DOUBLE_EQ(alarm.limit, *limits[kBattery].Bound(expected.bound));
     EXPECT_EQ(alarm.firstTime.View(), TimeOf(static_cast<int>(expected.first)));
     EXPECT_EQ(alarm.lastTime.View(), TimeOf(static_cast<int>(expected.last)));
+    const std::int64_t levelFrom = expected.levelFrom == 0 ? expected.first : expected.levelFrom;
+    EXPECT_EQ(alarm.levelFrom, levelFrom);
+    EXPECT_EQ(alarm.levelFromTime.View(), TimeOf(static_cast<int>(levelFrom)));
   }
 }
 
@@ -80,10 +84,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         EpisodeCase{"allGreen", {3.5, 3.7, 4.0}, {}},
         EpisodeCase{"oneRecord", {3.7, 3.4, 3.7}, {{A::kYellow, 2, 2, 3.4, B::kYellowLow}}},
-        // Yellow, then red, then yellow again: one episode, red, at its lowest value.
+        // Yellow, then red, then yellow again: one episode, red from its third record on, at
+        // its lowest value.
         EpisodeCase{"worsensAndRecovers",
                     {3.7, 3.4, 2.9, 2.8, 3.2, 3.7},
-                    {{A::kRed, 2, 5, 2.8, B::kRedLow}}},
+                    {{A::kRed, 2, 5, 2.8, B::kRedLow, 3}}},
         EpisodeCase{
             "twoRunsApart",
             {3.4, 3.7, 4.1, 4.2},
@@ -100,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
         // From below to above without a green record between: still one run; the level is the
         // worst, and the worst value the one farthest beyond the bound of that level.
         EpisodeCase{
-            "crossesFromLowToHigh", {3.4, 4.7, 4.2, 2.99}, {{A::kRed, 1, 4, 4.7, B::kRedHigh}}}),
+            "crossesFromLowToHigh", {3.4, 4.7, 4.2, 2.99}, {{A::kRed, 1, 4, 4.7, B::kRedHigh, 2}}}),
     [](const ::testing::TestParamInfo<EpisodeCase>& info) { return info.param.name; });
 
 TEST(AlarmListTest, ChangedChannelGivesOneAlarmPerChangeWithTheValueBefore) {

@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "support/frame_builder.h"
 #include "support/scripted_server.h"
@@ -39,9 +42,11 @@ Bytes Received(std::uint8_t n) {
 }
 
 // The link's waits made short, so that retries and silence are seen in seconds: retries after
-// 250 ms doubling to at most 1 s, and keepalive probing a silent peer after 1 s.
+// 250 ms doubling to at most 1 s (the TNCs of these tests are all on this machine), and keepalive
+// probing a silent peer after 1 s.
 constexpr LinkTimings kQuick{.firstRetry = 250ms,
                              .longestRetry = 1000ms,
+                             .longestLocalRetry = 1000ms,
                              .connectTimeout = 5s,
                              .keepaliveIdleSeconds = 1,
                              .keepaliveIntervalSeconds = 1,
@@ -67,13 +72,18 @@ std::vector<Bytes> FramesArriving(TncLink& link, std::size_t count) {
   return frames;
 }
 
-bool BecomesState(TncLink& link, LinkState state) {
+template <typename Predicate>
+bool Shows(TncLink& link, Predicate wanted) {
   const auto deadline = std::chrono::steady_clock::now() + kPatience;
   while (std::chrono::steady_clock::now() < deadline) {
-    if (link.Mailbox().Status().state == state) return true;
+    if (wanted(link.Mailbox().Status())) return true;
     std::this_thread::sleep_for(10ms);
   }
   return false;
+}
+
+bool BecomesState(TncLink& link, LinkState state) {
+  return Shows(link, [state](const LinkStatus& status) { return status.state == state; });
 }
 
 TEST(TncLink, TakesKissFramesInAnyPiecesAndSendsNothing) {
@@ -138,6 +148,7 @@ TEST(TncLink, WaitsAsAUserMeetsThem) {
   const LinkTimings timings;
   EXPECT_EQ(timings.firstRetry, 1s);
   EXPECT_EQ(timings.longestRetry, 30s);
+  EXPECT_EQ(timings.longestLocalRetry, 2s);
   EXPECT_EQ(timings.connectTimeout, 20s);
   // A dead peer is found after about two minutes.
   EXPECT_EQ(
@@ -145,32 +156,147 @@ TEST(TncLink, WaitsAsAUserMeetsThem) {
       120);
 }
 
-// Each wait after a failed attempt is twice the one before, at most the longest: told by when the
-// link plans each attempt, which does not depend on how quickly the test looks.
-TEST(TncLink, WaitBetweenAttemptsDoublesUpToTheLongest) {
-  const auto started = std::chrono::steady_clock::now();
-  const auto link = Connect(Local("kiss-tcp", UnusedPort()));
-  std::vector<std::chrono::steady_clock::time_point> plannedAttempts;
+// When the link plans each attempt, as it tells it while retrying: this does not depend on how
+// quickly the test looks.
+std::vector<std::chrono::steady_clock::time_point> PlannedAttempts(TncLink& link,
+                                                                   std::size_t count) {
+  std::vector<std::chrono::steady_clock::time_point> planned;
   const auto deadline = std::chrono::steady_clock::now() + kPatience;
-  while (plannedAttempts.size() < 4 && std::chrono::steady_clock::now() < deadline) {
-    const LinkStatus status = link->Mailbox().Status();
+  while (planned.size() < count && std::chrono::steady_clock::now() < deadline) {
+    const LinkStatus status = link.Mailbox().Status();
     if (status.state == LinkState::kRetrying &&
-        (plannedAttempts.empty() || status.retryAt != plannedAttempts.back())) {
-      plannedAttempts.push_back(status.retryAt);
+        (planned.empty() || status.retryAt != planned.back())) {
+      planned.push_back(status.retryAt);
     }
     std::this_thread::sleep_for(5ms);
   }
-  ASSERT_EQ(plannedAttempts.size(), 4u);
-  // A refused connection fails within moments; the slack is for a busy machine.
-  constexpr auto kSlack = 800ms;
-  EXPECT_GE(plannedAttempts[0] - started, 250ms);
-  EXPECT_LT(plannedAttempts[0] - started, 250ms + kSlack);
-  const std::chrono::milliseconds waits[] = {500ms, 1000ms, 1000ms};
-  for (std::size_t i = 0; i < 3; ++i) {
-    const auto gap = plannedAttempts[i + 1] - plannedAttempts[i];
+  return planned;
+}
+
+// A refused connection fails within moments; the slack is for a busy machine.
+constexpr auto kSlack = 800ms;
+
+// The waits between the planned attempts are these, each within the slack.
+void ExpectWaits(const std::vector<std::chrono::steady_clock::time_point>& planned,
+                 const std::vector<std::chrono::milliseconds>& waits) {
+  ASSERT_EQ(planned.size(), waits.size() + 1);
+  for (std::size_t i = 0; i < waits.size(); ++i) {
+    const auto gap = planned[i + 1] - planned[i];
     EXPECT_GE(gap, waits[i]) << "wait " << i + 2;
     EXPECT_LT(gap, waits[i] + kSlack) << "wait " << i + 2;
   }
+}
+
+// Each wait after a failed attempt is twice the one before, at most the longest.
+TEST(TncLink, WaitBetweenAttemptsDoublesUpToTheLongest) {
+  const auto started = std::chrono::steady_clock::now();
+  const auto link = Connect(Local("kiss-tcp", UnusedPort()));
+  const auto planned = PlannedAttempts(*link, 4);
+  ASSERT_EQ(planned.size(), 4u);
+  EXPECT_GE(planned[0] - started, 250ms);
+  EXPECT_LT(planned[0] - started, 250ms + kSlack);
+  ExpectWaits(planned, {500ms, 1000ms, 1000ms});
+}
+
+// A TNC on this machine, named by address or by name, or on a serial port is back moments after
+// a restart: it never waits the longer back-off of a TNC across a network.
+TEST(TncLink, TncOnThisMachineOrASerialPortWaitsAtMostTheLocalLongest) {
+  LinkTimings timings = kQuick;
+  timings.longestRetry = 60s;
+  timings.longestLocalRetry = 500ms;
+  for (const std::string& url : {"kiss-tcp://localhost:" + std::to_string(UnusedPort()),
+                                 std::string("kiss-serial:/nonexistent/ttyUSB9")}) {
+    SCOPED_TRACE(url);
+    TncLink link(
+        std::get<LinkUrl>(ParseLinkUrl(url)), std::nullopt, [] { return kArrival; }, timings);
+    ExpectWaits(PlannedAttempts(link, 4), {500ms, 500ms, 500ms});
+  }
+}
+
+// The link notes when it went down, by its clock, and keeps that time over every attempt that
+// fails after it; once connected it is not down, and a later drop is a new time.
+TEST(TncLink, LinkThatIsDownKeepsTheTimeItWentDown) {
+  std::atomic<std::int64_t> readings = 0;
+  const std::uint16_t port = UnusedPort();
+  const auto link = std::make_unique<TncLink>(
+      std::get<LinkUrl>(ParseLinkUrl(Local("kiss-tcp", port))), std::nullopt,
+      [&readings] { return kArrival + readings++; }, kQuick);
+  EXPECT_FALSE(link->Mailbox().Status().downSince) << "connecting is not down";
+  ASSERT_TRUE(BecomesState(*link, LinkState::kRetrying));
+  const auto firstWait = link->Mailbox().Status().retryAt;
+  ASSERT_TRUE(Shows(*link, [&](const LinkStatus& status) {
+    return status.state == LinkState::kRetrying && status.retryAt != firstWait;
+  })) << "a second attempt failed";
+  EXPECT_EQ(link->Mailbox().Status().downSince, kArrival);
+  {
+    ScriptedServer server({[&](const ServerConnection& connection) {
+                            connection.Receive(1500ms);
+                            connection.Drop();
+                          }},
+                          port);
+    ASSERT_TRUE(BecomesState(*link, LinkState::kConnected));
+    EXPECT_FALSE(link->Mailbox().Status().downSince);
+    ASSERT_TRUE(BecomesState(*link, LinkState::kRetrying));
+    EXPECT_EQ(link->Mailbox().Status().downSince, kArrival + 1);
+  }
+}
+
+// "Reconnect now" does not wait out the wait between attempts: with a wait of a minute, the link
+// is back in moments.
+TEST(TncLink, ReconnectNowTriesAtOnceInsteadOfAfterTheWait) {
+  LinkTimings slow = kQuick;
+  slow.firstRetry = 60s;
+  slow.longestRetry = 60s;
+  const std::uint16_t port = UnusedPort();
+  const auto link = std::make_unique<TncLink>(
+      std::get<LinkUrl>(ParseLinkUrl(Local("kiss-tcp", port))), std::nullopt,
+      [] { return kArrival; }, slow);
+  ASSERT_TRUE(BecomesState(*link, LinkState::kRetrying));
+  ScriptedServer server(
+      {[&](const ServerConnection& connection) { connection.Send(Kiss(Payload(3))); }}, port);
+  const auto asked = std::chrono::steady_clock::now();
+  link->ReconnectNow();
+  EXPECT_EQ(FramesArriving(*link, 1), std::vector<Bytes>{Received(3)});
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, 30s);
+  EXPECT_EQ(link->Mailbox().Status().state, LinkState::kConnected);
+  EXPECT_FALSE(link->Mailbox().Status().downSince);
+  EXPECT_EQ(link->Mailbox().Status().reconnects, 0) << "the first connection";
+}
+
+// A connected link makes its connection anew, as when a TNC across a network went away without a
+// word; frames already taken stay, and the new connection's come after them.
+TEST(TncLink, ReconnectNowMakesAConnectedLinkConnectAnew) {
+  ScriptedServer server(
+      {[&](const ServerConnection& connection) {
+         connection.Send(Kiss(Payload(1)));
+         connection.Receive(5s);  // until the link leaves
+       },
+       [&](const ServerConnection& connection) { connection.Send(Kiss(Payload(2))); }});
+  const auto link = Connect(Local("kiss-tcp", server.Port()));
+  EXPECT_EQ(FramesArriving(*link, 1), std::vector<Bytes>{Received(1)});
+  link->ReconnectNow();
+  EXPECT_EQ(FramesArriving(*link, 1), std::vector<Bytes>{Received(2)});
+  EXPECT_EQ(server.Accepted(), 2);
+  EXPECT_EQ(link->Mailbox().Status().reconnects, 1);
+  EXPECT_FALSE(link->Mailbox().Status().downSince) << "never down";
+}
+
+// A serial port is closed and opened again: its frames keep coming.
+TEST(TncLink, ReconnectNowOpensTheSerialPortAgain) {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  const auto link = Connect(std::string("kiss-serial:") + ::ptsname(master));
+  ASSERT_TRUE(BecomesState(*link, LinkState::kConnected));
+  link->ReconnectNow();
+  EXPECT_EQ(link->Mailbox().Status().state, LinkState::kConnected)
+      << link->Mailbox().Status().reason;
+  EXPECT_EQ(link->Mailbox().Status().reconnects, 1);
+  const Bytes stream = Kiss(Payload(6));
+  ASSERT_EQ(::write(master, stream.data(), stream.size()), static_cast<ssize_t>(stream.size()));
+  EXPECT_EQ(FramesArriving(*link, 1), std::vector<Bytes>{Received(6)});
+  ::close(master);
 }
 
 // Nothing arrives between passes: a silent TNC is never dropped, also when keepalive has probed

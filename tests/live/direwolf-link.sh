@@ -110,11 +110,10 @@ silence() { head -c "$1" /dev/zero; }
 mkfifo "$work/audio.fifo"
 exec {feed}<>"$work/audio.fifo"
 port_is_free() { ! (exec 9<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+# Starts Dire Wolf on $kiss_port and $agw_port, its output in $log; false when it did not open
+# both ports.
 direwolf_pid=
-for attempt in 1 2 3 4 5 6 7 8; do
-  kiss_port=$((20000 + RANDOM % 40000))
-  agw_port=$((kiss_port + 1))
-  if ! port_is_free "$kiss_port" || ! port_is_free "$agw_port"; then continue; fi
+start_direwolf() {
   cat >"$work/direwolf.conf" <<EOF
 ADEVICE stdin null
 ARATE 44100
@@ -130,22 +129,31 @@ EOF
     if grep -aq 'Bind failed' "$log" || ! kill -0 "$direwolf_pid" 2>/dev/null; then break; fi
     if [ "$(log_count "Ready to accept KISS TCP client application 0 on port $kiss_port ")" -ge 1 ] &&
       [ "$(log_count "Ready to accept AGW client application 0 on port $agw_port ")" -ge 1 ]; then
-      break 2
+      return 0
     fi
     sleep 0.1
   done
   kill "$direwolf_pid" 2>/dev/null || true
   wait "$direwolf_pid" 2>/dev/null || true
   direwolf_pid=
+  return 1
+}
+for attempt in 1 2 3 4 5 6 7 8; do
+  # Dire Wolf takes ports up to 49151 (and uses its default for a higher one).
+  kiss_port=$((20000 + RANDOM % 29000))
+  agw_port=$((kiss_port + 1))
+  if ! port_is_free "$kiss_port" || ! port_is_free "$agw_port"; then continue; fi
+  start_direwolf && break
   [ "$attempt" -lt 8 ] || fail "Dire Wolf did not open its KISS and AGWPE ports"
 done
 [ -n "$direwolf_pid" ] || fail "found no free pair of ports"
 
 # The states compared. Always apart: the link, the messages, the input file's name and size
 # (the live session reads its capture), the StatusLine (what the last command did: the connect's
-# read of the capture as it was, or the load of the whole file), and the program folder. $times "drop" also takes out the
-# times of reception, which the file without timestamps does not have; the chart then labels its
-# bars with record numbers instead of times, so only their count is kept.
+# read of the capture as it was, or the load of the whole file), and the program folder. $times
+# "drop" also takes out the times of reception, which the file without timestamps does not have,
+# and so the time span (that file's is "no times"); the chart then labels its bars with record
+# numbers instead of times, so only their count is kept.
 normalize() {
   jq -S --arg home "$2" --arg times "$3" '
     def timeless: gsub("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}(\\.[0-9]+)?"; "");
@@ -153,8 +161,9 @@ normalize() {
         .LoadProgress.Value)
     | (.SnapshotFolder | select(. == $home + "/")) |= "<home>/"
     | if $times == "drop" then
-        (.Records[]?.Timestamp, .CurrentTimestamp, .RecordTimeLabel, .TimeSpanLabel, .BeaconLog,
+        (.Records[]?.Timestamp, .CurrentTimestamp, .RecordTimeLabel, .BeaconLog,
          .TelemetryDump | strings) |= timeless
+        | del(.TimeSpanLabel)
         | (.ChannelChart.Labels | arrays) |= length
       else . end' "$1"
 }
@@ -275,6 +284,50 @@ live_session() {
   echo "direwolf-link: $name: $frames frames through Dire Wolf, states match"
 }
 
+# ---- Dire Wolf restarted while morvik-batch is connected. A TNC gives its frames only to the
+# clients connected at the time, so every second the link stays away after Dire Wolf is back
+# loses what Dire Wolf decodes meanwhile: for a TNC on this machine the link tries again at least
+# every 2 s, so it is back within moments, not after a wait that has grown to 8 or 16 s.
+restart_session() {
+  local home=$work/restart-home batch_log=$work/restart-batch.log
+  local kiss_clients
+  kiss_clients=$(log_count "Attached to KISS TCP client application")
+  timeout -k 5 150 "$batch" --home "$home" connect "kiss-tcp://127.0.0.1:$kiss_port" \; \
+    wait-frames "$frames" 90 \; state "$work/restart-live.json" >"$batch_log" 2>&1 &
+  local batch_pid=$!
+  pids+=("$batch_pid")
+  if ! wait_for_log "Attached to KISS TCP client application" $((kiss_clients + 1)) 20 \
+    "morvik-batch to attach" "$batch_pid"; then
+    cat "$batch_log" >&2
+    fail "restart: morvik-batch ended before Dire Wolf saw it attach"
+  fi
+
+  kill "$direwolf_pid"
+  wait "$direwolf_pid" 2>/dev/null || true
+  # Away for 8 s: waits doubling from 1 s without a bound would have grown to 8 s by now.
+  sleep 8
+  log=$work/direwolf-restarted.log
+  start_direwolf || fail "restart: Dire Wolf did not open its ports again"
+  # The link's next attempt comes within 2 s; a second more for a busy machine.
+  wait_for_log "Attached to KISS TCP client application" 1 3 \
+    "morvik-batch to attach within 2 s of Dire Wolf's restart" "$batch_pid" ||
+    fail "restart: morvik-batch ended before it attached again"
+
+  timeout 120 cat "$audio" >&"$feed" || fail "restart: Dire Wolf did not take the audio"
+  local status=0
+  wait "$batch_pid" || status=$?
+  cat "$batch_log"
+  [ "$status" -eq 0 ] || fail "restart: morvik-batch ended with status $status"
+  local link
+  link=$(jq -c '.Link | {FramesTaken, Reconnects, Status, Down}' "$work/restart-live.json")
+  [ "$link" = "{\"FramesTaken\":$frames,\"Reconnects\":1,\"Status\":\"connected\",\"Down\":false}" ] ||
+    fail "restart: the link took $link, not the $frames frames Dire Wolf heard after its restart"
+  [ "$(jq .RecordCount "$work/restart-live.json")" = "$(jq .RecordCount "$work/kiss-reference.json")" ] ||
+    fail "restart: the records differ from those of $work/reference.kss opened from a file"
+  echo "direwolf-link: restart: back within 2 s of Dire Wolf, $frames frames after it"
+}
+
 live_session kiss "kiss-tcp://127.0.0.1:$kiss_port"
 live_session agw "agw://127.0.0.1:$agw_port"
+restart_session
 echo "direwolf-link: passed"

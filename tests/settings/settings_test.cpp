@@ -85,6 +85,25 @@ TEST(ApplySettingsTextHugeTest, HugeLinesAreReadWhole) {
   EXPECT_FALSE(settings.snapshotButtonVisible);
 }
 
+// A red value raises a desktop notification unless NOTIFY says NO; a typo leaves it on.
+TEST(ApplySettingsTextTest, NotifyNoTurnsTheNotificationOff) {
+  const std::pair<const char*, bool> cases[] = {
+      {"", true},
+      {"NOTIFY=NO\r\n", false},
+      {"notify = no\r\n", false},
+      {"NOTIFY=YES\r\n", true},
+      {"NOTIFY=N0\r\n", true},
+      {"NOTIFY=\r\n", true},
+      {"NOTIFY=NO\r\nNOTIFY=YES\r\n", true},
+      {"# NOTIFY=NO\r\n", true},
+  };
+  for (const auto& [text, notifies] : cases) {
+    Settings settings;
+    ApplySettingsText(text, settings);
+    EXPECT_EQ(settings.notifyRedValues, notifies) << text;
+  }
+}
+
 TEST(LoadSettingsTest, WithoutConfIniTheDefaultsStand) {
   TempDir home;
   for (const std::string& folder : {home.Path(), home.Path() + "/"}) {

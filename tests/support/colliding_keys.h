@@ -1,7 +1,8 @@
 // Keys that all have the same std::hash<std::string_view> of the GNU C++ library, as an attacker
 // would write them into a Continuum file: 16 bytes each, a printable first half and a second half
 // worked out backwards through the hash, so that every key reaches the same final state. None
-// holds a field separator or a line end.
+// holds a field separator, a line end or another control character (a Continuum line with one is
+// not charted).
 #pragma once
 
 #include <cstdint>
@@ -54,7 +55,9 @@ inline std::vector<std::string> KeysWithOneStdHash(std::size_t count) {
     bool usable = true;
     for (int i = 0; i < 8; ++i, second >>= 8) {
       const char c = static_cast<char>(second & 0xff);
-      usable = usable && c != ',' && c != ';' && c != '\r' && c != '\n';
+      const auto byte = static_cast<unsigned char>(c);
+      const bool control = (byte < 0x20 && c != '\t') || byte == 0x7F;
+      usable = usable && c != ',' && c != ';' && !control;
       key += c;
     }
     if (usable) keys.push_back(std::move(key));

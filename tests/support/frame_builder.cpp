@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "decoding/channel_table.h"
+#include "downloads/file_digest.h"
 
 namespace morvik::testing {
 
@@ -112,11 +113,9 @@ Bytes HeaderFragment(std::uint16_t fileId, std::uint16_t fragmentSize, std::uint
 std::vector<Bytes> DownloadFrames(std::uint16_t fileId, std::string_view name, const Bytes& content,
                                   const std::vector<int>& missing) {
   constexpr std::size_t kFragment = 192;
+  // The satellite announces the first half of the file's MD5.
   std::array<std::uint8_t, 8> digest{};
-  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a: the satellite's digest is only shown
-  for (const std::uint8_t byte : content) hash = (hash ^ byte) * 1099511628211ull;
-  for (std::size_t i = 0; i < digest.size(); ++i)
-    digest[i] = static_cast<std::uint8_t>(hash >> (56 - 8 * i));
+  if (const auto md5 = Md5Of(content)) std::copy_n(md5->begin(), digest.size(), digest.begin());
   std::vector<Bytes> frames{
       HeaderFragment(fileId, kFragment, static_cast<std::uint32_t>(content.size()), digest, name)};
   for (std::size_t offset = 0, number = 0; offset < content.size(); offset += kFragment, ++number) {

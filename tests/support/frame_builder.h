@@ -49,8 +49,8 @@ Bytes FragmentFrame(std::uint16_t fileId, int number, const Bytes& payload);
 Bytes HeaderFragment(std::uint16_t fileId, std::uint16_t fragmentSize, std::uint32_t totalSize,
                      const std::array<std::uint8_t, 8>& digest, std::string_view name);
 
-// Every fragment of a file of 192-byte fragments, header first; numbers listed in missing are left
-// out.
+// Every fragment of a file of 192-byte fragments, header first, which announces the first half of
+// the file's MD5; numbers listed in missing are left out.
 std::vector<Bytes> DownloadFrames(std::uint16_t fileId, std::string_view name, const Bytes& content,
                                   const std::vector<int>& missing = {});
 

@@ -72,5 +72,21 @@ TEST(DateToUnixTimeTest, ReadsTheTimesUnixTimeToDateWrites) {
   EXPECT_EQ(DateToUnixTime("2024-02-29 12:00:00"), 1709208000);
 }
 
+// Texts with a time of day get the zone written beside them, unless they name it themselves.
+TEST(TimeZoneNoteTest, OnlyATimeOfDayWithoutItsZoneGetsOne) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"2026-03-14 10:21:00", "UTC"},
+      {"time span: 2026-03-14 10:21:00 -> 2026-03-14 10:30:58", "UTC"},
+      {"10:21", "UTC"},
+      {"2026-03-14 10:21:00 UTC", ""},  // a SatNOGS export's time
+      {"time span: 2026-03-14 10:21:00 UTC -> 2026-03-14 10:30:58 UTC", ""},
+      {"time span: no times", ""},
+      {"", ""},
+      {"1:2", ""},
+      {"#12 / 300", ""},
+  };
+  for (const auto& [shown, note] : cases) EXPECT_EQ(TimeZoneNote(shown), note) << shown;
+}
+
 }  // namespace
 }  // namespace morvik::testing

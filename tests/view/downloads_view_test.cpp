@@ -1,5 +1,5 @@
-// What the images/files tab says of a file in words: the name "Save as..." offers for it, and the
-// tooltip of each mark of the fragment map.
+// What the images/files tab says of a file in words: the name "Save as..." offers for it, the
+// tooltip of each mark of the fragment map, and its size and digest checks.
 #include "view/downloads_view.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +50,32 @@ TEST(FragmentMarkTip, NamesTheFragmentAndItsBytes) {
       {5, std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(FragmentMarkTip(map, c.index), c.tip) << c.index;
+}
+
+TEST(DigestCheckText, SaysOkOrBothFirstHalvesInLowerCaseHex) {
+  const Md5Digest bootLog{0x58, 0x9c, 0x9c, 0xe9, 0x74, 0x5d, 0xc6, 0xb0,
+                          0x6f, 0x06, 0x8d, 0x09, 0x74, 0x43, 0x45, 0x34};
+  EXPECT_EQ(DigestCheckText({{0x58, 0x9c, 0x9c, 0xe9, 0x74, 0x5d, 0xc6, 0xb0}, bootLog}), "MD5 OK");
+  EXPECT_EQ(DigestCheckText({{0x55, 0x92, 0x61, 0x53, 0xa9, 0x62, 0x47, 0xf9}, bootLog}),
+            "MD5 WRONG: announced 55926153a96247f9, file 589c9ce9745dc6b0");
+  EXPECT_EQ(DigestCheckText({{}, std::nullopt}),
+            "MD5 not checked: the system's crypto library computes no MD5");
+}
+
+TEST(SizeCheckText, AddsForAnIdOfSeveralFilesThatTheirFragmentsMayBeMixed) {
+  SizeCheck check;
+  check.binName = "0A1F.bin";
+  check.length = 7753;
+  check.announced = 400;
+  check.result = SizeCheck::Result::kWrong;
+  EXPECT_EQ(SizeCheckText(check), "Filesize WRONG :-(  -> 7753 bytes <-> 400 bytes");
+  check.filesAnnounced = 2;
+  EXPECT_EQ(
+      SizeCheckText(check),
+      "Filesize WRONG :-(  -> 7753 bytes <-> 400 bytes (fragments of two files may be mixed)");
+  check.result = SizeCheck::Result::kRight;
+  check.filesAnnounced = 3;
+  EXPECT_EQ(SizeCheckText(check), "Filesize OK :-) (fragments of several files may be mixed)");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ struct FindCase {
   std::string typed;
   std::optional<std::int64_t> record;
   std::string problem;  // when no record is found
+  std::string note = "";
 };
 
 class RecordFinderTest : public ::testing::TestWithParam<FindCase> {
@@ -35,10 +36,12 @@ TEST_P(RecordFinderTest, FindsTheRecordTheTextNames) {
   const FoundRecord found = FindRecord(c.typed, records);
   EXPECT_EQ(found.record, c.record) << c.typed;
   EXPECT_EQ(found.problem, c.problem) << c.typed;
+  EXPECT_EQ(found.note, c.note) << c.typed;
 }
 
 const std::string kHowTo =
-    "go to: type a record number, a date and time (YYYY-MM-DD HH:MM:SS) or a time of day (HH:MM)";
+    "go to: type a record number, a date and time (YYYY-MM-DD HH:MM:SS) or a time of day (HH:MM), "
+    "in UTC";
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, RecordFinderTest,
@@ -51,11 +54,24 @@ INSTANTIATE_TEST_SUITE_P(
                       FindCase{"2026-03-14 10:21:05", 4, ""}, FindCase{"2026-03-14T10:21", 3, ""},
                       FindCase{"2026-03-15", 1, ""},
                       // Otherwise the earliest time after it, wherever it is stored.
-                      FindCase{"2026-03-14 10:21:01", 4, ""}, FindCase{"2026-03-01", 3, ""},
-                      FindCase{"2026-03-14 23:00", 1, ""},
-                      FindCase{"2026-03-16", std::nullopt, "no record at or after 2026-03-16"},
+                      FindCase{"2026-03-14 10:21:01", 4, ""}, FindCase{"2026-03-14 23:00", 1, ""},
+                      // A time outside the records is said to be so.
+                      FindCase{"2026-03-01", 3, "",
+                               "2026-03-01 lies before the records, which begin at 2026-03-14 "
+                               "10:21:00 UTC"},
+                      FindCase{"2026-03-16", std::nullopt,
+                               "no record at or after 2026-03-16: the records end at 2026-03-15 "
+                               "09:00:10 UTC"},
+                      // ISO 8601 as other programs write it.
+                      FindCase{"2026-03-14T10:21:05Z", 4, ""},
+                      FindCase{"2026-03-14T10:21:05.250Z", 4, ""},
+                      // A time of day: a record at that time of day, else that time on the day
+                      // of the earliest record, as a date and time goes.
                       FindCase{"10:21", 3, ""}, FindCase{"09:00:10", 2, ""},
-                      FindCase{"11:00", std::nullopt, "no record at 11:00"},
+                      FindCase{"10:21:01", 4, ""}, FindCase{"11:00", 1, ""},
+                      FindCase{"08:00", 3, "",
+                               "2026-03-14 08:00 lies before the records, which begin at "
+                               "2026-03-14 10:21:00 UTC"},
                       // Not a number, not a time, or a field cut in its middle.
                       FindCase{"", std::nullopt, kHowTo}, FindCase{"abc", std::nullopt, kHowTo},
                       FindCase{"2026-3-14", std::nullopt, kHowTo},
@@ -66,6 +82,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RecordFinder, WithoutRecordsSaysSo) {
   RecordStore records;
   EXPECT_EQ(FindRecord("1", records).problem, "no records loaded");
+}
+
+TEST(RecordFinder, WithoutTimesSaysSo) {
+  RecordStore records;
+  AppendRecord(records, "");
+  EXPECT_EQ(FindRecord("10:21", records).problem, "no record has a time");
+  EXPECT_EQ(FindRecord("2026-03-14", records).problem, "no record has a time");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <string>
 #include <utility>
@@ -135,6 +136,22 @@ TEST_F(RecordViewTest, TimeSpanOfOneRecordNamesItTwice) {
   Add(records, "2026-03-14 10:21:00");
   ShowRecord(1, records, point, window.channels, window.record);
   EXPECT_EQ(window.record.timeSpanLabel, "time span: 2026-03-14 10:21:00 -> 2026-03-14 10:21:00");
+}
+
+// Records without a time neither begin nor end the span: never " -> 10:21:04".
+TEST_F(RecordViewTest, TimeSpanIsThatOfTheRecordsWithATime) {
+  Add(records, "");
+  Add(records, "2026-03-14 10:21:02");
+  Add(records, "");
+  Add(records, "2026-03-14 10:21:04");
+  Add(records, "");
+  ShowRecord(1, records, point, window.channels, window.record);
+  EXPECT_EQ(window.record.timeSpanLabel, "time span: 2026-03-14 10:21:02 -> 2026-03-14 10:21:04");
+  RecordStore untimed;
+  Add(untimed, "");
+  Add(untimed, "");
+  ShowRecord(2, untimed, point, window.channels, window.record);
+  EXPECT_EQ(window.record.timeSpanLabel, "time span: no times");
 }
 
 TEST_F(RecordViewTest, WithoutRecordsTheTimeSpanKeepsItsText) {
@@ -404,6 +421,26 @@ TEST(SessionChannelTest, ClickOfAnUnknownOptionChangesNothing) {
   EXPECT_EQ(InspectState(session).presenter.Window().channels.selectedChannel, 0);
   EXPECT_EQ(InspectState(session).presenter.Window().channelChart.caption, "");
   EXPECT_TRUE(InspectState(session).presenter.Window().channels.channelOptions[5]);
+}
+
+// The colours of a value beyond a bound can be read on the boxes they appear in: the chosen box's
+// light yellow and the others' white. The text is small, so the bar is above WCAG's 4.5.
+double RelativeLuminance(Rgb colour) {
+  const auto linear = [](std::uint8_t channel) {
+    const double c = channel / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(colour.red) + 0.7152 * linear(colour.green) + 0.0722 * linear(colour.blue);
+}
+
+TEST(ValueColoursTest, AmberAndRedTextCanBeReadOnTheValueBoxes) {
+  for (const Rgb text : {kValueText, kAmberValueText, kRedValueText}) {
+    for (const Rgb box : {kChosenValueBox, kOtherValueBox}) {
+      const double contrast = (RelativeLuminance(box) + 0.05) / (RelativeLuminance(text) + 0.05);
+      EXPECT_GE(contrast, 5.5) << int{text.red} << "," << int{text.green} << " on "
+                               << int{box.blue};
+    }
+  }
 }
 
 }  // namespace

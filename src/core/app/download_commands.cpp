@@ -11,6 +11,12 @@ namespace morvik {
 
 namespace {
 
+// The preview after its file changed or was chosen; a complete file shows its digest check too.
+void ShowChosenFile(SessionState& state) {
+  state.presenter.ShowPreview(state.preview, state.fragments, state.paths.FilesFolder());
+  if (const auto& digest = state.preview.Digest()) state.presenter.ShowDigestCheck(*digest);
+}
+
 FilesWritten Assemble(const CatalogueEntry& entry, const FragmentsByFile& fragments,
                       SessionState& state, WorkProgress& progress) {
   const FileWritten written =
@@ -34,30 +40,30 @@ FilesWritten OpenCatalogueEntry(FileId id, SessionState& state, const Seams& sea
   const auto why = state.reassembly.CheckSize(entry, folder);
   if (why)
     state.presenter.ShowStatus(KeepsItsNameText(state.reassembly.LastSizeCheck()->binName, *why));
-  // Where the file now is: under its announced name once its size proved right, else ID.bin.
+  // Where the file now is: under its announced name once its size and digest proved right, else
+  // ID.bin.
   std::string path;
   if (written == FilesWritten::kAll) {
-    const SizeCheck& check = *state.reassembly.LastSizeCheck();
     const SafeName announced = SafeFileName(entry.baseName);
-    path = folder + (check.result == SizeCheck::Result::kRight && !why && announced.name
+    path = folder + (state.reassembly.ProvedRight() && !why && announced.name
                          ? *announced.name
-                         : check.binName);
+                         : state.reassembly.LastSizeCheck()->binName);
   }
   state.presenter.ShowReassembledFile(std::move(path));
   state.presenter.ShowDownloads(state.fragments, state.reassembly);
+  state.presenter.ShowDigestCheck(*state.reassembly.LastDigestCheck());
   // The boxes describe the file being examined, not the latest announcement.
   state.presenter.ShowEntryAnnouncement(state.fragments, entry.id);
   return written;
 }
 
 void SelectCatalogueEntry(std::optional<FileId> id, SessionState& state) {
-  const FileCatalogue& catalogue = state.fragments.Catalogue();
-  const std::optional<std::size_t> index = id ? catalogue.IndexOf(*id) : std::nullopt;
-  if (index)
-    state.preview.Choose(catalogue.Entries()[*index], state.fragments);
+  const CatalogueEntry* entry = id ? state.fragments.Catalogue().EntryOf(*id) : nullptr;
+  if (entry != nullptr)
+    state.preview.Choose(*entry, state.fragments);
   else
     state.preview.Forget();
-  state.presenter.ShowPreview(state.preview, state.fragments, state.paths.FilesFolder());
+  ShowChosenFile(state);
 }
 
 FilesWritten SavePreviewedFile(const std::string& path, SessionState& state) {
@@ -74,14 +80,13 @@ FilesWritten SavePreviewedFile(const std::string& path, SessionState& state) {
   return FilesWritten::kAll;
 }
 
-void FollowPreview(SessionState& state) {
-  if (state.preview.Follow(state.fragments))
-    state.presenter.ShowPreview(state.preview, state.fragments, state.paths.FilesFolder());
+void FollowPreview(SessionState& state, bool anotherFileAnnounced) {
+  if (state.preview.Follow(state.fragments) || anotherFileAnnounced) ShowChosenFile(state);
 }
 
 void RetakePreview(SessionState& state) {
   state.preview.Retake(state.fragments);
-  state.presenter.ShowPreview(state.preview, state.fragments, state.paths.FilesFolder());
+  ShowChosenFile(state);
 }
 
 FilesWritten AssembleAllFiles(SessionState& state, const Seams& seams) {
@@ -95,12 +100,15 @@ FilesWritten AssembleAllFiles(SessionState& state, const Seams& seams) {
     }
   }
   state.presenter.ShowDownloads(state.fragments, state.reassembly);
+  if (const auto& digest = state.reassembly.LastDigestCheck())
+    state.presenter.ShowDigestCheck(*digest);
   return written;
 }
 
 FilesWritten WriteFilledFile(SessionState& state) {
   const auto written = state.reassembly.WriteFilledFile(state.paths.FilesFolder());
-  if (!written || !written->error) return FilesWritten::kAll;
+  if (!written) return FilesWritten::kNothing;
+  if (!written->error) return FilesWritten::kAll;
   state.presenter.ShowStatus(CannotWriteText(written->path, written->error->description));
   return FilesWritten::kNotAll;
 }

@@ -22,8 +22,9 @@ FilesWritten OpenCatalogueEntry(FileId id, SessionState& state, const Seams& sea
 void SelectCatalogueEntry(std::optional<FileId> id, SessionState& state);
 // The previewed file as it is now, gaps zero-filled, to path.
 FilesWritten SavePreviewedFile(const std::string& path, SessionState& state);
-// The preview after frames arrived (FollowPreview) or after a load started the fragments over.
-void FollowPreview(SessionState& state);
+// The preview after frames arrived (FollowPreview: shown again when its file changed or another
+// file was announced under an ID) or after a load started the fragments over.
+void FollowPreview(SessionState& state, bool anotherFileAnnounced);
 void RetakePreview(SessionState& state);
 FilesWritten AssembleAllFiles(SessionState& state, const Seams& seams);
 FilesWritten WriteFilledFile(SessionState& state);

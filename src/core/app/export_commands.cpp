@@ -7,16 +7,17 @@ namespace morvik {
 
 namespace {
 
+// The exports of telemetry are named after the recording the records come from.
 ExportSources Sources(const SessionState& state) {
-  return {state.inputs.currentInputFile, state.presenter.Window().channels, state.decoder.Records(),
-          state.numberFormat};
+  return {state.inputs.telemetryInputFile, state.presenter.Window().channels,
+          state.decoder.Records(), state.numberFormat};
 }
 
 // The StatusLine after an export that says what it wrote.
 FilesWritten ShowWritten(const ExportWritten& written, SessionState& state) {
   state.presenter.ShowStatus(written.error
                                  ? CannotWriteText(written.name.path, written.error->description)
-                                 : WrittenText(written.name, state.inputs.currentInputFile));
+                                 : WrittenText(written.name, state.inputs.telemetryInputFile));
   return written.error ? FilesWritten::kNotAll : FilesWritten::kAll;
 }
 
@@ -24,7 +25,7 @@ FilesWritten ShowWritten(const ExportWritten& written, SessionState& state) {
 
 FilesWritten WriteCsvExport(SessionState& state) {
   const auto written = morvik::WriteCsvExport(Sources(state));
-  return written ? ShowWritten(*written, state) : FilesWritten::kAll;
+  return written ? ShowWritten(*written, state) : FilesWritten::kNothing;
 }
 
 FilesWritten WriteTlmExport(SessionState& state) {
@@ -32,15 +33,13 @@ FilesWritten WriteTlmExport(SessionState& state) {
     return ShowWritten(*written, state);
   }
   state.presenter.ShowStatus("no input file");
-  return FilesWritten::kAll;
+  return FilesWritten::kNothing;
 }
 
 FilesWritten WriteMagExport(SessionState& state) {
   const auto written = morvik::WriteMagExport(Sources(state));
-  if (!written) return FilesWritten::kAll;
-  // Written under its own name, the Mag export leaves the StatusLine as it is.
-  if (!written->error && written->name.keptOtherFile.empty()) return FilesWritten::kAll;
-  return ShowWritten(*written, state);
+  // The StatusLine always says what the command did, as after the other exports.
+  return written ? ShowWritten(*written, state) : FilesWritten::kNothing;
 }
 
 FilesWritten WriteAlarmExport(SessionState& state) {
@@ -48,12 +47,16 @@ FilesWritten WriteAlarmExport(SessionState& state) {
     return ShowWritten(*written, state);
   }
   state.presenter.ShowStatus("no input file");
-  return FilesWritten::kAll;
+  return FilesWritten::kNothing;
 }
 
 void TakeSnapshot(SessionState& state, WindowCapture& capture, MessageBoxes& messages) {
-  const SnapshotTaken taken =
-      morvik::TakeSnapshot(state.inputs.currentInputFile, state.settings.snapshotFolder, capture);
+  // The picture is named after the telemetry it shows, or the signal's file when it shows no
+  // telemetry.
+  const std::string& named = state.inputs.telemetryInputFile.empty()
+                                 ? state.inputs.currentInputFile
+                                 : state.inputs.telemetryInputFile;
+  const SnapshotTaken taken = morvik::TakeSnapshot(named, state.settings.snapshotFolder, capture);
   state.presenter.ShowStatus(taken.statusLine);
   if (taken.pngFailure) messages.Show("Error", *taken.pngFailure, MessageIcon::kInformation);
 }

@@ -5,8 +5,9 @@
 namespace morvik {
 
 enum class FilesWritten {
-  kAll,     // every file the command was to write (none included)
-  kNotAll,  // at least one could not be written
+  kAll,      // every file the command was to write (none included)
+  kNotAll,   // at least one could not be written
+  kNothing,  // an export or filled file with nothing to write it from: no file written
 };
 
 }  // namespace morvik

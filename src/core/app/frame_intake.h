@@ -3,6 +3,8 @@
 // it when the window may next be drawn.
 #pragma once
 
+#include <cstdint>
+
 #include "decoding/frame_decoder.h"
 #include "downloads/fragment_intake.h"
 #include "input/frame_sink.h"
@@ -19,11 +21,16 @@ class FrameIntake final : public FrameSink {
 
   // What the frames changed since the last call.
   DecodedFrames TakeDecoded();
+  // Frames taken so far that were not rejected (a SatNOGS line of another header is).
+  std::int64_t FramesTaken() const { return framesTaken_; }
 
  private:
+  void TakeFragment();
+
   FrameDecoder& decoder_;
   FragmentIntake& fragments_;
   DecodedFrames decoded_;
+  std::int64_t framesTaken_ = 0;
 };
 
 }  // namespace morvik

@@ -1,6 +1,7 @@
 #include "app/limit_commands.h"
 
 #include "limits/limits_file.h"
+#include "limits/red_arrivals.h"
 #include "view/alarm_lines.h"
 
 namespace morvik {
@@ -22,6 +23,16 @@ void ReadLimits(SessionState& state, const Seams& seams) {
   state.presenter.ShowAlarms(state.alarms, Presenter::AlarmChange::kStartedOver);
 }
 
+void ReloadLimits(SessionState& state, const Seams& seams) {
+  ReadLimits(state, seams);
+  const std::size_t limited = LimitedChannels(state.limits).size();
+  state.presenter.ShowStatus(
+      limited == 0 ? "limits reloaded: none are set (limits.ini)"
+                   : "limits reloaded: " + std::to_string(limited) +
+                         (limited == 1 ? " channel has limits, " : " channels have limits, ") +
+                         AlarmSummary(state.alarms, state.limits));
+}
+
 void ClearAlarms(SessionState& state) {
   state.alarms.Clear();
   state.presenter.ShowAlarms(state.alarms, Presenter::AlarmChange::kStartedOver);
@@ -33,6 +44,13 @@ void UpdateAlarms(SessionState& state) {
   state.alarms.Update(state.decoder.Records(), state.limits);
   state.presenter.ShowAlarms(state.alarms, startedOver ? Presenter::AlarmChange::kStartedOver
                                                        : Presenter::AlarmChange::kGrew);
+}
+
+void NotifyRedValues(SessionState& state) {
+  if (!state.settings.notifyRedValues) return;
+  const std::vector<RedArrival> arrivals =
+      RedArrivals(state.alarms, state.decoder.Records(), state.limits);
+  if (!arrivals.empty()) state.presenter.ShowRedValues(arrivals, state.decoder.Records());
 }
 
 void ShowAlarm(std::int64_t index, SessionState& state) {
@@ -47,7 +65,9 @@ void ShowAlarm(std::int64_t index, SessionState& state) {
 
 bool CheckLimits(SessionState& state, const Seams& seams) {
   if (!state.alarms.Alarms().empty()) {
-    seams.messages.Show(kLimitsTitle, AlarmSummary(state.alarms), MessageIcon::kError);
+    // Alarms are a finding to look at, not a failure of the program.
+    seams.messages.Show(kLimitsTitle, AlarmSummary(state.alarms, state.limits),
+                        MessageIcon::kWarning);
     return false;
   }
   state.presenter.ShowStatus(!LimitedChannels(state.limits).empty()

@@ -10,11 +10,16 @@ namespace morvik {
 // Start-up and "Reload limits": limits.ini of the program folder, a box titled "Limits" for the
 // lines it skipped, and the alarms of the records anew.
 void ReadLimits(SessionState& state, const Seams& seams);
+// "Reload limits": ReadLimits, and the StatusLine says what was read.
+void ReloadLimits(SessionState& state, const Seams& seams);
 
 // A load starts over: no alarms until its records are read.
 void ClearAlarms(SessionState& state);
 // The alarms of the records that came since the last update.
 void UpdateAlarms(SessionState& state);
+// After UpdateAlarms for records a live link brought: an alarm that reached red among them raises
+// the desktop notification, unless conf.ini turned it off (NOTIFY=NO).
+void NotifyRedValues(SessionState& state);
 
 // A double click on alarm index of the alarm list: the alarm's channel is charted (a channel
 // charted already keeps its chart as it is) and the slider goes to its first record.

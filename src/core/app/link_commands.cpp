@@ -12,6 +12,7 @@
 #include "link/capture_file.h"
 #include "link/link_deframer.h"
 #include "text/link_url.h"
+#include "view/downloads_view.h"
 
 namespace morvik {
 
@@ -47,6 +48,10 @@ void ShowLink(SessionState& state) {
         std::max<std::int64_t>(0, std::chrono::ceil<std::chrono::seconds>(left).count());
   }
   view.reason = live.status.reason;
+  if (view.phase != LinkPhase::kDisconnected && live.status.downSince) {
+    view.down = true;
+    view.downSince = std::string(UtcTimeText(*live.status.downSince).View());
+  }
   view.cutFrames = live.status.cutFrames;
   view.captureProblem = live.status.captureProblem;
   state.presenter.ShowLink(std::move(view));
@@ -111,6 +116,18 @@ void DisconnectLink(SessionState& state) {
   ShowLink(state);
 }
 
+void ReconnectLink(SessionState& state) {
+  LiveLink& live = state.link;
+  if (!live.link) return;
+  // Frames that arrived before stay in the mailbox.
+  live.link->ReconnectNow();
+  // The attempt has begun; what came of it shows when the frames are taken next, as after
+  // connecting. A link that was down stays down until it is connected.
+  live.status.state = LinkState::kConnecting;
+  state.presenter.ShowStatus("reconnecting to " + live.url + " now");
+  ShowLink(state);
+}
+
 std::int64_t TakeLinkFrames(SessionState& state) {
   LiveLink& live = state.link;
   if (!live.link) return 0;
@@ -129,9 +146,20 @@ std::int64_t TakeLinkFrames(SessionState& state) {
     live.lastFrameTime = std::string(frames.back().time.View());
     const DecodedFrames decoded = intake.TakeDecoded();
     state.presenter.ShowLiveFrames(decoded, state.fragments, state.decoder.Records());
-    if (decoded.firstRecordCount > 0) UpdateAlarms(state);
+    if (decoded.firstRecordCount > 0) {
+      live.recordsTaken += decoded.lastRecordCount - decoded.firstRecordCount + 1;
+      // The StatusLine counts the pass as it comes in.
+      state.presenter.ShowStatus("live: " + std::to_string(live.recordsTaken) +
+                                 (live.recordsTaken == 1 ? " record" : " records"));
+      UpdateAlarms(state);
+      NotifyRedValues(state);
+    }
+    if (!decoded.anotherFileAnnounced.empty()) {
+      state.presenter.ShowStatus(
+          MixedFilesStatusText(state.fragments.Catalogue(), decoded.anotherFileAnnounced));
+    }
     if (decoded.announcements) WriteFilesTxt(state);
-    FollowPreview(state);
+    FollowPreview(state, !decoded.anotherFileAnnounced.empty());
   }
   ShowLink(state);
   return static_cast<std::int64_t>(frames.size());

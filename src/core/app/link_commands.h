@@ -1,5 +1,5 @@
-// The commands of the live link: "Connect to TNC..." and "Disconnect" of the File menu, the
-// taking of the frames that arrived, and morvik-batch's wait for frames.
+// The commands of the live link: "Connect to TNC...", "Reconnect now" and "Disconnect" of the
+// File menu, the taking of the frames that arrived, and morvik-batch's wait for frames.
 //
 // Connecting starts like a load: the stores are reset and the day's capture file is read, so that
 // the window shows the whole day after a restart; CurrentInputFile is the capture file, so the
@@ -26,6 +26,10 @@ FilesWritten ConnectLink(std::string_view url, SessionState& state, const Seams&
 
 // Takes what arrived, then ends the link.
 void DisconnectLink(SessionState& state);
+
+// "Reconnect now": abandons the connection or the wait between attempts and tries again at once;
+// the StatusLine says so. Nothing without a link.
+void ReconnectLink(SessionState& state);
 
 // Takes every frame that arrived since the last call into the session and shows them and the
 // link's status; the number of frames taken (timestamp frames not counted).

@@ -6,6 +6,7 @@
 #include "app/command_progress.h"
 #include "app/download_commands.h"
 #include "app/frame_intake.h"
+#include "app/kind_advice.h"
 #include "app/limit_commands.h"
 #include "app/open_error.h"
 #include "downloads/catalogue_file.h"
@@ -14,6 +15,7 @@
 #include "input/satnogs_reader.h"
 #include "text/ascii_case.h"
 #include "text/program_info.h"
+#include "view/downloads_view.h"
 
 namespace morvik {
 
@@ -36,8 +38,12 @@ std::string LoadedText(const std::vector<std::string>& read, const SessionState&
                                       : std::to_string(read.size()) + " files loaded: ";
   text += Counted(state.decoder.Records().RecordCount(), "record", "records") + ", ";
   text += Counted(state.decoder.BeaconLog().LineCount(), "beacon line", "beacon lines") + ", ";
-  text += Counted(static_cast<std::int64_t>(state.fragments.Catalogue().Entries().size()),
-                  "file announced", "files announced");
+  const FileCatalogue& catalogue = state.fragments.Catalogue();
+  text += Counted(static_cast<std::int64_t>(catalogue.Entries().size()), "file announced",
+                  "files announced");
+  // The load started the catalogue over: every ID announced more than once was, in this load.
+  const std::string mixed = MixedFilesStatusText(catalogue, catalogue.IdsOfSeveralFiles());
+  if (!mixed.empty()) text += "; " + mixed;
   return text;
 }
 
@@ -92,6 +98,44 @@ void FinishLoad(const std::vector<std::string>& read, SessionState& state) {
   state.presenter.ShowStatus(LoadedText(read, state));
   state.presenter.ShowRecording(RecordingName(read));
   RememberOpened(read, state);
+}
+
+// A file that gave nothing, or mostly nothing, of the kind it was opened as: a box says what it
+// looks like and which menu item reads it. False when it looks like nothing else either.
+bool SayWhatItLooksLike(const std::string& gave, const std::string& path, InputKind openedAs,
+                        const Seams& seams) {
+  const std::optional<std::string> looksLike = LooksLikeText(path, openedAs);
+  if (!looksLike) return false;
+  seams.messages.Show(kApplicationTitle, gave + "; " + *looksLike, MessageIcon::kInformation);
+  return true;
+}
+
+// The lines of a Continuum file that gave no sample: a file that gave none or mostly none says
+// what it looks like; otherwise the lines are counted.
+void ReportLinesNotCharted(const std::string& path, const ContinuumRead& read, const Seams& seams) {
+  const std::int64_t notContinuum = read.skipped + read.notText;
+  if (notContinuum == 0) return;
+  if (read.merged == 0 &&
+      SayWhatItLooksLike(path + " holds no Continuum lines", path, InputKind::kContinuum, seams))
+    return;
+  if (read.merged < notContinuum &&
+      SayWhatItLooksLike(path + " holds mostly lines that are not Continuum lines (" +
+                             std::to_string(notContinuum) + " of " +
+                             std::to_string(notContinuum + read.merged) + ")",
+                         path, InputKind::kContinuum, seams))
+    return;
+  std::string text;
+  if (read.skipped > 0) {
+    text = std::to_string(read.skipped) + (read.skipped == 1 ? " line" : " lines") + " of " + path +
+           " had fewer than two fields and " + (read.skipped == 1 ? "was" : "were") + " skipped.";
+  }
+  if (read.notText > 0) {
+    if (!text.empty()) text += '\n';
+    text += std::to_string(read.notText) + (read.notText == 1 ? " line" : " lines") + " of " +
+            path + " held bytes that are not text and " + (read.notText == 1 ? "was" : "were") +
+            " not charted.";
+  }
+  seams.messages.Show(kApplicationTitle, text, MessageIcon::kInformation);
 }
 
 // A file read in full or in part; false when it could not be opened.
@@ -153,8 +197,14 @@ void LoadKissFiles(std::vector<std::string> paths, SessionState& state, const Se
   for (const std::string& path : std::vector<std::string>(state.inputs.inputFileList)) {
     state.inputs.currentInputFile = path;
     progress.LetPendingEventsRun();
-    if (ReadKissFileAndShowIt(path, state, seams, frames, progress)) read.push_back(path);
+    const std::int64_t framesBefore = frames.FramesTaken();
+    if (ReadKissFileAndShowIt(path, state, seams, frames, progress)) {
+      read.push_back(path);
+      if (frames.FramesTaken() == framesBefore)
+        SayWhatItLooksLike(path + " holds no KISS frames", path, InputKind::kKiss, seams);
+    }
   }
+  state.inputs.telemetryInputFile = state.inputs.currentInputFile;
   FinishLoad(read, state);
 }
 
@@ -178,8 +228,24 @@ FilesWritten LoadSatnogsFiles(std::vector<std::string> paths, SessionState& stat
   for (const std::string& path : std::vector<std::string>(state.inputs.inputFileList)) {
     state.inputs.currentInputFile = path;
     progress.LetPendingEventsRun();
-    if (ReadSatnogsFileAndShowIt(path, state, seams, tally, frames, progress)) read.push_back(path);
+    const std::int64_t framesBefore = frames.FramesTaken();
+    const std::int64_t linesBefore = tally.total;
+    if (ReadSatnogsFileAndShowIt(path, state, seams, tally, frames, progress)) {
+      read.push_back(path);
+      const std::int64_t accepted = frames.FramesTaken() - framesBefore;
+      const std::int64_t lines = tally.total - linesBefore;
+      if (accepted == 0) {
+        SayWhatItLooksLike(path + " holds no SatNOGS lines of Morvik-1", path, InputKind::kSatnogs,
+                           seams);
+      } else if (accepted * 2 < lines) {
+        SayWhatItLooksLike(path + " holds mostly lines that are not SatNOGS lines of Morvik-1 (" +
+                               std::to_string(lines - accepted) + " of " + std::to_string(lines) +
+                               ")",
+                           path, InputKind::kSatnogs, seams);
+      }
+    }
   }
+  state.inputs.telemetryInputFile = state.inputs.currentInputFile;
   FinishLoad(read, state);
   if (tally.badLines != nullptr) badLinesError = badLines.Commit();
   if (!badLinesError) return FilesWritten::kAll;
@@ -193,10 +259,13 @@ void LoadCaptureFile(const std::string& path, SessionState& state, const Seams& 
     LoadKissFiles({path}, state, seams);
     return;
   }
+  // No capture yet today: the window as after a load of an empty capture, with no record shown.
   StartLoad(LoadKind::kKiss, state);
+  state.presenter.EndKissFile(state.decoder.Records());
   FinishLoad({}, state);
   state.inputs.inputFileList = {path};
   state.inputs.currentInputFile = path;
+  state.inputs.telemetryInputFile = path;
 }
 
 void ReadContinuumFile(const std::string& path, SessionState& state, const Seams& seams) {
@@ -210,12 +279,8 @@ void ReadContinuumFile(const std::string& path, SessionState& state, const Seams
       morvik::ReadContinuumFile(path, state.signalSamples, state.numberFormat, progress);
   if (read.error) {
     ShowOpenErrors(seams.messages, {{path, *read.error}});
-  } else if (read.skipped > 0) {
-    seams.messages.Show(kApplicationTitle,
-                        std::to_string(read.skipped) + (read.skipped == 1 ? " line" : " lines") +
-                            " of " + path + " had fewer than two fields and " +
-                            (read.skipped == 1 ? "was" : "were") + " skipped.",
-                        MessageIcon::kInformation);
+  } else {
+    ReportLinesNotCharted(path, read, seams);
   }
   progress.SetVisible(false);
   if (!read.error) RememberOpened({path}, state);

@@ -9,17 +9,20 @@ namespace morvik {
 FilesWritten OpenFiles(const std::vector<std::string>& paths, SessionState& state,
                        const Seams& seams) {
   const OpeningPlan plan = PlanOpening(paths);
-  for (const OpeningPlan::Unopened& file : plan.unopened) {
-    seams.messages.Show(kApplicationTitle, "cannot open " + file.path + ": " + file.reason,
-                        MessageIcon::kError);
+  if (!plan.notLoaded.empty()) {
+    std::string text;
+    bool unreadable = false;
+    for (const OpeningPlan::NotLoaded& file : plan.notLoaded) {
+      if (!text.empty()) text += '\n';
+      text += file.reason;
+      unreadable = unreadable || file.unreadable;
+    }
+    seams.messages.Show(kApplicationTitle, text,
+                        unreadable ? MessageIcon::kError : MessageIcon::kInformation);
   }
-  for (const std::string& path : plan.unknown) {
-    seams.messages.Show(kApplicationTitle,
-                        path + ": neither a KISS capture, a SatNOGS export nor a Continuum file",
-                        MessageIcon::kInformation);
-  }
-  LoadKissFiles(plan.kiss, state, seams);
-  const FilesWritten written = LoadSatnogsFiles(plan.satnogs, state, seams);
+  FilesWritten written = FilesWritten::kAll;
+  if (!plan.kiss.empty()) LoadKissFiles(plan.kiss, state, seams);
+  if (!plan.satnogs.empty()) written = LoadSatnogsFiles(plan.satnogs, state, seams);
   for (const std::string& path : plan.continuum) ReadContinuumFile(path, state, seams);
   return written;
 }

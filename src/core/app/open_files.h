@@ -11,9 +11,9 @@
 
 namespace morvik {
 
-// The KISS captures are loaded as one "Open Kiss File", then the SatNOGS exports as one "Open
-// SatNOGS CSV", then each Continuum file with "Open Continuum file". A file that cannot be read is
-// named in an error box, one of no known kind in an information box.
+// The KISS captures are loaded as one "Open Kiss File", or the SatNOGS exports as one "Open
+// SatNOGS CSV" (whichever kind is named first), then each Continuum file with "Open Continuum
+// file". One box names every file not loaded and why (an error box when one cannot be read).
 FilesWritten OpenFiles(const std::vector<std::string>& paths, SessionState& state,
                        const Seams& seams);
 

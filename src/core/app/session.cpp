@@ -88,6 +88,10 @@ FilesWritten Session::ConnectLink(std::string_view url) {
   return morvik::ConnectLink(url, *state_, seams_);
 }
 
+void Session::ReconnectLink() {
+  morvik::ReconnectLink(*state_);
+}
+
 void Session::DisconnectLink() {
   morvik::DisconnectLink(*state_);
 }
@@ -105,12 +109,19 @@ void Session::MoveRecordSlider(std::int64_t position) {
 }
 
 bool Session::GoToRecord(std::string_view typed) {
-  const FoundRecord found = FindRecord(typed, state_->decoder.Records());
+  const RecordStore& records = state_->decoder.Records();
+  const FoundRecord found = FindRecord(typed, records);
   if (!found.record) {
     state_->presenter.ShowStatus(found.problem);
     return false;
   }
-  state_->presenter.MoveRecordSlider(*found.record, state_->decoder.Records());
+  state_->presenter.MoveRecordSlider(*found.record, records);
+  // The StatusLine tells where the jump went, so that an earlier go-to's problem does not stay.
+  std::string went = "go to: #" + std::to_string(*found.record);
+  if (const std::string_view time = records.Timestamp(*found.record); !time.empty())
+    went += " at " + std::string(time) + " UTC";
+  if (!found.note.empty()) went += " (" + found.note + ")";
+  state_->presenter.ShowStatus(std::move(went));
   return true;
 }
 
@@ -167,7 +178,7 @@ bool Session::CheckLimits() {
 }
 
 void Session::ReloadLimits() {
-  ReadLimits(*state_, seams_);
+  morvik::ReloadLimits(*state_, seams_);
 }
 
 void Session::ShowAlarm(std::int64_t index) {

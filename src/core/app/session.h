@@ -43,8 +43,8 @@ class Session {
   // File menu. The commands that write files tell whether every one of them was written.
   //
   // Files each by its kind, as their content tells it (a drop on the window, its command line,
-  // morvik-batch's "open"): the KISS captures as one load, the SatNOGS exports as another, each
-  // Continuum file on its own; a box names every file that is none of them or cannot be read.
+  // morvik-batch's "open"): the KISS captures as one load or the SatNOGS exports as one load
+  // (the kind named first), each Continuum file on its own; one box names every file not loaded.
   FilesWritten OpenFiles(const std::vector<std::string>& paths);
   // "Open Kiss File" and "Open SatNOGS CSV" with these files; no file: nothing changes, as when
   // the dialog is cancelled.
@@ -56,8 +56,10 @@ class Session {
   void ChooseKissFiles();
   FilesWritten ChooseSatnogsFiles();
   void ChooseContinuumFile();
-  // "Connect to TNC..." with the link the dialog gives as its URL, and "Disconnect".
+  // "Connect to TNC..." with the link the dialog gives as its URL, "Reconnect now" and
+  // "Disconnect".
   FilesWritten ConnectLink(std::string_view url);
+  void ReconnectLink();
   void DisconnectLink();
 
   // The live link: takes the frames that arrived since the last call and shows them with the

@@ -24,6 +24,9 @@ namespace morvik {
 struct InputFiles {
   std::vector<std::string> inputFileList;  // sorted ignoring case
   std::string currentInputFile;            // the file most recently handed to a reader
+  // The last file of the latest KISS or SatNOGS load: the recording the records come from, after
+  // which their exports are named (a Continuum file read later does not change it).
+  std::string telemetryInputFile;
   // The window keeps the files it opened (recent files, last folder) in conf.ini; morvik-batch
   // leaves conf.ini alone.
   bool remembersOpenedFiles = false;

@@ -8,19 +8,20 @@ namespace morvik {
 
 void FilePreview::Choose(const CatalogueEntry& entry, const FragmentIntake& intake) {
   file_.emplace(entry.id, entry.totalSize);
+  announcedDigest_ = entry.digest;
   file_->Take(intake.Store());
-  KindChanged();
+  FileChanged();
 }
 
 void FilePreview::Forget() {
   if (!file_) return;
   file_.reset();
-  KindChanged();
+  FileChanged();
 }
 
 bool FilePreview::Follow(const FragmentIntake& intake) {
   if (!file_ || !file_->Take(intake.Store())) return false;
-  KindChanged();
+  FileChanged();
   return true;
 }
 
@@ -31,8 +32,10 @@ void FilePreview::Retake(const FragmentIntake& intake) {
   Choose(intake.Catalogue().Entries()[*index], intake);
 }
 
-void FilePreview::KindChanged() {
+void FilePreview::FileChanged() {
   kind_ = file_ && file_->AnyFragment() ? KindOfFile(file_->Bytes(), file_->Gaps()) : FileKind{};
+  digest_.reset();
+  if (file_ && file_->Complete()) digest_ = CheckDigest(announcedDigest_, file_->Bytes());
 }
 
 std::optional<IoError> FilePreview::WriteTo(const std::string& path) const {

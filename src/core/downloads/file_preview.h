@@ -1,5 +1,6 @@
 // The catalogue entry chosen for preview (a single click) and its file as received, kept current
-// as fragments arrive; what the file is, decided again only when it changed.
+// as fragments arrive; what the file is, and once it is complete whether its digest is right,
+// decided again only when it changed.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "downloads/file_catalogue.h"
+#include "downloads/file_digest.h"
 #include "downloads/file_kind.h"
 #include "downloads/fragment_intake.h"
 #include "downloads/received_file.h"
@@ -29,16 +31,20 @@ class FilePreview {
   const std::optional<ReceivedFile>& File() const { return file_; }
   // PreviewKind::kNone while no entry is chosen or no fragment of its file has arrived.
   const FileKind& Kind() const { return kind_; }
+  // The check of the file against its announced digest; none while it is not complete.
+  const std::optional<DigestCheck>& Digest() const { return digest_; }
 
   // The file as it is now, gaps zero-filled, as long as announced.
   std::optional<IoError> WriteTo(const std::string& path) const;
 
  private:
-  // The file changed: what it is, decided again.
-  void KindChanged();
+  // The file changed: what it is and its digest check, decided again.
+  void FileChanged();
 
   std::optional<ReceivedFile> file_;
+  AnnouncedDigest announcedDigest_{};
   FileKind kind_;
+  std::optional<DigestCheck> digest_;
 };
 
 }  // namespace morvik

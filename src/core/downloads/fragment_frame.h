@@ -10,7 +10,6 @@
 // 192 x n.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -18,20 +17,20 @@
 #include <string_view>
 
 #include "decoding/frame_state.h"
+#include "downloads/file_digest.h"
 #include "downloads/file_id.h"
 
 namespace morvik {
 
 inline constexpr std::int64_t kFragmentBytes = 192;
 inline constexpr std::string_view kHeaderFragmentNumber = "FFF";
-inline constexpr std::size_t kDigestBytes = 8;
 
 // What a header fragment announces.
 struct Announcement {
   FileId id;
   std::uint16_t fragmentSize = 0;
   std::uint32_t totalSize = 0;
-  std::array<std::uint8_t, kDigestBytes> digest{};
+  AnnouncedDigest digest{};
   std::string fileName;
 };
 

@@ -2,13 +2,15 @@
 
 namespace morvik {
 
-bool FragmentIntake::Add(const FrameState& frame) {
+FragmentTaken FragmentIntake::Add(const FrameState& frame) {
   store_.Append(frame.Buffer().Bytes(2, frame.Length()));
-  if (!IsHeaderFragment(frame.Buffer())) return false;
+  if (!IsHeaderFragment(frame.Buffer())) return FragmentTaken::kData;
   latest_ = ReadAnnouncement(frame);
-  catalogue_.Announce({latest_->id, BaseName(latest_->fileName), latest_->totalSize});
-  announcements_.insert_or_assign(latest_->id.value, *latest_);
-  return true;
+  const FileCatalogue::Announced announced = catalogue_.Announce(
+      latest_->id, {BaseName(latest_->fileName), latest_->totalSize, latest_->digest});
+  announcements_.try_emplace(latest_->id.value, *latest_);
+  return announced == FileCatalogue::Announced::kAnotherFile ? FragmentTaken::kHeaderOfAnotherFile
+                                                             : FragmentTaken::kHeader;
 }
 
 const Announcement* FragmentIntake::AnnouncementOf(FileId id) const {

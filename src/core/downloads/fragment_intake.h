@@ -14,10 +14,18 @@
 
 namespace morvik {
 
+// What a fragment frame was to the intake.
+enum class FragmentTaken {
+  kData,
+  kHeader,
+  // A header of an ID the catalogue lists with another file: fragments of both may be mixed.
+  kHeaderOfAnotherFile,
+};
+
 class FragmentIntake {
  public:
-  // Takes the fragment frame now in the frame state; true when it was a header fragment.
-  bool Add(const FrameState& frame);
+  // Takes the fragment frame now in the frame state.
+  FragmentTaken Add(const FrameState& frame);
 
   void ClearStore() { store_.Clear(); }
   void ClearCatalogue() {
@@ -29,7 +37,7 @@ class FragmentIntake {
   const FileCatalogue& Catalogue() const { return catalogue_; }
   // The most recent header fragment, kept across loads.
   const std::optional<Announcement>& LatestAnnouncement() const { return latest_; }
-  // The last header fragment taken for a file ID of the catalogue.
+  // The header fragment that made the catalogue entry of a file ID: its first.
   const Announcement* AnnouncementOf(FileId id) const;
 
  private:

@@ -45,8 +45,10 @@ FileWritten Reassembly::Assemble(const CatalogueEntry& entry, const FragmentsByF
   EnsureFolder(filesFolder);
   FileWritten written{filesFolder + FileIdText(entry.id) + ".bin", std::nullopt};
   written.error = WriteWholeFile(written.path, bytes);
+  lastDigestCheck_ = CheckDigest(
+      entry.digest, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
 
-  Check(progress);
+  Check(entry.FilesAnnounced(), progress);
   return written;
 }
 
@@ -68,7 +70,7 @@ void Reassembly::Collect(const FragmentsByFile& fragments, WorkProgress& progres
                        fileFragments_.end());
 }
 
-void Reassembly::Check(WorkProgress& progress) {
+void Reassembly::Check(std::size_t filesAnnounced, WorkProgress& progress) {
   // The first FileFragments entry of each fragment number.
   std::array<std::int32_t, kFirstUnnumberedFragment> firstOfNumber;
   firstOfNumber.fill(-1);
@@ -77,6 +79,7 @@ void Reassembly::Check(WorkProgress& progress) {
   }
   FragmentCheck check;
   check.fragmentCount = fileFragments_.size();
+  check.filesAnnounced = filesAnnounced;
   const std::int64_t size = std::max<std::int64_t>(currentFileSize_, 0);
   check.checkNumbers = (size + kFragmentBytes - 1) / kFragmentBytes;
   progress.SetVisible(true);
@@ -112,6 +115,7 @@ std::optional<std::string> Reassembly::CheckSize(const CatalogueEntry& entry,
   SizeCheck check;
   check.binName = FileIdText(entry.id) + ".bin";
   check.announced = currentFileSize_;
+  check.filesAnnounced = entry.FilesAnnounced();
   std::error_code ec;
   const auto length = std::filesystem::file_size(filesFolder + check.binName, ec);
   if (ec) {
@@ -123,11 +127,15 @@ std::optional<std::string> Reassembly::CheckSize(const CatalogueEntry& entry,
   check.length = static_cast<std::int64_t>(length);
   check.result =
       check.length == check.announced ? SizeCheck::Result::kRight : SizeCheck::Result::kWrong;
-  const bool right = check.result == SizeCheck::Result::kRight;
   const std::string binName = check.binName;
   lastSizeCheck_ = std::move(check);
-  if (!right) return std::nullopt;
+  if (!ProvedRight()) return std::nullopt;
   return RenameToAnnouncedName(filesFolder, binName, entry.baseName);
+}
+
+bool Reassembly::ProvedRight() const {
+  return lastSizeCheck_ && lastSizeCheck_->result == SizeCheck::Result::kRight &&
+         lastDigestCheck_ && lastDigestCheck_->Right();
 }
 
 std::optional<FileWritten> Reassembly::WriteFilledFile(const std::string& filesFolder) const {

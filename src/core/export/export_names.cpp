@@ -70,13 +70,14 @@ std::string WrittenText(const ExportName& name, const std::string& currentInputF
 }
 
 SnapshotNames SnapshotNamesFor(const std::string& currentInputFile,
-                               const std::string& snapshotFolder) {
+                               const std::string& snapshotFolder, int number) {
   std::string input = LowerAscii(currentInputFile);
   std::erase(input, ' ');
   std::string name = input.substr(input.rfind('/') == std::string::npos ? 0 : input.rfind('/') + 1);
   ReplaceAll(name, "kss", "bmp");
   ReplaceAll(name, "log", "bmp");
   if (!name.ends_with(".bmp")) name = WithoutExtension(name) + ".bmp";
+  if (number > 1) name = InsertBeforeExtension(name, "_" + std::to_string(number));
   SnapshotNames names;
   names.imagePath = snapshotFolder + name;
   if (names.imagePath == currentInputFile) {

@@ -39,8 +39,9 @@ struct SnapshotNames {
 // "bmp", after the snapshot folder (used as a prefix, as it stands). A name that then does not end
 // in ".bmp" gets ".bmp" for its extension (appended when it has none), so that a snapshot never
 // carries a recording's extension. The PNG name replaces ".bmp" by ".png": the two never share a
-// name. An image that would replace the input gets "_export" before its extension.
+// name. An image that would replace the input gets "_export" before its extension. A number
+// above 1 goes before the extension as "_<number>": a later snapshot of the same recording.
 SnapshotNames SnapshotNamesFor(const std::string& currentInputFile,
-                               const std::string& snapshotFolder);
+                               const std::string& snapshotFolder, int number = 1);
 
 }  // namespace morvik

@@ -15,7 +15,8 @@ namespace {
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kMagHeader = "timestamp;mag_x;mag_y;mag_z;f;dir";
 constexpr std::string_view kAlarmsHeader =
-    "first record;last record;first time;last time;channel;name;level;worst;bound;bound value";
+    "first record;last record;first time;last time;channel;name;level;worst;bound;bound value;"
+    "level from record;level from time";
 constexpr std::size_t kFlushSize = 1 << 20;
 // Records per chunk of the CSV export.
 constexpr std::int64_t kChunkRecords = 4096;
@@ -188,6 +189,10 @@ std::optional<ExportWritten> WriteAlarmExport(const ExportSources& sources,
                                                                      : LimitBoundText(alarm.bound);
                          line += ';';
                          sources.format.AppendAsText(line, alarm.limit);
+                         line += ';';
+                         AppendInteger(line, alarm.levelFrom);
+                         line += ';';
+                         line += alarm.levelFromTime.View();
                          writer.EndLine();
                        }
                      });

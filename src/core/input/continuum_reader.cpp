@@ -19,12 +19,17 @@ bool IsSeparator(char c) {
 bool IsLineEnd(char c) {
   return c == '\r' || c == '\n';
 }
+bool IsControl(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return (byte < 0x20 && c != '\t') || byte == 0x7F;
+}
 
 // Cuts a stream into lines (CR, LF or CR LF end one) as it arrives, keeping of each line only its
 // first two fields: a line of any length costs no more memory than the key and level it gives.
 class ContinuumLineCutter {
  public:
-  // line(fields, key, level) at every line end; fields is 1, 2 or 3 (three or more).
+  // line(fields, key, level, text) at every line end; fields is 1, 2 or 3 (three or more), text
+  // false when the line held a control character other than the tab.
   template <typename Line>
   void Feed(std::string_view bytes, const Line& line) {
     std::size_t i = 0;
@@ -50,7 +55,10 @@ class ContinuumLineCutter {
         continue;
       }
       std::size_t end = i;
-      while (end < bytes.size() && !IsLineEnd(bytes[end]) && !IsSeparator(bytes[end])) ++end;
+      while (end < bytes.size() && !IsLineEnd(bytes[end]) && !IsSeparator(bytes[end])) {
+        if (IsControl(bytes[end])) text_ = false;
+        ++end;
+      }
       if (fields_ == 1) key_.append(bytes.substr(i, end - i));
       if (fields_ == 2) level_.append(bytes.substr(i, end - i));
       i = end;
@@ -69,16 +77,18 @@ class ContinuumLineCutter {
   template <typename Line>
   void EndLine(const Line& line) {
     ++lines_;
-    line(fields_, std::string_view(key_), std::string_view(level_));
+    line(fields_, std::string_view(key_), std::string_view(level_), text_);
     key_.clear();
     level_.clear();
     fields_ = 1;
+    text_ = true;
     inLine_ = false;
   }
 
   std::string key_;
   std::string level_;
   int fields_ = 1;
+  bool text_ = true;
   bool inLine_ = false;
   bool afterReturn_ = false;
   std::int64_t lines_ = 0;
@@ -117,18 +127,21 @@ ContinuumRead ReadContinuumFile(const std::string& path, SignalSamples& samples,
   // that cannot be read to its end.
   std::int64_t lines = 0;
   read.error = CutFile(
-      file, [&](int, std::string_view, std::string_view) { ++lines; }, [](std::int64_t) {});
+      file, [&](int, std::string_view, std::string_view, bool) { ++lines; }, [](std::int64_t) {});
   if (read.error) return read;
   progress.SetMaximum(lines);
 
   std::rewind(file);
   read.error = CutFile(
       file,
-      [&](int fields, std::string_view key, std::string_view level) {
+      [&](int fields, std::string_view key, std::string_view level, bool text) {
         if (fields < 2) {
           ++read.skipped;
+        } else if (!text) {
+          ++read.notText;
         } else {
           samples.Merge(key, level, format);
+          ++read.merged;
         }
       },
       [&](std::int64_t linesSoFar) {

@@ -1,5 +1,7 @@
 #include "input/input_kind.h"
 
+#include <optional>
+
 #include "io/file_start.h"
 #include "text/hex_text.h"
 #include "text/lines.h"
@@ -44,25 +46,32 @@ InputKind DetectInputKind(std::string_view firstBytes) {
 
 OpeningPlan PlanOpening(const std::vector<std::string>& paths) {
   OpeningPlan plan;
+  std::vector<std::string> otherTelemetry;  // of the kind named second, in their order
+  std::optional<InputKind> telemetry;       // the kind of the first KISS or SatNOGS file
   for (const std::string& path : paths) {
     FileStart start = ReadFileStart(path, kKindProbeBytes);
     if (start.problem) {
-      plan.unopened.push_back({path, std::move(*start.problem)});
+      plan.notLoaded.push_back({path, "cannot open " + path + ": " + *start.problem, true});
       continue;
     }
-    switch (DetectInputKind(start.bytes)) {
-      case InputKind::kKiss:
-        plan.kiss.push_back(path);
-        break;
-      case InputKind::kSatnogs:
-        plan.satnogs.push_back(path);
-        break;
-      case InputKind::kContinuum:
-        plan.continuum.push_back(path);
-        break;
-      case InputKind::kUnknown:
-        plan.unknown.push_back(path);
-        break;
+    const InputKind kind = DetectInputKind(start.bytes);
+    if (kind == InputKind::kContinuum) {
+      plan.continuum.push_back(path);
+    } else if (kind == InputKind::kUnknown) {
+      plan.notLoaded.push_back(
+          {path, path + ": neither a KISS capture, a SatNOGS export nor a Continuum file"});
+    } else {
+      if (!telemetry) telemetry = kind;
+      if (kind != *telemetry) {
+        plan.notLoaded.push_back(
+            {path, kind == InputKind::kSatnogs
+                       ? path + ": a SatNOGS export, not loaded with the KISS captures (open it "
+                                "with Open SatNOGS CSV)"
+                       : path + ": a KISS capture, not loaded with the SatNOGS exports (open it "
+                                "with Open Kiss File)"});
+      } else {
+        (kind == InputKind::kKiss ? plan.kiss : plan.satnogs).push_back(path);
+      }
     }
   }
   return plan;

@@ -17,17 +17,19 @@ InputKind DetectInputKind(std::string_view firstBytes);
 
 inline constexpr std::size_t kKindProbeBytes = 64 * 1024;
 
-// Files to be loaded each by its kind, as the first kKindProbeBytes of each tell it.
+// Files to be loaded each by its kind, as the first kKindProbeBytes of each tell it. KISS
+// captures and SatNOGS exports are never loaded together (each load replaces the records): the
+// kind of the first of them that is named is loaded, the others are named as not loaded.
 struct OpeningPlan {
   std::vector<std::string> kiss;       // loaded together, as "Open Kiss File" loads them
   std::vector<std::string> satnogs;    // loaded together, as "Open SatNOGS CSV" loads them
   std::vector<std::string> continuum;  // one "Open Continuum file" each
-  std::vector<std::string> unknown;    // read, but of none of the three kinds
-  struct Unopened {
+  struct NotLoaded {
     std::string path;
-    std::string reason;  // why it cannot be read
+    std::string reason;  // a line of the box that names the files not loaded
+    bool unreadable = false;
   };
-  std::vector<Unopened> unopened;
+  std::vector<NotLoaded> notLoaded;  // in the order they were named
 };
 
 OpeningPlan PlanOpening(const std::vector<std::string>& paths);

@@ -31,12 +31,14 @@ std::string_view AlarmLevelText(AlarmLevel level) {
 
 void AlarmList::Clear() {
   alarms_.clear();
+  reachedRed_.clear();
   recordsTaken_ = 0;
   notKept_ = 0;
 }
 
 void AlarmList::Update(const RecordStore& records, const LimitsTable& limits) {
   const std::int64_t count = records.RecordCount();
+  reachedRed_.clear();
   if (count < recordsTaken_) Clear();
   if (count == recordsTaken_) return;
   if (recordsTaken_ == 0) openEpisodes_.fill(kNoEpisode);
@@ -69,17 +71,24 @@ void AlarmList::TakeRecord(std::int64_t n, const TelemetryRecord& record, const 
         open = kNoEpisode;
       } else if (open == kNoEpisode) {
         const std::size_t at = alarms_.size();
-        if (Keep({c, LevelOf(crossing.level), n, n, record.timestamp, record.timestamp, value,
-                  crossing.bound, *channel.Bound(crossing.bound)}))
+        if (Keep({c, LevelOf(crossing.level), n, n, record.timestamp, record.timestamp, n,
+                  record.timestamp, value, crossing.bound, *channel.Bound(crossing.bound)})) {
           open = at;
-        else
+          if (crossing.level == LimitLevel::kRed) reachedRed_.push_back(at);
+        } else {
           open = kNotKept;
+        }
       } else if (open != kNotKept) {
         Alarm& episode = alarms_[open];
         episode.last = n;
         episode.lastTime = record.timestamp;
         const AlarmLevel level = LevelOf(crossing.level);
         const LimitCrossing worst = Classify(channel, episode.worst);
+        if (level > episode.level) {
+          episode.levelFrom = n;
+          episode.levelFromTime = record.timestamp;
+          if (level == AlarmLevel::kRed) reachedRed_.push_back(open);
+        }
         if (level > episode.level || (level == episode.level && crossing.beyond > worst.beyond)) {
           episode.level = level;
           episode.worst = value;
@@ -89,8 +98,8 @@ void AlarmList::TakeRecord(std::int64_t n, const TelemetryRecord& record, const 
       }
     }
     if (channel.changed && n > 1 && !Same(value, lastValues_[c])) {
-      Keep({c, AlarmLevel::kChanged, n, n, record.timestamp, record.timestamp, value,
-            LimitBound::kRedLow, lastValues_[c]});
+      Keep({c, AlarmLevel::kChanged, n, n, record.timestamp, record.timestamp, n, record.timestamp,
+            value, LimitBound::kRedLow, lastValues_[c]});
     }
     lastValues_[c] = value;
   }

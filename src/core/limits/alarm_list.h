@@ -1,10 +1,10 @@
 // The alarms of the records: every record and channel outside its limits, grouped into episodes.
 //
 // An episode is a run of consecutive records whose value on one channel lies outside its green
-// range; its level is the worst reached (red over yellow) and its worst value the one farthest
-// beyond the bound of that level. A channel whose changes are alarms gives one alarm per record
-// whose value differs from the record before it. Alarms are ordered by their first record, then
-// by channel, then episodes before changes.
+// range; its level is the worst reached (red over yellow), kept with the record where it was
+// reached, and its worst value the one farthest beyond the bound of that level. A channel whose
+// changes are alarms gives one alarm per record whose value differs from the record before it.
+// Alarms are ordered by their first record, then by channel, then episodes before changes.
 //
 // The list is computed once per load and then follows new records: each update takes only the
 // records that came since the last one.
@@ -29,6 +29,10 @@ struct Alarm {
   std::int64_t last = 0;
   TimestampText firstTime;
   TimestampText lastTime;
+  // The record where the episode reached its level (a red episode that began yellow reached red
+  // later); a change: its record.
+  std::int64_t levelFrom = 0;
+  TimestampText levelFromTime;
   double worst = 0;  // a change: the new value
   // The bound the worst value is beyond, and that bound's value; a change: the value before it.
   LimitBound bound = LimitBound::kRedLow;
@@ -50,6 +54,9 @@ class AlarmList {
   std::int64_t RecordsTaken() const { return recordsTaken_; }
   // Alarms that came after the list was full.
   std::int64_t NotKept() const { return notKept_; }
+  // The episodes (indices into Alarms()) that reached red in the last update: new ones red from
+  // their first record and those that turned red, each once however long it stays red.
+  const std::vector<std::size_t>& ReachedRed() const { return reachedRed_; }
 
   // Forgets every alarm: the next update starts from record 1.
   void Clear();
@@ -69,6 +76,7 @@ class AlarmList {
 
   std::size_t mostAlarms_;
   std::vector<Alarm> alarms_;
+  std::vector<std::size_t> reachedRed_;
   // Per channel, the episode that the last record taken belongs to.
   std::array<std::size_t, kRecordValueCount> openEpisodes_{};
   std::array<double, kRecordValueCount> lastValues_{};

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ struct LinkStatus {
   // kRetrying: when the next attempt starts and why the last one failed or the link dropped.
   std::chrono::steady_clock::time_point retryAt{};
   std::string reason;
+  // While the link is down (dropped or refused, and not connected again since): when it went
+  // down, in seconds since 1970-01-01 UTC.
+  std::optional<std::int64_t> downSince;
   // Why frames are not being kept in the capture file; empty while they are.
   std::string captureProblem;
   // Frames longer than the frame buffer, cut to its size.

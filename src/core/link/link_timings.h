@@ -8,9 +8,13 @@ namespace morvik {
 
 struct LinkTimings {
   // A dropped or refused link is tried again after firstRetry, then after twice as long each
-  // time, at most longestRetry.
+  // time, at most longestRetry. A TNC on this machine (every address of its host a loopback
+  // address) or on a serial port waits at most longestLocalRetry: it is back moments after a
+  // restart, and every frame it decodes before the link is back is lost, since a TNC gives its
+  // frames only to the clients connected at the time.
   std::chrono::milliseconds firstRetry{1000};
   std::chrono::milliseconds longestRetry{30000};
+  std::chrono::milliseconds longestLocalRetry{2000};
   // An attempt that has no answer in this time has failed.
   std::chrono::milliseconds connectTimeout{20000};
   // TCP keepalive: a peer that stops answering is found after about two minutes of silence on

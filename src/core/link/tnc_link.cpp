@@ -9,6 +9,7 @@
 #include <asio.hpp>
 #include <chrono>
 #include <cstdint>
+#include <future>
 #include <thread>
 
 #include "link/agw_deframer.h"
@@ -31,6 +32,17 @@ void KeepAlive(asio::ip::tcp::socket& socket, const LinkTimings& timings) {
   ::setsockopt(handle, IPPROTO_TCP, TCP_KEEPCNT, &timings.keepaliveProbes, sizeof(int));
 }
 
+// Whether every address a host name gave is one of this machine's loopback addresses.
+bool OnThisMachine(const asio::ip::tcp::resolver::results_type& endpoints) {
+  return !endpoints.empty() &&
+         std::all_of(endpoints.begin(), endpoints.end(), [](const auto& entry) {
+           const asio::ip::address address = entry.endpoint().address();
+           if (address.is_v6() && address.to_v6().is_v4_mapped())
+             return asio::ip::make_address_v4(asio::ip::v4_mapped, address.to_v6()).is_loopback();
+           return address.is_loopback();
+         });
+}
+
 }  // namespace
 
 class TncLink::Connection final : public ArrivedFrameSink {
@@ -40,6 +52,7 @@ class TncLink::Connection final : public ArrivedFrameSink {
       : url_(url),
         timings_(timings),
         capture_(std::move(capture)),
+        clock_(clock),
         times_(*this, std::move(clock)),
         deframer_(MakeLinkDeframer(url.kind, times_)) {
     // Connecting from the start, before the thread has begun its first attempt.
@@ -57,6 +70,17 @@ class TncLink::Connection final : public ArrivedFrameSink {
   }
 
   LinkMailbox& Mailbox() { return mailbox_; }
+
+  void ReconnectNow() {
+    std::promise<void> begun;
+    asio::post(io_, [this, &begun] {
+      Close();
+      retryDelay_ = timings_.firstRetry;
+      Attempt();
+      begun.set_value();
+    });
+    begun.get_future().wait();
+  }
 
   void TakeArrived(ArrivedFrame frame) override {
     if (capture_ && status_.captureProblem.empty()) {
@@ -94,6 +118,7 @@ class TncLink::Connection final : public ArrivedFrameSink {
                         const asio::ip::tcp::resolver::results_type& endpoints) {
           if (attempt != generation_) return;
           if (error) return Failed(AttemptProblem(error));
+          localTnc_ = OnThisMachine(endpoints);
           asio::async_connect(
               socket_, endpoints,
               [this, attempt](const asio::error_code& error, const asio::ip::tcp::endpoint&) {
@@ -133,6 +158,7 @@ class TncLink::Connection final : public ArrivedFrameSink {
     retryDelay_ = timings_.firstRetry;
     status_.state = LinkState::kConnected;
     status_.reason.clear();
+    status_.downSince.reset();
     Publish();
     deframer_->Restart();
     if (url_.kind == LinkKind::kAgw) {
@@ -178,13 +204,22 @@ class TncLink::Connection final : public ArrivedFrameSink {
     });
   }
 
-  // The connection failed or dropped: a frame it cut is discarded and the next attempt waits.
-  void Failed(std::string reason) {
-    const std::uint64_t failed = ++generation_;
+  // Ends the attempt or connection there is: its handlers find a newer generation, and a frame
+  // it cut is discarded.
+  void Close() {
+    ++generation_;
     asio::error_code ignored;
+    resolver_.cancel();
     socket_.close(ignored);
     serial_.close(ignored);
     deframer_->Restart();
+  }
+
+  // The connection failed or dropped: the next attempt waits.
+  void Failed(std::string reason) {
+    Close();
+    const std::uint64_t failed = generation_;
+    if (!status_.downSince) status_.downSince = clock_();
     status_.state = LinkState::kRetrying;
     status_.reason = std::move(reason);
     status_.retryAt = std::chrono::steady_clock::now() + retryDelay_;
@@ -194,19 +229,22 @@ class TncLink::Connection final : public ArrivedFrameSink {
       if (error || failed != generation_) return;
       Attempt();
     });
-    retryDelay_ =
-        std::min<std::chrono::steady_clock::duration>(retryDelay_ * 2, timings_.longestRetry);
+    retryDelay_ = std::min<std::chrono::steady_clock::duration>(
+        retryDelay_ * 2, localTnc_ ? timings_.longestLocalRetry : timings_.longestRetry);
   }
 
   LinkUrl url_;
   LinkTimings timings_;
   std::optional<CaptureFile> capture_;
+  UtcClock clock_;
   FrameTimes times_;
   std::unique_ptr<LinkDeframer> deframer_;
   LinkMailbox mailbox_;
   LinkStatus status_;
 
   asio::io_context io_;
+  // The thread runs until the link ends, also in a moment with nothing to wait for.
+  asio::executor_work_guard<asio::io_context::executor_type> work_ = asio::make_work_guard(io_);
   asio::ip::tcp::resolver resolver_{io_};
   asio::ip::tcp::socket socket_{io_};
   asio::serial_port serial_{io_};
@@ -218,6 +256,8 @@ class TncLink::Connection final : public ArrivedFrameSink {
   std::uint64_t generation_ = 0;
   bool timedOut_ = false;
   bool connectedBefore_ = false;
+  // The TNC is on a serial port or on this machine, as its host name resolved last.
+  bool localTnc_ = Serial();
   std::chrono::steady_clock::duration retryDelay_ = timings_.firstRetry;
 
   std::thread thread_;
@@ -232,6 +272,10 @@ TncLink::~TncLink() = default;
 
 LinkMailbox& TncLink::Mailbox() {
   return connection_->Mailbox();
+}
+
+void TncLink::ReconnectNow() {
+  connection_->ReconnectNow();
 }
 
 }  // namespace morvik

@@ -5,7 +5,8 @@
 // KISS byte sent to a TNC may be put on the air. A dropped or refused link is tried again after
 // a wait that doubles each time (LinkTimings), until the link is stopped; there is never more
 // than one connection. TCP keepalive finds a dead peer; silence alone never ends the link,
-// as nothing arrives between passes.
+// as nothing arrives between passes. The link notes when it went down, by the clock that also
+// gives frames their times.
 //
 // Every frame is appended to the capture file (when there is one) and then left in the mailbox
 // for the session.
@@ -33,6 +34,11 @@ class TncLink {
   TncLink& operator=(const TncLink&) = delete;
 
   LinkMailbox& Mailbox();
+
+  // Abandons the connection or the wait there is and starts a new attempt at once, the waits
+  // starting again from the first; returns once the attempt has begun. A frame being received is
+  // lost, as with a drop.
+  void ReconnectNow();
 
  private:
   class Connection;

@@ -5,7 +5,7 @@
 
 namespace morvik {
 
-enum class MessageIcon { kNone, kInformation, kError };
+enum class MessageIcon { kNone, kInformation, kWarning, kError };
 
 class MessageBoxes {
  public:

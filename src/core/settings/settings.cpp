@@ -86,6 +86,8 @@ void ApplySettingsText(std::string_view text, Settings& settings) {
       settings.snapshotFolder = std::string(value);
     } else if (EqualsIgnoringCase(key, "SCREENSHOT")) {
       settings.snapshotButtonVisible = EqualsIgnoringCase(value, "YES");
+    } else if (EqualsIgnoringCase(key, "NOTIFY")) {
+      settings.notifyRedValues = !EqualsIgnoringCase(value, "NO");
     } else if (EqualsIgnoringCase(key, kLinkKey)) {
       settings.link = std::string(value);
     } else if (EqualsIgnoringCase(key, kLastFolderKey)) {

@@ -5,6 +5,8 @@
 //   HEXFILE     accepted, changes nothing
 //   IMAGE_PATH  the prefix of snapshot file names, exactly as written (no separator is added)
 //   SCREENSHOT  YES (in any case) shows the snapshot button, anything else hides it
+//   NOTIFY      NO (in any case) keeps a value that turns red during a live pass from raising a
+//               desktop notification; anything else, or no NOTIFY line, lets it
 //   LINK        the live link chosen last, as its URL
 //   LASTFOLDER  the folder files were last opened from, where the window's open dialogs start
 //   RECENT1 to RECENT10  the files the window opened last, the newest first
@@ -26,6 +28,7 @@ struct Settings {
   std::string link;
   std::string lastFolder;
   std::vector<std::string> recentFiles;  // the newest first, at most kRecentFileCount
+  bool notifyRedValues = true;
 };
 
 inline constexpr std::size_t kRecentFileCount = 10;

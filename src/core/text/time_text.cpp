@@ -119,4 +119,15 @@ std::optional<std::int64_t> DateToUnixTime(std::string_view text) {
          hour * 3600 + minute * 60 + second;
 }
 
+std::string_view TimeZoneNote(std::string_view shown) {
+  if (shown.find(kRecordTimeZone) != std::string_view::npos) return {};
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  for (std::size_t i = 2; i + 2 < shown.size(); ++i) {
+    if (shown[i] == ':' && digit(shown[i - 2]) && digit(shown[i - 1]) && digit(shown[i + 1]) &&
+        digit(shown[i + 2]))
+      return kRecordTimeZone;
+  }
+  return {};
+}
+
 }  // namespace morvik

@@ -8,6 +8,15 @@
 
 namespace morvik {
 
+// The zone of every time the program shows: the records' times, the stamps of a capture and the
+// clock of a live link are UTC.
+inline constexpr std::string_view kRecordTimeZone = "UTC";
+
+// What a window writes beside a text it shows, so that the text's times say their zone:
+// kRecordTimeZone when the text holds a time of day (HH:MM) and does not name the zone itself
+// ("2026-03-14 10:21:00 UTC" of a SatNOGS export does); empty otherwise.
+std::string_view TimeZoneNote(std::string_view shown);
+
 // "<days>d hh:mm:ss": 86400 gives 1d 00:00:00.
 std::string FormatUptime(std::int64_t seconds);
 

@@ -1,5 +1,7 @@
 #include "view/alarm_lines.h"
 
+#include <algorithm>
+
 #include <array>
 
 namespace morvik {
@@ -29,6 +31,10 @@ std::string ChannelValueText(int channel, double value, const NumberFormat& form
   return format.AsText(value);
 }
 
+std::string ChannelValueWithUnit(int channel, double value, const NumberFormat& format) {
+  return WithUnit(ChannelValueText(channel, value, format), channel);
+}
+
 std::string BoundCrossedText(int channel, LimitBound bound, double limit,
                              const NumberFormat& format) {
   return std::string(IsLow(bound) ? "below" : "above") + " the " +
@@ -36,7 +42,7 @@ std::string BoundCrossedText(int channel, LimitBound bound, double limit,
 }
 
 std::string ChangedText(int channel, double before, const NumberFormat& format) {
-  return "changed from " + WithUnit(ChannelValueText(channel, before, format), channel);
+  return "changed from " + ChannelValueWithUnit(channel, before, format);
 }
 
 AlarmLine AlarmLineOf(const Alarm& alarm, const NumberFormat& format) {
@@ -53,17 +59,30 @@ AlarmLine AlarmLineOf(const Alarm& alarm, const NumberFormat& format) {
     line.time += sameDay ? last.substr(kDateLength) : last;
     line.records += " to #" + IntegerText(alarm.last);
   }
+  if (alarm.levelFrom != alarm.first) {
+    // An episode that began yellow and turned red says when it turned.
+    const std::string_view from = alarm.levelFromTime.View();
+    const bool sameDay = first.size() > kDateLength && from.size() > kDateLength &&
+                         first.substr(0, kDateLength) == from.substr(0, kDateLength);
+    line.time += " (" + std::string(AlarmLevelText(alarm.level)) + " from " +
+                 std::string(sameDay ? from.substr(kDateLength) : from) + ")";
+    line.records += " (" + std::string(AlarmLevelText(alarm.level)) + " from #" +
+                    IntegerText(alarm.levelFrom) + ")";
+  }
   line.channel =
       IntegerText(alarm.channel) + " " + std::string(ChannelNameWithoutPadding(alarm.channel));
   line.level = std::string(AlarmLevelText(alarm.level));
-  line.value = WithUnit(ChannelValueText(alarm.channel, alarm.worst, format), alarm.channel);
+  line.value = ChannelValueWithUnit(alarm.channel, alarm.worst, format);
   line.crossed = alarm.level == AlarmLevel::kChanged
                      ? ChangedText(alarm.channel, alarm.limit, format)
                      : BoundCrossedText(alarm.channel, alarm.bound, alarm.limit, format);
   return line;
 }
 
-std::string AlarmSummary(const AlarmList& list) {
+std::string AlarmSummary(const AlarmList& list, const LimitsTable& limits) {
+  if (std::none_of(limits.begin(), limits.end(), [](const ChannelLimits& c) { return c.Any(); }))
+    return "no limits set (limits.ini in the program folder)";
+  if (list.RecordsTaken() == 0) return "no records to check";
   const std::vector<Alarm>& alarms = list.Alarms();
   if (alarms.empty()) return "no alarms";
   std::array<std::size_t, 3> counts{};  // by AlarmLevel

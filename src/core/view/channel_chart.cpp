@@ -88,6 +88,8 @@ void AppendRows(int channel, const RecordStore& records, ChartModel& chart) {
     times.Append(timestamp);
   }
   times.Finish();
+  // The labels are the records' times of day once any record has a time.
+  chart.labelTimeZone = chart.times.empty() ? std::string() : std::string(kRecordTimeZone);
 }
 
 }  // namespace
@@ -96,6 +98,7 @@ void DrawChannelChart(int channel, const RecordStore& records, bool barChart, Ch
   if (channel < 0 || channel >= kRecordValueCount) return;  // channel 44 has no values to draw
   chart.type = barChart ? ChartType::kBar : ChartType::kLine;
   chart.penWidth = barChart ? 1 : kChannelLinePenWidth;
+  chart.barsOnZero = true;
   ++chart.drawing;
   SetLabelSpacing(records.RecordCount(), chart);
   chart.rows.clear();
@@ -116,6 +119,7 @@ void ClearChart(ChartModel& chart) {
   chart.rowLevels.clear();
   chart.limitLines.clear();
   chart.labelSpacing = 0;
+  chart.labelTimeZone.clear();
 }
 
 void ExtendChannelChart(int channel, const RecordStore& records, ChartModel& chart) {

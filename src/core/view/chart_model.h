@@ -26,6 +26,13 @@ struct ChartModel {
   std::vector<std::optional<double>> rows;  // a row without a value is nullopt
   std::vector<std::string> labels;
   std::int64_t labelSpacing = 0;  // 0: automatic; k: one label and one tick every k rows
+  // Where bars stand: on zero, which the value axis then takes in, as bar charts are read; or,
+  // for values whose zero means nothing (signal levels in dBm), on the bottom of a value axis
+  // fitted to the values.
+  bool barsOnZero = false;
+  // The time zone of the row labels that are times of day ("UTC"), for the window to write beside
+  // them; empty when no label is a time.
+  std::string labelTimeZone;
   // Seconds since 1970 of each row's record, for a window that spaces the rows by their times;
   // empty when the chart has no times or no record has a usable one. A record without a usable
   // time takes the time of the record before it (the records before the first usable time take

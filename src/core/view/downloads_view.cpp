@@ -1,6 +1,7 @@
 #include "view/downloads_view.h"
 
 #include <algorithm>
+#include <span>
 
 #include "downloads/fragment_frame.h"
 #include "text/ascii_case.h"
@@ -30,6 +31,8 @@ void ShowReassembly(const Reassembly& reassembly, DownloadsView& view) {
     view.fragmentCountStore = IntegerText(static_cast<std::int64_t>(check->fragmentCount));
     view.fragmentMap = FragmentMapText(*check);
     view.segmentCountLabel = SegmentCountText(check->fragmentCount, check->missingCount);
+    if (check->filesAnnounced > 1)
+      view.segmentCountLabel += "(" + FilesMayBeMixedText(check->filesAnnounced) + ")";
   }
   if (const auto& sizeCheck = reassembly.LastSizeCheck()) {
     view.sizeCheckLabel = SizeCheckText(*sizeCheck);
@@ -46,9 +49,10 @@ void ShowPreview(const FilePreview& preview, const FileCatalogue& catalogue,
   view.bytesMissing = file ? file->BytesMissing() : 0;
   view.complete = file && file->Complete();
   std::string announced;
-  if (file) {
-    if (const auto index = catalogue.IndexOf(file->Id()))
-      announced = catalogue.Entries()[*index].baseName;
+  view.mixedFiles.clear();
+  if (const CatalogueEntry* entry = file ? catalogue.EntryOf(file->Id()) : nullptr) {
+    announced = entry->baseName;
+    view.mixedFiles = MixedFilesText(*entry);
   }
   view.suggestedName = file ? SuggestedFileName(announced, view.fileId) : std::string();
   view.filesFolder = std::move(filesFolder);
@@ -106,17 +110,58 @@ std::string SegmentCountText(std::size_t fragmentCount, std::size_t missing) {
          " segments missing ";
 }
 
+std::string FilesMayBeMixedText(std::size_t filesAnnounced) {
+  return filesAnnounced == 2 ? "fragments of two files may be mixed"
+                             : "fragments of several files may be mixed";
+}
+
+std::string MixedFilesText(const CatalogueEntry& entry) {
+  if (entry.FilesAnnounced() < 2) return {};
+  return FilesMayBeMixedText(entry.FilesAnnounced()) + " (" + AnnouncedFilesText(entry) + ")";
+}
+
+std::string MixedFilesStatusText(const FileCatalogue& catalogue, const std::vector<FileId>& ids) {
+  std::vector<FileId> distinct = ids;
+  std::sort(distinct.begin(), distinct.end());
+  distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+  if (distinct.empty()) return {};
+  if (distinct.size() == 1) {
+    const CatalogueEntry* entry = catalogue.EntryOf(distinct.front());
+    return entry != nullptr ? FileIdText(entry->id) + ": " + MixedFilesText(*entry) : std::string();
+  }
+  constexpr std::size_t kIdsNamed = 5;
+  std::string text = std::to_string(distinct.size()) + " file IDs announced more than once (";
+  for (std::size_t i = 0; i < distinct.size() && i < kIdsNamed; ++i) {
+    if (i > 0) text += ", ";
+    text += FileIdText(distinct[i]);
+  }
+  if (distinct.size() > kIdsNamed) text += ", ...";
+  return text + "): fragments of two files may be mixed";
+}
+
 std::string SizeCheckText(const SizeCheck& check) {
+  std::string text = "Filesize OK :-)";
   switch (check.result) {
     case SizeCheck::Result::kUnreadable:
-      return "Filesize unknown: " + check.binName + " cannot be read (" + check.whyUnreadable + ")";
+      text = "Filesize unknown: " + check.binName + " cannot be read (" + check.whyUnreadable + ")";
+      break;
     case SizeCheck::Result::kWrong:
-      return "Filesize WRONG :-(  -> " + std::to_string(check.length) + " bytes <-> " +
+      text = "Filesize WRONG :-(  -> " + std::to_string(check.length) + " bytes <-> " +
              std::to_string(check.announced) + " bytes";
+      break;
     case SizeCheck::Result::kRight:
       break;
   }
-  return "Filesize OK :-)";
+  if (check.filesAnnounced > 1) text += " (" + FilesMayBeMixedText(check.filesAnnounced) + ")";
+  return text;
+}
+
+std::string DigestCheckText(const DigestCheck& check) {
+  if (!check.file) return "MD5 not checked: the system's crypto library computes no MD5";
+  if (check.Right()) return "MD5 OK";
+  const std::span<const std::uint8_t> fileHalf(check.file->data(), kDigestBytes);
+  return "MD5 WRONG: announced " + LowerAscii(HexBytes(check.announced)) + ", file " +
+         LowerAscii(HexBytes(fileHalf));
 }
 
 std::string SavedFileText(const ReceivedFile& file, std::string_view path) {

@@ -7,7 +7,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "downloads/file_digest.h"
 #include "downloads/file_preview.h"
 #include "downloads/fragment_intake.h"
 #include "downloads/reassembly.h"
@@ -41,9 +43,24 @@ std::optional<std::string> FragmentMarkTip(std::string_view map, std::size_t ind
 // kPresentFragmentMark or "." per check number below kFirstUnnumberedFragment,
 // kUnnumberedFragmentsMark when the check goes further, then "|".
 std::string FragmentMapText(const FragmentCheck& check);
-// "10 segments ok 1 segments missing "
+// "10 segments ok 1 segments missing "; SegmentCountLabel adds "(fragments of two files may be
+// mixed)" for an ID announced more than once.
 std::string SegmentCountText(std::size_t fragmentCount, std::size_t missing);
+// SizeCheckLabel: "Filesize OK :-)", "Filesize WRONG :-(  -> 768 bytes <-> 960 bytes", and for an
+// ID announced more than once " (fragments of two files may be mixed)" after it.
 std::string SizeCheckText(const SizeCheck& check);
+// DigestLabel: "MD5 OK", or "MD5 WRONG: announced 55926153a96247f9, file 589c9ce9745dc6b0" with
+// the first half of the file's MD5.
+std::string DigestCheckText(const DigestCheck& check);
+// "fragments of two files may be mixed" (of several, when more than two files are announced).
+std::string FilesMayBeMixedText(std::size_t filesAnnounced);
+// What the preview says of an entry whose ID is announced more than once: "fragments of two files
+// may be mixed (announced twice: 768 pic.jpg / 400 boot.txt)"; empty for an ID announced once.
+std::string MixedFilesText(const CatalogueEntry& entry);
+// The StatusLine's word on the IDs that got another file announced: "0A1F: " and the entry's
+// MixedFilesText, or for several IDs "3 file IDs announced more than once (0A1F, 0B02, 0C00):
+// fragments of two files may be mixed"; empty for none.
+std::string MixedFilesStatusText(const FileCatalogue& catalogue, const std::vector<FileId>& ids);
 // The StatusLine after the preview's file was saved: "saved 0A1F as /home/ham/pic.bmp: 7734
 // bytes, 384 of them missing, written as zeros" or "...: 142 bytes, complete".
 std::string SavedFileText(const ReceivedFile& file, std::string_view path);

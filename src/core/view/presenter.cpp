@@ -6,6 +6,7 @@
 #include "view/channel_chart.h"
 #include "view/downloads_view.h"
 #include "view/record_view.h"
+#include "view/red_notice.h"
 #include "view/signal_chart.h"
 
 namespace morvik {
@@ -13,6 +14,8 @@ namespace morvik {
 namespace {
 
 constexpr int kValueBoxesEmptiedByKissLoad = 34;  // ValueBoxes 0 to 33
+constexpr std::string_view kEmptyWindowHint =
+    "Open a recording (Ctrl+O) or connect to a TNC (Ctrl+K)";
 
 // A part of the window model as the presenter writes it: with a new revision.
 template <typename Part>
@@ -73,14 +76,22 @@ void Presenter::ShowAlarms(const AlarmList& alarms, AlarmChange change) {
   AlarmsView& view = Edit(window_.alarms);
   if (change == AlarmChange::kStartedOver) ++view.starts;
   view.recordsTaken = alarms.RecordsTaken();
-  view.summary = AlarmSummary(alarms);
+  view.summary = AlarmSummary(alarms, limits_);
   alarmRows_.Stamp();
+}
+
+void Presenter::ShowRedValues(const std::vector<RedArrival>& arrivals, const RecordStore& records) {
+  NoticeView& notice = Edit(window_.notice);
+  notice.summary = RedValuesSummary(arrivals);
+  notice.body = RedValuesBody(arrivals, records, format_);
 }
 
 void Presenter::ShowStartUp(const Settings& settings) {
   InitChannelLabels(Edit(window_.channels));
   Edit(window_.status).snapshotButtonVisible = settings.snapshotButtonVisible;
-  Edit(window_.recordings).recent = settings.recentFiles;
+  RecordingsView& recordings = Edit(window_.recordings);
+  recordings.recent = settings.recentFiles;
+  recordings.hint = std::string(kEmptyWindowHint);
 }
 
 void Presenter::StartKissLoad() {
@@ -228,6 +239,10 @@ void Presenter::ShowEntryAnnouncement(const FragmentIntake& intake, FileId id) {
     ShowAnnouncedFile(*announced, Edit(window_.downloads));
 }
 
+void Presenter::ShowDigestCheck(const DigestCheck& check) {
+  Edit(window_.downloads).digestLabel = DigestCheckText(check);
+}
+
 void Presenter::ShowDownloads(const FragmentIntake& intake, const Reassembly& reassembly) {
   ShowAnnouncements(intake);
   ShowReassembly(reassembly, Edit(window_.downloads));
@@ -251,7 +266,9 @@ void Presenter::ShowReassembledFile(std::string path) {
 }
 
 void Presenter::ShowRecording(std::string name) {
-  Edit(window_.recordings).current = std::move(name);
+  RecordingsView& recordings = Edit(window_.recordings);
+  recordings.current = std::move(name);
+  recordings.hint.clear();
 }
 
 void Presenter::ShowRecentFiles(std::vector<std::string> paths) {
@@ -260,6 +277,8 @@ void Presenter::ShowRecentFiles(std::vector<std::string> paths) {
 
 void Presenter::ShowSignalChart(const SignalSamples& samples, const RecordStore& records) {
   DrawSignalChart(samples, records, Edit(window_.signal));
+  // Signal levels are something loaded: the window is no longer empty.
+  if (samples.Size() > 0 && !window_.recordings.hint.empty()) Edit(window_.recordings).hint.clear();
 }
 
 void Presenter::MoveRecordSlider(std::int64_t position, const RecordStore& records) {
@@ -311,19 +330,20 @@ void Presenter::MoveSignalOffset(int offset, const SignalSamples& samples,
 std::string LinkStatusText(const LinkView& link) {
   if (link.url.empty()) return {};
   std::string text;
+  if (link.down) text = "link down since " + link.downSince + " UTC: ";
   switch (link.phase) {
     case LinkPhase::kConnected:
-      text = "connected to " + link.url;
+      text += "connected to " + link.url;
       break;
     case LinkPhase::kConnecting:
-      text = "connecting to " + link.url;
+      text += "connecting to " + link.url;
       break;
     case LinkPhase::kRetrying:
-      text = "retrying " + link.url + " in " + std::to_string(link.retryInSeconds) + " s (" +
-             link.reason + ")";
+      text += "retrying " + link.url + " in " + std::to_string(link.retryInSeconds) + " s (" +
+              link.reason + ")";
       break;
     case LinkPhase::kDisconnected:
-      text = "disconnected from " + link.url;
+      text += "disconnected from " + link.url;
       break;
   }
   text += ", " + std::to_string(link.framesTaken) + (link.framesTaken == 1 ? " frame" : " frames");

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "decoding/frame_decoder.h"
 #include "decoding/record_store.h"
@@ -17,6 +18,7 @@
 #include "downloads/reassembly.h"
 #include "limits/alarm_list.h"
 #include "limits/channel_limits.h"
+#include "limits/red_arrivals.h"
 #include "settings/settings.h"
 #include "signal/signal_samples.h"
 #include "text/number_format.h"
@@ -31,6 +33,8 @@ struct DecodedFrames {
   std::int64_t firstRecordCount = 0;  // RecordCount after the batch's first record; 0: no record
   std::int64_t lastRecordCount = 0;   // RecordCount after its last record
   bool announcements = false;         // a header fragment came: boxes and catalogue
+  // The IDs whose catalogue entries got another file announced, in order of arrival.
+  std::vector<FileId> anotherFileAnnounced{};
 };
 
 class Presenter {
@@ -80,6 +84,8 @@ class Presenter {
                    std::string filesFolder);
   // The boxes of the header fragment of a catalogue entry being examined.
   void ShowEntryAnnouncement(const FragmentIntake& intake, FileId id);
+  // DigestLabel: a file reassembled, or previewed complete, was checked against its digest.
+  void ShowDigestCheck(const DigestCheck& check);
 
   // The limits were read (start-up, "Reload limits"): the shown record's marks and the chart
   // again, and what reading them reported.
@@ -87,6 +93,8 @@ class Presenter {
   // The alarm list after an update: it took new records only, or it was started over.
   enum class AlarmChange { kGrew, kStartedOver };
   void ShowAlarms(const AlarmList& alarms, AlarmChange change);
+  // Values turned red during a live pass: the desktop notification that says which.
+  void ShowRedValues(const std::vector<RedArrival>& arrivals, const RecordStore& records);
 
   void ShowStatus(std::string text);
   // Where the file of the catalogue entry opened last was written; empty: it was not.
@@ -125,7 +133,8 @@ class Presenter {
   WindowModel window_;
 };
 
-// "connected to kiss-tcp://localhost:8001, 12 frames, last at 2026-03-14 10:21:00"
+// "connected to kiss-tcp://localhost:8001, 12 frames, last at 2026-03-14 10:21:00"; while the link
+// is down it begins "link down since 2026-03-14 10:22:05 UTC: retrying ...".
 std::string LinkStatusText(const LinkView& link);
 
 // "bad lines: 1/8  (12%)"

@@ -49,17 +49,31 @@ void ShowRecord(std::int64_t n, const RecordStore& records, const NumberFormat& 
     }
   }
   record.timeLabel = shown.timestamp.Text();
+  record.timeLabelZone = TimeZoneNote(record.timeLabel);
   if (records.RecordCount() >= 1) {
-    record.timeSpanLabel = "time span: ";
-    record.timeSpanLabel += records.Timestamp(1);
-    record.timeSpanLabel += " -> ";
-    record.timeSpanLabel += records.Timestamp(records.RecordCount());
+    record.timeSpanLabel = TimeSpanText(records);
+    record.timeSpanZone = TimeZoneNote(record.timeSpanLabel);
   }
+}
+
+std::string TimeSpanText(const RecordStore& records) {
+  // From the first record with a time to the last one: records without a time (a KISS file
+  // without stamps) neither begin nor end the span.
+  std::int64_t first = 1;
+  while (first <= records.RecordCount() && records.Timestamp(first).empty()) ++first;
+  if (first > records.RecordCount()) return "time span: no times";
+  std::int64_t last = records.RecordCount();
+  while (records.Timestamp(last).empty()) --last;
+  std::string text = "time span: ";
+  text += records.Timestamp(first);
+  text += " -> ";
+  text += records.Timestamp(last);
+  return text;
 }
 
 void MarkRecordValues(std::int64_t n, const RecordStore& records, const LimitsTable& limits,
                       const NumberFormat& format, ChannelRows& rows) {
-  if (n < 1) return;
+  if (n < 1 || records.RecordCount() == 0) return;
   const TelemetryRecord record = records.Record(n);
   for (int c = 0; c < kRecordValueCount; ++c) {
     const double v = record.values[c];
@@ -93,6 +107,21 @@ std::string RecordCounterText(std::int64_t position, std::int64_t recordCount) {
 
 void RecordSliderChanged(const RecordStore& records, const NumberFormat& format, ChannelRows& rows,
                          RecordView& record) {
+  if (records.RecordCount() == 0) {
+    // No record to show: the view as it is before any load, not the zeros of a record that does
+    // not exist.
+    record.counter.clear();
+    record.timeLabel.clear();
+    record.timeSpanLabel.clear();
+    record.timeLabelZone.clear();
+    record.timeSpanZone.clear();
+    for (int c = 0; c < kRecordValueCount; ++c) {
+      rows.valueBoxes[c].clear();
+      rows.valueTextColours[c] = kValueText;
+      rows.valueTips[c].clear();
+    }
+    return;
+  }
   const std::int64_t position = record.slider.Position();
   record.counter = RecordCounterText(position, records.RecordCount());
   ShowRecord(position, records, format, rows, record);

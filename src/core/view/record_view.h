@@ -31,7 +31,12 @@ void MarkRecordValues(std::int64_t n, const RecordStore& records, const LimitsTa
 // "#3 / 25": the slider position and RecordCount.
 std::string RecordCounterText(std::int64_t position, std::int64_t recordCount);
 
-// The slider moved (or a load ended): counter "#position / RecordCount", then ShowRecord.
+// "time span: 2026-03-14 10:21:00 -> 2026-03-14 10:30:58", from the first record with a time to
+// the last; "time span: no times" when no record has one.
+std::string TimeSpanText(const RecordStore& records);
+
+// The slider moved (or a load ended): counter "#position / RecordCount", then ShowRecord; with no
+// records the counter, the values and the times are empty, as before any load.
 void RecordSliderChanged(const RecordStore& records, const NumberFormat& format, ChannelRows& rows,
                          RecordView& record);
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "text/time_text.h"
+
 namespace morvik {
 
 namespace {
@@ -54,6 +56,10 @@ void DrawSignalChart(const SignalSamples& samples, const RecordStore& records, S
   } else {
     DrawRecordMode(samples, records, signal.offset, chart);
   }
+  // The samples' times and the records' are UTC, and every label not empty is one of them.
+  const bool timed = std::any_of(chart.labels.begin(), chart.labels.end(),
+                                 [](const std::string& label) { return !label.empty(); });
+  chart.labelTimeZone = timed ? std::string(kRecordTimeZone) : std::string();
 }
 
 }  // namespace morvik

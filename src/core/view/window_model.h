@@ -38,9 +38,9 @@ inline constexpr Rgb kChosenValueBox{255, 255, 192};
 inline constexpr Rgb kOtherValueBox{255, 255, 255};
 inline constexpr Rgb kCaptionGrey{128, 128, 128};
 // The text of a ValueBox: black, amber beyond a yellow bound or after a change, red beyond a red
-// bound.
+// bound; dark enough to be read on the chosen box's light yellow.
 inline constexpr Rgb kValueText{0, 0, 0};
-inline constexpr Rgb kAmberValueText{176, 96, 0};
+inline constexpr Rgb kAmberValueText{150, 75, 0};
 inline constexpr Rgb kRedValueText{204, 0, 0};
 
 // Position with minimum 1; the position is always held within the slider's range.
@@ -115,6 +115,10 @@ struct RecordView {
   std::string counter;
   std::string timeLabel;
   std::string timeSpanLabel;
+  // What the window writes beside RecordTimeLabel and TimeSpanLabel so that their times say their
+  // zone ("UTC"); empty where the label shows no time or names its zone itself.
+  std::string timeLabelZone;
+  std::string timeSpanZone;
   std::uint64_t revision = 0;
 };
 
@@ -151,6 +155,9 @@ struct RecordingsView {
   std::string current;
   // The files opened last, newest first.
   std::vector<std::string> recent;
+  // How to begin, shown in the empty window; empty once a recording was loaded or a link
+  // connected.
+  std::string hint;
   std::uint64_t revision = 0;
 };
 
@@ -170,6 +177,9 @@ struct PreviewView {
   std::int64_t bytesPresent = 0;
   std::int64_t bytesMissing = 0;
   bool complete = false;
+  // For a file ID announced more than once: "fragments of two files may be mixed (announced
+  // twice: 768 pic.jpg / 400 boot.txt)"; empty otherwise.
+  std::string mixedFiles;
   // The fragments of the chosen file, and copies of it to build a picture or a text from.
   const PreviewSource* source = nullptr;
   // What "Save as..." offers: the announced name made safe, or "<ID>.bin".
@@ -206,6 +216,9 @@ struct DownloadsView {
   const RowSource<std::string>* missingFragments = nullptr;
   std::string segmentCountLabel;
   std::string sizeCheckLabel;
+  // The digest check of the file reassembled or previewed complete last: "MD5 OK", "MD5 WRONG:
+  // ...".
+  std::string digestLabel;
   // The file the entry opened last was reassembled into, with its folder.
   std::string reassembledFile;
   std::uint64_t revision = 0;
@@ -229,8 +242,13 @@ struct LinkView {
   std::string lastFrameTime;
   std::int64_t retryInSeconds = 0;  // kRetrying
   std::string reason;               // kRetrying: why the last attempt failed or the link dropped
-  std::int64_t cutFrames = 0;       // frames longer than the frame buffer
-  std::string captureProblem;       // why frames are not kept in the capture file
+  // The link dropped or was refused and is not back yet (retrying, or connecting again): the
+  // window shows its line in red. downSince is when it went down, "YYYY-MM-DD HH:MM:SS" UTC;
+  // empty while the link is not down.
+  bool down = false;
+  std::string downSince;
+  std::int64_t cutFrames = 0;  // frames longer than the frame buffer
+  std::string captureProblem;  // why frames are not kept in the capture file
   // What the bottom row says; empty while no link was connected.
   std::string statusLine;
   // The link the "Connect to TNC..." dialog offers first (conf.ini's LINK).
@@ -253,6 +271,14 @@ struct AlarmsView {
   std::uint64_t revision = 0;
 };
 
+// A desktop notification, raised by the window once its revision moved: values turned red during a
+// live pass.
+struct NoticeView {
+  std::string summary;  // "Red value: CPU temp"
+  std::string body;     // a line per value
+  std::uint64_t revision = 0;
+};
+
 struct WindowModel {
   ChannelRows channels;
   RecordView record;
@@ -265,6 +291,7 @@ struct WindowModel {
   DownloadsView downloads;
   LinkView link;
   AlarmsView alarms;
+  NoticeView notice;
 };
 
 }  // namespace morvik

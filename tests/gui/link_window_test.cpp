@@ -1,0 +1,59 @@
+// The live link in the window: a link that is down shows in red, with the time it went down, and
+// "Reconnect now" of the File menu tries again at once.
+#include <QAction>
+#include <QFont>
+#include <QLabel>
+#include <QTest>
+#include <string>
+
+#include "support/scripted_server.h"
+#include "window_fixture.h"
+
+namespace morvik::gui::testing {
+namespace {
+
+using morvik::testing::KissRecording;
+using morvik::testing::ScriptedServer;
+using morvik::testing::ServerConnection;
+using morvik::testing::TelemetryFrame;
+using morvik::testing::UnusedPort;
+
+const QColor kRed(204, 0, 0);
+const QColor kGrey(128, 128, 128);
+
+class LinkWindowTest : public WindowTest {
+ protected:
+  QLabel* LinkLine() { return Find<QLabel>("LinkStatusLine"); }
+};
+
+TEST_F(LinkWindowTest, ALinkThatIsDownIsRedUntilReconnectNowBringsItBack) {
+  EXPECT_FALSE(Action("MnuReconnect")->isEnabled()) << "no link to reconnect";
+  const std::uint16_t port = UnusedPort();
+  Window().ConnectLink("kiss-tcp://127.0.0.1:" + std::to_string(port));
+  EXPECT_TRUE(Action("MnuReconnect")->isEnabled());
+  QTRY_VERIFY_WITH_TIMEOUT(Model().link.down, 20000);
+  const QString since = QString::fromStdString(Model().link.downSince);
+  EXPECT_TRUE(LinkLine()->isVisible());
+  EXPECT_TRUE(LinkLine()->text().startsWith(QStringLiteral("link down since %1 UTC: ").arg(since)))
+      << LinkLine()->text().toStdString();
+  EXPECT_EQ(LinkLine()->palette().color(QPalette::WindowText), kRed);
+  EXPECT_TRUE(LinkLine()->font().bold());
+
+  ScriptedServer server({[](const ServerConnection& connection) {
+                          connection.Send(KissRecording().Frame(TelemetryFrame().Ax25()).Data());
+                        }},
+                        port);
+  Action("MnuReconnect")->trigger();
+  EXPECT_EQ(Find<QLineEdit>("StatusLine")->text().toStdString(),
+            "reconnecting to kiss-tcp://127.0.0.1:" + std::to_string(port) + " now");
+  QTRY_COMPARE_WITH_TIMEOUT(Model().link.framesTaken, 1, 20000);
+  QTRY_VERIFY_WITH_TIMEOUT(LinkLine()->text().startsWith(QStringLiteral("connected to ")), 20000);
+  EXPECT_EQ(LinkLine()->palette().color(QPalette::WindowText), kGrey);
+  EXPECT_FALSE(LinkLine()->font().bold());
+
+  Action("MnuDisconnect")->trigger();
+  EXPECT_FALSE(Action("MnuReconnect")->isEnabled());
+}
+
+}  // namespace
+}  // namespace morvik::gui::testing
