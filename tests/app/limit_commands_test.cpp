@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 
 #include "batch/batch_state.h"
 #include "support/frame_builder.h"
@@ -97,6 +98,28 @@ TEST_F(LimitCommandsTest, SummarySaysWhenThereIsNothingToCheck) {
   EXPECT_EQ(Window().alarms.summary, "no alarms");
   SetLimits("");
   EXPECT_EQ(Window().status.statusLine, "limits reloaded: none are set (limits.ini)");
+}
+
+// A limits.ini that is there but cannot be read watches nothing: "Check limits" fails with an
+// error rather than pass, so that a cron job's check does not go quiet.
+TEST_F(LimitCommandsTest, CheckFailsWhenLimitsIniIsThereButNotRead) {
+  std::filesystem::create_directory(session.home.File("limits.ini"));
+  session->ReloadLimits();
+  LoadPass();
+  session.messages.shown.clear();
+  EXPECT_FALSE(session->CheckLimits());
+  ASSERT_EQ(session.messages.shown.size(), 1u);
+  EXPECT_EQ(session.messages.shown[0].title, "Limits");
+  EXPECT_EQ(session.messages.shown[0].text,
+            "limits.ini was not read: not a regular file; no limits are checked");
+  EXPECT_EQ(session.messages.shown[0].icon, MessageIcon::kError);
+
+  // Read again once it is a file: the check passes again.
+  std::filesystem::remove(session.home.File("limits.ini"));
+  SetLimits("CPU temp = , , 80, 90\n");
+  session.messages.shown.clear();
+  EXPECT_TRUE(session->CheckLimits());
+  EXPECT_TRUE(session.messages.shown.empty());
 }
 
 TEST_F(LimitCommandsTest, CheckWithoutAlarmsSaysSoInTheStatusLine) {

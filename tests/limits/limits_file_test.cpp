@@ -2,6 +2,7 @@
 #include "limits/limits_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <optional>
@@ -119,15 +120,30 @@ TEST(LimitsFileTest, LineEndsOfEveryKindAndTheLaterLineForAChannelWins) {
 }
 
 TEST(LimitsFileTest, ReportNamesEveryBadLineUpToItsLimitAndCountsTheRest) {
-  EXPECT_EQ(LimitsReport("limits.ini", {}), "");
-  EXPECT_EQ(LimitsReport("limits.ini", {{3, "why"}}), "limits.ini: 1 line skipped\nline 3: why");
+  EXPECT_EQ(LimitsReport("limits.ini", ParseLimits("9 = 1,2,3,4\n")), "");
+  EXPECT_EQ(LimitsReport("limits.ini", ParseLimits("\n\nx\n")).substr(0, 35),
+            "limits.ini: 1 line skipped\nline 3: ");
   std::string text;
   for (int i = 0; i < 25; ++i) text += "x\n";
-  const std::string report = LimitsReport("limits.ini", ParseLimits(text).problems);
+  const std::string report = LimitsReport("limits.ini", ParseLimits(text));
   EXPECT_EQ(report.substr(0, report.find('\n')), "limits.ini: 25 lines skipped");
   EXPECT_NE(report.find("\nline 20: "), std::string::npos);
   EXPECT_EQ(report.find("\nline 21: "), std::string::npos);
   EXPECT_EQ(report.substr(report.rfind('\n') + 1), "and 5 more");
+}
+
+// A file of nothing but bad lines keeps the reasons it reports and counts the others: its memory
+// does not grow with its lines.
+TEST(LimitsFileTest, OnlyTheReportedBadLinesAreKept) {
+  std::string text;
+  for (int i = 0; i < 100'000; ++i) text += "no channel here\n";
+  const ParsedLimits parsed = ParseLimits(text);
+  EXPECT_EQ(parsed.problems.size(), kReportedProblems);
+  EXPECT_EQ(parsed.problemCount, 100'000);
+  EXPECT_EQ(parsed.problems.back().line, 20);
+  const std::string report = LimitsReport("limits.ini", parsed);
+  EXPECT_EQ(report.substr(0, report.find('\n')), "limits.ini: 100000 lines skipped");
+  EXPECT_EQ(report.substr(report.rfind('\n') + 1), "and 99980 more");
 }
 
 TEST(LimitsFileTest, NoFileMeansNoLimitsAndNothingToReport) {
@@ -160,6 +176,24 @@ TEST(LimitsFileTest, AFileThatCannotBeReadOrIsTooLargeIsReportedAndSetsNothing) 
   const LoadedLimits tooLarge = LoadLimits(other.File("limits.ini"));
   EXPECT_EQ(tooLarge.report, "limits.ini was not read: it is larger than 1024 KiB");
   EXPECT_FALSE(tooLarge.table[9].Any());
+  EXPECT_TRUE(folder.unread);
+  EXPECT_TRUE(tooLarge.unread);
+
+  // Neither a FIFO nor a device is read: the one would block the program, the other feed it
+  // without end.
+  TempDir fifo;
+  ASSERT_EQ(::mkfifo(fifo.File("limits.ini").c_str(), 0600), 0);
+  TempDir zero;
+  std::filesystem::create_symlink("/dev/zero", zero.File("limits.ini"));
+  for (const TempDir* dir : {&fifo, &zero}) {
+    const LoadedLimits loaded = LoadLimits(dir->File("limits.ini"));
+    EXPECT_EQ(loaded.report, "limits.ini was not read: not a regular file");
+    EXPECT_TRUE(loaded.unread);
+  }
+  // A link to nothing names no file: no limits, as without limits.ini.
+  TempDir dangling;
+  std::filesystem::create_symlink(dangling.File("gone.ini"), dangling.File("limits.ini"));
+  EXPECT_FALSE(LoadLimits(dangling.File("limits.ini")).unread);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "settings/settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <memory>
@@ -169,6 +170,36 @@ TEST(LoadSettingsTest, EmptyOrUnreadableConfIniKeepsTheDefaults) {
   EXPECT_TRUE(settings.snapshotButtonVisible);
 }
 
+// A conf.ini that is there but is not read is said once, and never replaced by the few lines the
+// program keeps in it: a rewrite would lose every other line.
+TEST(LoadSettingsTest, AConfIniThatIsTooLargeOrNotAFileIsNotReadNorWrittenAgain) {
+  TempDir home;
+  const std::string conf = home.File("conf.ini");
+  std::string large = "SCREENSHOT=NO\n";
+  large.resize(kConfIniMostBytes + 1, '#');
+  WriteFile(conf, large);
+  Settings settings = LoadSettings(home.Path(), conf);
+  EXPECT_EQ(settings.notRead, "conf.ini was not read: it is larger than 1024 KiB");
+  EXPECT_TRUE(settings.snapshotButtonVisible);
+  const std::optional<IoError> error = RememberLink(conf, "kiss-tcp://localhost:8001");
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->description, "it is larger than 1024 KiB");
+  EXPECT_EQ(ReadFile(conf), large);
+
+  fs::remove(conf);
+  ASSERT_EQ(::mkfifo(conf.c_str(), 0600), 0);
+  settings = LoadSettings(home.Path(), conf);
+  EXPECT_EQ(settings.notRead, "conf.ini was not read: not a regular file");
+  EXPECT_TRUE(RememberLink(conf, "kiss-tcp://localhost:8001").has_value());
+  EXPECT_TRUE(fs::is_fifo(conf));
+
+  // No conf.ini at all is nothing to say, and the first remembered line makes one.
+  fs::remove(conf);
+  EXPECT_EQ(LoadSettings(home.Path(), conf).notRead, "");
+  EXPECT_FALSE(RememberLink(conf, "kiss-tcp://localhost:8001").has_value());
+  EXPECT_EQ(ReadFile(conf), "LINK=kiss-tcp://localhost:8001\n");
+}
+
 // ---- Start-up of the session -------------------------------------------------------------------
 
 class StartUpTest : public ::testing::Test {
@@ -202,6 +233,15 @@ TEST_F(StartUpTest, ConfIniIsReadAtStartUp) {
   EXPECT_EQ(Json()["SnapshotFolder"], "/Pics/");
   EXPECT_EQ(Json()["SnapshotButtonVisible"], false);
   EXPECT_TRUE(session.messages.shown.empty());
+}
+
+TEST_F(StartUpTest, AConfIniThatIsNotReadIsSaidOnce) {
+  fs::create_directory(session.home.File("conf.ini"));
+  Restart();
+  ASSERT_EQ(session.messages.shown.size(), 1u);
+  EXPECT_EQ(session.messages.shown[0].text,
+            "conf.ini was not read: not a regular file; the defaults are used");
+  EXPECT_EQ(Json()["SnapshotButtonVisible"], true);
 }
 
 TEST_F(StartUpTest, SnapshotFolderBytesShowAsTheCharactersOfTheSameValue) {

@@ -15,6 +15,7 @@ constexpr std::string_view kLimitsTitle = "Limits";
 void ReadLimits(SessionState& state, const Seams& seams) {
   LoadedLimits loaded = LoadLimits(state.paths.LimitsIni());
   state.limits = loaded.table;
+  state.limitsNotRead = loaded.unread ? loaded.report : std::string();
   if (!loaded.report.empty())
     seams.messages.Show(kLimitsTitle, loaded.report, MessageIcon::kInformation);
   state.presenter.ShowLimits(state.decoder.Records(), std::move(loaded.report));
@@ -64,6 +65,12 @@ void ShowAlarm(std::int64_t index, SessionState& state) {
 }
 
 bool CheckLimits(SessionState& state, const Seams& seams) {
+  if (!state.limitsNotRead.empty()) {
+    // A check that watched nothing must not pass: a cron job would stop watching unawares.
+    seams.messages.Show(kLimitsTitle, state.limitsNotRead + "; no limits are checked",
+                        MessageIcon::kError);
+    return false;
+  }
   if (!state.alarms.Alarms().empty()) {
     // Alarms are a finding to look at, not a failure of the program.
     seams.messages.Show(kLimitsTitle, AlarmSummary(state.alarms, state.limits),

@@ -25,8 +25,9 @@ void NotifyRedValues(SessionState& state);
 // charted already keeps its chart as it is) and the slider goes to its first record.
 void ShowAlarm(std::int64_t index, SessionState& state);
 
-// "Check limits": an error box titled "Limits" with the number of alarms when there is any,
-// otherwise the StatusLine says there is none. True when there is none.
+// "Check limits": a warning box titled "Limits" with the number of alarms when there is any,
+// otherwise the StatusLine says there is none; an error box when limits.ini is there but could
+// not be read. True when there is no alarm and nothing kept the limits from being checked.
 bool CheckLimits(SessionState& state, const Seams& seams);
 
 }  // namespace morvik

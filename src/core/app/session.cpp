@@ -12,6 +12,7 @@
 #include "app/session_inspection.h"
 #include "app/session_state.h"
 #include "app/session_stores.h"
+#include "text/program_info.h"
 #include "view/record_finder.h"
 
 namespace morvik {
@@ -45,6 +46,10 @@ const NumberFormat& Session::Format() const {
 
 void Session::StartUp() {
   state_->settings = LoadSettings(state_->paths.programFolder, state_->paths.ConfIni());
+  if (!state_->settings.notRead.empty()) {
+    seams_.messages.Show(kApplicationTitle, state_->settings.notRead + "; the defaults are used",
+                         MessageIcon::kInformation);
+  }
   state_->presenter.ShowStartUp(state_->settings);
   state_->presenter.OfferLink(state_->settings.link);
   std::error_code ignored;  // a folder that cannot be made now is made when a file is written

@@ -97,8 +97,8 @@ class Session {
   FilesWritten WriteTlmExport();
   FilesWritten WriteMagExport();
   FilesWritten WriteAlarmExport();
-  // "Check limits": an error box titled "Limits" with the number of alarms when there is any;
-  // true when there is none.
+  // "Check limits": a warning box titled "Limits" with the number of alarms when there is any, an
+  // error box when limits.ini could not be read; true when neither.
   bool CheckLimits();
   // "Reload limits": limits.ini again, and the alarms of the records by it.
   void ReloadLimits();

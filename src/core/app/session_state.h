@@ -48,6 +48,9 @@ struct SessionState {
   Reassembly reassembly;
   FilePreview preview;
   LimitsTable limits;  // limits.ini as read last
+  // Why limits.ini, which is there, was not read the last time; empty when it was read or when
+  // there is none.
+  std::string limitsNotRead;
   AlarmList alarms;
   SignalSamples signalSamples;
   InputFiles inputs;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <new>
 
 #include <fcntl.h>
@@ -44,10 +45,16 @@ std::variant<OpenedFile, IoError> OpenRegularFile(const std::string& path) {
 }
 
 std::variant<FileContent, IoError> ReadWholeFile(const std::string& path) {
+  return ReadSmallFile(path, std::numeric_limits<std::uint64_t>::max() - 1);
+}
+
+std::variant<FileContent, IoError> ReadSmallFile(const std::string& path, std::uint64_t mostBytes) {
   auto opened = OpenRegularFile(path);
   if (auto* error = std::get_if<IoError>(&opened)) return std::move(*error);
   std::FILE* file = std::get<OpenedFile>(opened).file.get();
+  const IoError tooLarge{EFBIG, "it is larger than " + std::to_string(mostBytes / 1024) + " KiB"};
   const std::uint64_t expected = std::get<OpenedFile>(opened).size;
+  if (expected > mostBytes) return tooLarge;
   errno = 0;
   std::size_t capacity = 0;
   std::unique_ptr<char[]> bytes;
@@ -59,7 +66,9 @@ std::variant<FileContent, IoError> ReadWholeFile(const std::string& path) {
     // A file that is longer than it said (it grows, or has no size) is read on in larger pieces.
     for (;;) {
       if (size == capacity) {
-        const std::size_t larger = capacity + std::max<std::size_t>(capacity / 2, 1 << 16);
+        if (size > mostBytes) return tooLarge;
+        const std::size_t larger = static_cast<std::size_t>(std::min<std::uint64_t>(
+            capacity + std::max<std::size_t>(capacity / 2, 1 << 16), mostBytes + 1));
         auto grown = std::make_unique_for_overwrite<char[]>(larger);
         if (size > 0) std::memcpy(grown.get(), bytes.get(), size);
         bytes = std::move(grown);
@@ -73,6 +82,7 @@ std::variant<FileContent, IoError> ReadWholeFile(const std::string& path) {
     return IoError::FromErrno(ENOMEM);
   }
   if (std::ferror(file) != 0) return IoError::FromErrno(errno);
+  if (size > mostBytes) return tooLarge;
   return FileContent(std::move(bytes), size);
 }
 

@@ -46,4 +46,9 @@ std::variant<OpenedFile, IoError> OpenRegularFile(const std::string& path);
 // The file's bytes, or the reason they cannot be had (a file too large for memory included).
 std::variant<FileContent, IoError> ReadWholeFile(const std::string& path);
 
+// The same for a file that must be small (a settings file): one of more than mostBytes, as it is
+// opened or as it grows while it is read, is refused with EFBIG and "it is larger than N KiB"
+// before more than mostBytes + 1 bytes are held.
+std::variant<FileContent, IoError> ReadSmallFile(const std::string& path, std::uint64_t mostBytes);
+
 }  // namespace morvik

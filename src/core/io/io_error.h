@@ -20,6 +20,11 @@ struct IoError {
   friend bool operator==(const IoError&, const IoError&) = default;
 };
 
+// The path names no file: nothing is there, or a folder on the way is missing or is a file.
+inline bool NamesNoFile(const IoError& error) {
+  return error.number == ENOENT || error.number == ENOTDIR;
+}
+
 // What the StatusLine says of a file that could not be written: "cannot write <path>: <reason>".
 inline std::string CannotWriteText(std::string_view path, std::string_view reason) {
   std::string text = "cannot write ";

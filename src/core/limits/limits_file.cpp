@@ -129,38 +129,37 @@ ParsedLimits ParseLimits(std::string_view text) {
   std::int64_t number = 0;
   for (const std::string_view line : SplitLines(text, LineEnds::kLineFeedOrReturn)) {
     ++number;
-    if (auto why = ApplyLine(line, parsed.table)) parsed.problems.push_back({number, *why});
+    auto why = ApplyLine(line, parsed.table);
+    if (!why) continue;
+    ++parsed.problemCount;
+    if (parsed.problems.size() < kReportedProblems) parsed.problems.push_back({number, *why});
   }
   return parsed;
 }
 
-std::string LimitsReport(std::string_view fileName, const std::vector<LimitsProblem>& problems) {
-  if (problems.empty()) return {};
-  std::string report = std::string(fileName) + ": " + std::to_string(problems.size()) +
-                       (problems.size() == 1 ? " line" : " lines") + " skipped";
-  for (std::size_t i = 0; i < problems.size() && i < kReportedProblems; ++i)
-    report += "\nline " + std::to_string(problems[i].line) + ": " + problems[i].why;
-  if (problems.size() > kReportedProblems)
-    report += "\nand " + std::to_string(problems.size() - kReportedProblems) + " more";
+std::string LimitsReport(std::string_view fileName, const ParsedLimits& parsed) {
+  if (parsed.problemCount == 0) return {};
+  std::string report = std::string(fileName) + ": " + std::to_string(parsed.problemCount) +
+                       (parsed.problemCount == 1 ? " line" : " lines") + " skipped";
+  for (const LimitsProblem& problem : parsed.problems)
+    report += "\nline " + std::to_string(problem.line) + ": " + problem.why;
+  const auto named = static_cast<std::int64_t>(parsed.problems.size());
+  if (parsed.problemCount > named)
+    report += "\nand " + std::to_string(parsed.problemCount - named) + " more";
   return report;
 }
 
 LoadedLimits LoadLimits(const std::string& path) {
   const std::string fileName = std::filesystem::path(path).filename().string();
-  std::error_code error;
-  const auto status = std::filesystem::status(path, error);
-  if (status.type() == std::filesystem::file_type::not_found) return {};
-  if (std::filesystem::is_regular_file(status) &&
-      std::filesystem::file_size(path, error) > kLimitsFileMostBytes && !error) {
-    return {{},
-            fileName + " was not read: it is larger than " +
-                std::to_string(kLimitsFileMostBytes / 1024) + " KiB"};
+  auto content = ReadSmallFile(path, kLimitsFileMostBytes);
+  if (const auto* failure = std::get_if<IoError>(&content)) {
+    // No file (nor a link to one) means no limits; a dangling link names a file that is not
+    // there either.
+    if (NamesNoFile(*failure)) return {};
+    return {{}, fileName + " was not read: " + failure->description, true};
   }
-  auto content = ReadWholeFile(path);
-  if (const auto* failure = std::get_if<IoError>(&content))
-    return {{}, fileName + " was not read: " + failure->description};
-  ParsedLimits parsed = ParseLimits(std::get<FileContent>(content).View());
-  return {parsed.table, LimitsReport(fileName, parsed.problems)};
+  const ParsedLimits parsed = ParseLimits(std::get<FileContent>(content).View());
+  return {parsed.table, LimitsReport(fileName, parsed), false};
 }
 
 }  // namespace morvik

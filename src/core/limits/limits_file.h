@@ -28,9 +28,13 @@ struct LimitsProblem {
   friend bool operator==(const LimitsProblem&, const LimitsProblem&) = default;
 };
 
+// A report names at most this many skipped lines; the others are counted.
+inline constexpr std::size_t kReportedProblems = 20;
+
 struct ParsedLimits {
   LimitsTable table;
-  std::vector<LimitsProblem> problems;
+  std::vector<LimitsProblem> problems;  // the first kReportedProblems lines skipped
+  std::int64_t problemCount = 0;        // every line skipped
 };
 
 ParsedLimits ParseLimits(std::string_view text);
@@ -40,14 +44,16 @@ struct LoadedLimits {
   // What the user is told once: the lines skipped and why, or why the file was not read; empty
   // when every line counted or there is no file.
   std::string report;
+  // The file is there but was not read (a folder, a FIFO, a device, too large, no permission):
+  // no channel is watched, which a check of the limits must not take for "no alarms".
+  bool unread = false;
 };
 
 // The limits of the file at path; no file there means no limits.
 LoadedLimits LoadLimits(const std::string& path);
 
 // "limits.ini: 2 lines skipped\nline 3: ...": at most kReportedProblems lines, then how many more.
-inline constexpr std::size_t kReportedProblems = 20;
-std::string LimitsReport(std::string_view fileName, const std::vector<LimitsProblem>& problems);
+std::string LimitsReport(std::string_view fileName, const ParsedLimits& parsed);
 
 // The channel a text names: its number 0 to 44, or its name in any case without the padding
 // blanks.

@@ -1,5 +1,6 @@
 #include "settings/settings.h"
 
+#include <filesystem>
 #include <variant>
 
 #include "io/input_file.h"
@@ -49,7 +50,9 @@ std::optional<IoError> RewriteSettings(
     const std::string& confIniPath, auto replaced,
     const std::vector<std::pair<std::string_view, std::string_view>>& lines) {
   std::string text;
-  const auto old = ReadWholeFile(confIniPath);
+  const auto old = ReadSmallFile(confIniPath, kConfIniMostBytes);
+  if (const auto* error = std::get_if<IoError>(&old); error != nullptr && !NamesNoFile(*error))
+    return *error;
   std::string_view lineEnd = "\n";
   if (const auto* content = std::get_if<FileContent>(&old)) {
     const std::string_view view = content->View();
@@ -105,9 +108,12 @@ Settings LoadSettings(const std::string& programFolder, const std::string& confI
   if (settings.snapshotFolder.empty() || settings.snapshotFolder.back() != '/') {
     settings.snapshotFolder += '/';
   }
-  const auto text = ReadWholeFile(confIniPath);
+  const auto text = ReadSmallFile(confIniPath, kConfIniMostBytes);
   if (const auto* content = std::get_if<FileContent>(&text)) {
     ApplySettingsText(content->View(), settings);
+  } else if (const IoError& error = std::get<IoError>(text); !NamesNoFile(error)) {
+    settings.notRead = std::filesystem::path(confIniPath).filename().string() +
+                       " was not read: " + error.description;
   }
   // Places left empty in conf.ini close up.
   std::erase_if(settings.recentFiles, [](const std::string& path) { return path.empty(); });

@@ -12,6 +12,7 @@
 //   RECENT1 to RECENT10  the files the window opened last, the newest first
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,7 +30,13 @@ struct Settings {
   std::string lastFolder;
   std::vector<std::string> recentFiles;  // the newest first, at most kRecentFileCount
   bool notifyRedValues = true;
+  // Why conf.ini, which is there, was not read at start-up ("conf.ini was not read: ..."); empty
+  // when it was read or there is none. Such a conf.ini is never written again.
+  std::string notRead = {};
 };
+
+// A larger conf.ini is not read: its few settings fit in a few kilobytes.
+inline constexpr std::uintmax_t kConfIniMostBytes = 1 << 20;
 
 inline constexpr std::size_t kRecentFileCount = 10;
 
@@ -43,7 +50,9 @@ void ApplySettingsText(std::string_view text, Settings& settings);
 // The defaults for a program folder, then conf.ini of that folder when it can be read.
 Settings LoadSettings(const std::string& programFolder, const std::string& confIniPath);
 
-// Keeps url as the LINK of conf.ini: every other line stays as it is.
+// Keeps url as the LINK of conf.ini: every other line stays as it is. A conf.ini that is there
+// but cannot be read (too large, no permission, not a regular file) is left as it is, and its
+// reason returned, rather than replaced by the new lines alone.
 std::optional<IoError> RememberLink(const std::string& confIniPath, std::string_view url);
 
 // Keeps the last folder and the recent files in conf.ini: every other line stays as it is.
