@@ -200,6 +200,42 @@ TEST(LoadSettingsTest, AConfIniThatIsTooLargeOrNotAFileIsNotReadNorWrittenAgain)
   EXPECT_EQ(ReadFile(conf), "LINK=kiss-tcp://localhost:8001\n");
 }
 
+// The station's lines are read as the station takes its values; one that is not such a value
+// leaves it unset. Remembering the station rewrites only its lines.
+TEST(StationSettingsTest, AreReadCheckedAndKeptBesideTheOtherLines) {
+  TempDir home;
+  const std::string conf = home.File("conf.ini");
+  WriteFile(conf,
+            "# mine\r\ncallsign = qx0tst\r\nLATITUDE=49.73145\r\nLONGITUDE=-8.95564\r\n"
+            "ALTITUDE=high\r\nNORAD=99999\r\nFORWARD=ftp://x\r\nSCREENSHOT=NO\r\n");
+  Settings settings = LoadSettings(home.Path(), conf);
+  EXPECT_EQ(settings.station.callsign, "QX0TST");
+  EXPECT_EQ(settings.station.latitude, 49.73145);
+  EXPECT_EQ(settings.station.longitude, -8.95564);
+  EXPECT_FALSE(settings.station.altitude.has_value());
+  EXPECT_EQ(settings.station.norad, 99999);
+  EXPECT_EQ(settings.station.forwardUrl, "");
+  EXPECT_FALSE(settings.station.CanForward());
+
+  settings.station.altitude = 312;
+  settings.station.forwardUrl = "https://db.satnogs.org/api/telemetry/";
+  ASSERT_FALSE(RememberStation(conf, settings.station).has_value());
+  EXPECT_EQ(ReadFile(conf),
+            "# mine\r\nSCREENSHOT=NO\r\nCALLSIGN=QX0TST\r\nLATITUDE=49.73145\r\n"
+            "LONGITUDE=-8.95564\r\nALTITUDE=312\r\nNORAD=99999\r\n"
+            "FORWARD=https://db.satnogs.org/api/telemetry/\r\n");
+  const Settings again = LoadSettings(home.Path(), conf);
+  EXPECT_EQ(again.station, settings.station);
+  EXPECT_TRUE(again.station.CanForward());
+
+  // A value no longer set loses its line.
+  settings.station.altitude.reset();
+  settings.station.forwardUrl.clear();
+  ASSERT_FALSE(RememberStation(conf, settings.station).has_value());
+  EXPECT_EQ(ReadFile(conf).find("ALTITUDE"), std::string::npos);
+  EXPECT_EQ(ReadFile(conf).find("FORWARD"), std::string::npos);
+}
+
 // ---- Start-up of the session -------------------------------------------------------------------
 
 class StartUpTest : public ::testing::Test {

@@ -16,6 +16,19 @@ namespace {
 constexpr std::string_view kLinkKey = "LINK";
 constexpr std::string_view kLastFolderKey = "LASTFOLDER";
 constexpr std::string_view kRecentKey = "RECENT";
+constexpr std::string_view kCallsignKey = "CALLSIGN";
+constexpr std::string_view kLatitudeKey = "LATITUDE";
+constexpr std::string_view kLongitudeKey = "LONGITUDE";
+constexpr std::string_view kAltitudeKey = "ALTITUDE";
+constexpr std::string_view kNoradKey = "NORAD";
+constexpr std::string_view kForwardKey = "FORWARD";
+
+// A checked value of conf.ini, or none when it is not one the station takes.
+template <typename T>
+std::optional<T> Taken(const Checked<T>& checked) {
+  if (const T* value = std::get_if<T>(&checked)) return *value;
+  return std::nullopt;
+}
 
 // The key of a setting line; empty for comments and lines without "=".
 std::string_view KeyOf(std::string_view line) {
@@ -93,6 +106,18 @@ void ApplySettingsText(std::string_view text, Settings& settings) {
       settings.notifyRedValues = !EqualsIgnoringCase(value, "NO");
     } else if (EqualsIgnoringCase(key, kLinkKey)) {
       settings.link = std::string(value);
+    } else if (EqualsIgnoringCase(key, kCallsignKey)) {
+      settings.station.callsign = Taken(CheckCallsign(value)).value_or(std::string());
+    } else if (EqualsIgnoringCase(key, kLatitudeKey)) {
+      settings.station.latitude = Taken(CheckLatitude(value));
+    } else if (EqualsIgnoringCase(key, kLongitudeKey)) {
+      settings.station.longitude = Taken(CheckLongitude(value));
+    } else if (EqualsIgnoringCase(key, kAltitudeKey)) {
+      settings.station.altitude = Taken(CheckAltitude(value));
+    } else if (EqualsIgnoringCase(key, kNoradKey)) {
+      settings.station.norad = Taken(CheckNorad(value));
+    } else if (EqualsIgnoringCase(key, kForwardKey)) {
+      settings.station.forwardUrl = Taken(CheckForwardUrl(value)).value_or(std::string());
     } else if (EqualsIgnoringCase(key, kLastFolderKey)) {
       settings.lastFolder = std::string(value);
     } else if (const auto place = RecentPlace(key)) {
@@ -143,6 +168,32 @@ std::optional<IoError> RememberOpenedFiles(const std::string& confIniPath,
       confIniPath,
       [](std::string_view key) {
         return EqualsIgnoringCase(key, kLastFolderKey) || RecentPlace(key).has_value();
+      },
+      lines);
+}
+
+std::optional<IoError> RememberStation(const std::string& confIniPath, const Station& station) {
+  std::vector<std::string> values;
+  std::vector<std::pair<std::string_view, std::string_view>> lines;
+  values.reserve(6);
+  const auto add = [&](std::string_view key, std::string value) {
+    if (value.empty()) return;
+    values.push_back(std::move(value));
+    lines.emplace_back(key, values.back());
+  };
+  add(kCallsignKey, station.callsign);
+  add(kLatitudeKey, station.latitude ? PositionText(*station.latitude) : std::string());
+  add(kLongitudeKey, station.longitude ? PositionText(*station.longitude) : std::string());
+  add(kAltitudeKey, station.altitude ? PositionText(*station.altitude) : std::string());
+  add(kNoradKey, station.norad ? std::to_string(*station.norad) : std::string());
+  add(kForwardKey, station.forwardUrl);
+  return RewriteSettings(
+      confIniPath,
+      [](std::string_view key) {
+        for (const std::string_view stationKey :
+             {kCallsignKey, kLatitudeKey, kLongitudeKey, kAltitudeKey, kNoradKey, kForwardKey})
+          if (EqualsIgnoringCase(key, stationKey)) return true;
+        return false;
       },
       lines);
 }

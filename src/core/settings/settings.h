@@ -10,6 +10,9 @@
 //   LINK        the live link chosen last, as its URL
 //   LASTFOLDER  the folder files were last opened from, where the window's open dialogs start
 //   RECENT1 to RECENT10  the files the window opened last, the newest first
+//   CALLSIGN, LATITUDE, LONGITUDE, ALTITUDE, NORAD, FORWARD  the receiving station, the
+//               satellite's catalogue number and where its frames are forwarded; a value that is
+//               not what the station takes is left unset
 #pragma once
 
 #include <cstdint>
@@ -20,6 +23,7 @@
 #include <vector>
 
 #include "io/io_error.h"
+#include "station/station.h"
 
 namespace morvik {
 
@@ -30,6 +34,7 @@ struct Settings {
   std::string lastFolder;
   std::vector<std::string> recentFiles;  // the newest first, at most kRecentFileCount
   bool notifyRedValues = true;
+  Station station = {};
   // Why conf.ini, which is there, was not read at start-up ("conf.ini was not read: ..."); empty
   // when it was read or there is none. Such a conf.ini is never written again.
   std::string notRead = {};
@@ -54,6 +59,10 @@ Settings LoadSettings(const std::string& programFolder, const std::string& confI
 // but cannot be read (too large, no permission, not a regular file) is left as it is, and its
 // reason returned, rather than replaced by the new lines alone.
 std::optional<IoError> RememberLink(const std::string& confIniPath, std::string_view url);
+
+// Keeps the station's lines in conf.ini (a value not set has no line): every other line stays as
+// it is.
+std::optional<IoError> RememberStation(const std::string& confIniPath, const Station& station);
 
 // Keeps the last folder and the recent files in conf.ini: every other line stays as it is.
 std::optional<IoError> RememberOpenedFiles(const std::string& confIniPath,
