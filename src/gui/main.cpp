@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 
 #include "app/session.h"
@@ -78,6 +79,10 @@ int main(int argc, char** argv) {
                            : QString()));
     return 2;
   }
+
+  // A FIFO chosen in "Save as..." whose reader goes away fails the write (EPIPE), said in the
+  // StatusLine, instead of ending the program with everything loaded.
+  std::signal(SIGPIPE, SIG_IGN);
 
   QtMessageBoxes messages;
   QtFileDialogs dialogs;

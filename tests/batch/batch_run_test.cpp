@@ -1,22 +1,13 @@
 // BatchRun: the actions of a command line run on one session, boxes printed and kept.
 #include "batch/batch_run.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include "batch/state_json.h"
 #include "support/frame_builder.h"
@@ -28,7 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 using testing::KissRecording;
-using testing::ReadFile;
 using testing::TelemetryFrame;
 using testing::TempDir;
 using testing::WriteFile;
@@ -137,169 +127,6 @@ TEST_F(BatchRunTest, BoxesArePrintedOnStandardErrorAndKept) {
   EXPECT_TRUE(messages.AnyError());
   EXPECT_EQ(StateOnOut()["Messages"][0]["Icon"], "error");
 }
-
-// ---- Where `state FILE` writes
-// -------------------------------------------------------------------
-
-// Reads a FIFO while a writer comes and goes, never waiting: opened for reading and writing, the
-// FIFO opens at once and shows no end of file, so the reading goes on until Received.
-class FifoReader {
- public:
-  explicit FifoReader(const std::string& path)
-      : fd_(::open(path.c_str(), O_RDWR | O_NONBLOCK)), thread_([this] { Read(); }) {}
-  ~FifoReader() {
-    Received();
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FifoReader(const FifoReader&) = delete;
-  FifoReader& operator=(const FifoReader&) = delete;
-
-  // What came through the FIFO; the reading ends.
-  std::string Received() {
-    stop_ = true;
-    if (thread_.joinable()) thread_.join();
-    return received_;
-  }
-
- private:
-  void Read() {
-    for (;;) {
-      const bool stopping = stop_;
-      char buffer[4096];
-      ssize_t got = 0;
-      while ((got = ::read(fd_, buffer, sizeof buffer)) > 0) {
-        received_.append(buffer, static_cast<std::size_t>(got));
-      }
-      if (stopping) return;
-      pollfd ready{fd_, POLLIN, 0};
-      ::poll(&ready, 1, 10);
-    }
-  }
-
-  int fd_;
-  std::atomic<bool> stop_{false};
-  std::string received_;
-  std::thread thread_;
-};
-
-// The path given to `state`, and what reached the file it leads to (none for a device, which
-// keeps nothing to read back).
-struct StateTarget {
-  std::string path;
-  std::function<std::optional<std::string>()> received;
-};
-
-std::function<std::optional<std::string>()> ContentOf(const std::string& path) {
-  return [path] { return std::optional<std::string>(ReadFile(path)); };
-}
-
-StateTarget NewFile(const TempDir& dir) {
-  return {dir.File("state.json"), ContentOf(dir.File("state.json"))};
-}
-
-StateTarget RegularFile(const TempDir& dir) {
-  WriteFile(dir.File("state.json"), "an earlier state");
-  return {dir.File("state.json"), ContentOf(dir.File("state.json"))};
-}
-
-StateTarget SymlinkToARegularFile(const TempDir& dir) {
-  WriteFile(dir.File("kept.json"), "an earlier state");
-  fs::create_symlink("kept.json", dir.File("state.json"));
-  return {dir.File("state.json"), ContentOf(dir.File("kept.json"))};
-}
-
-// Each link's relative target is taken from the link's own folder.
-StateTarget ChainOfSymlinks(const TempDir& dir) {
-  fs::create_directory(dir.File("sub"));
-  WriteFile(dir.File("sub/kept.json"), "an earlier state");
-  fs::create_symlink("kept.json", dir.File("sub/link.json"));
-  fs::create_symlink("sub/link.json", dir.File("state.json"));
-  return {dir.File("state.json"), ContentOf(dir.File("sub/kept.json"))};
-}
-
-StateTarget SymlinkToNothingYet(const TempDir& dir) {
-  fs::create_symlink("made.json", dir.File("state.json"));
-  return {dir.File("state.json"), ContentOf(dir.File("made.json"))};
-}
-
-StateTarget Fifo(const TempDir& dir) {
-  const std::string path = dir.File("state.fifo");
-  EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
-  auto reader = std::make_shared<FifoReader>(path);
-  return {path, [reader] { return std::optional<std::string>(reader->Received()); }};
-}
-
-// A null device node of the test's own where it may make one (as root), so that a fault can never
-// replace the system's /dev/null; otherwise /dev/null, which the user cannot replace.
-StateTarget NullDevice(const TempDir& dir) {
-  const std::string node = dir.File("null");
-  const bool made = ::mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
-  return {made ? node : "/dev/null", [] { return std::nullopt; }};
-}
-
-StateTarget Folder(const TempDir& dir) {
-  fs::create_directory(dir.File("state.json"));
-  return {dir.File("state.json"), nullptr};
-}
-
-StateTarget SymlinkLoop(const TempDir& dir) {
-  fs::create_symlink("b.json", dir.File("a.json"));
-  fs::create_symlink("a.json", dir.File("b.json"));
-  return {dir.File("a.json"), nullptr};
-}
-
-struct StateTargetCase {
-  const char* label;
-  StateTarget (*make)(const TempDir&);
-  fs::file_type typeAfter;  // what lies at the path afterwards, a link not followed
-  std::string reason;       // why the state cannot be written there; empty: it is written
-
-  friend void PrintTo(const StateTargetCase& c, std::ostream* os) { *os << c.label; }
-};
-
-class StateTargetTest : public BatchRunTest,
-                        public ::testing::WithParamInterface<StateTargetCase> {};
-
-TEST_P(StateTargetTest, FollowsLinksWritesSpecialFilesDirectlyAndReplacesOnlyRegularFiles) {
-  ASSERT_TRUE(Run("open-kiss", {FiveRecords()}));
-  TempDir dir;
-  const StateTarget target = GetParam().make(dir);
-
-  const bool written = Run("state", {target.path});
-
-  out.str("");
-  ASSERT_TRUE(Run("state"));
-  EXPECT_EQ(fs::symlink_status(target.path).type(), GetParam().typeAfter);
-  if (GetParam().reason.empty()) {
-    EXPECT_TRUE(written);
-    EXPECT_EQ(err.str(), "");
-    if (const auto received = target.received()) {
-      EXPECT_EQ(*received, out.str());
-    }
-  } else {
-    EXPECT_FALSE(written);
-    EXPECT_EQ(err.str(),
-              "morvik-batch: cannot write " + target.path + ": " + GetParam().reason + "\n");
-  }
-  for (const auto& entry : fs::recursive_directory_iterator(dir.Path())) {
-    EXPECT_EQ(entry.path().filename().string().find(".~part"), std::string::npos) << entry.path();
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Targets, StateTargetTest,
-    ::testing::Values(
-        StateTargetCase{"NewFile", NewFile, fs::file_type::regular, ""},
-        StateTargetCase{"RegularFile", RegularFile, fs::file_type::regular, ""},
-        StateTargetCase{"SymlinkToARegularFile", SymlinkToARegularFile, fs::file_type::symlink, ""},
-        StateTargetCase{"ChainOfSymlinks", ChainOfSymlinks, fs::file_type::symlink, ""},
-        StateTargetCase{"SymlinkToNothingYet", SymlinkToNothingYet, fs::file_type::symlink, ""},
-        StateTargetCase{"Fifo", Fifo, fs::file_type::fifo, ""},
-        StateTargetCase{"NullDevice", NullDevice, fs::file_type::character, ""},
-        StateTargetCase{"Folder", Folder, fs::file_type::directory, "Is a directory"},
-        StateTargetCase{"SymlinkLoop", SymlinkLoop, fs::file_type::symlink,
-                        "Too many levels of symbolic links"}),
-    [](const auto& info) { return std::string(info.param.label); });
 
 // ---- Files an action cannot write --------------------------------------------------------------
 

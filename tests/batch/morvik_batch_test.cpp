@@ -16,6 +16,7 @@
 #include "batch/batch_state.h"
 #include "input/kiss_framer.h"
 #include "support/frame_builder.h"
+#include "support/output_targets.h"
 #include "support/process.h"
 #include "support/test_paths.h"
 #include "support/test_session.h"
@@ -223,6 +224,36 @@ TEST(MorvikBatchTest, StateToDevStdoutGoesIntoThePipeOfTheOutput) {
   const ProcessResult toOut =
       RunBatch({"--home", dir.File("home"), "open-kiss", FiveRecords(dir), ";", "state"});
   EXPECT_EQ(toDevice.out, toOut.out);
+}
+
+// "Save as..." of the preview into a null device writes into it and leaves it a device; into a
+// folder it fails with status 1, and the StatusLine says why.
+TEST(MorvikBatchTest, SavePreviewWritesIntoADeviceAndRefusesAFolder) {
+  const auto& kinds = OutputTargetKinds();
+  const auto kind = [&kinds](std::string_view label) {
+    return *std::find_if(kinds.begin(), kinds.end(),
+                         [label](const OutputTargetKind& k) { return k.label == label; });
+  };
+  TempDir dir;
+  const std::string device = kind("NullDevice").make(dir, "null").path;
+  const std::string folder = kind("Folder").make(dir, "folder").path;
+  const Args choose = {"--home",       dir.File("home"), "open-kiss", kExamples + "/pass.kss", ";",
+                       "select-entry", "0A1F",           ";",         "save-preview"};
+
+  Args toDevice = choose;
+  toDevice.insert(toDevice.end(), {device, ";", "state"});
+  const ProcessResult written = RunBatch(toDevice);
+  EXPECT_EQ(written.exitCode, 0);
+  EXPECT_EQ(StateOf(written)["StatusLine"],
+            "saved 0A1F as " + device + ": 7734 bytes, 384 of them missing, written as zeros");
+  EXPECT_EQ(fs::symlink_status(device).type(), fs::file_type::character);
+
+  Args toFolder = choose;
+  toFolder.insert(toFolder.end(), {folder, ";", "state"});
+  const ProcessResult refused = RunBatch(toFolder);
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_EQ(StateOf(refused)["StatusLine"], "cannot write " + folder + ": it is a folder");
+  EXPECT_EQ(fs::symlink_status(folder).type(), fs::file_type::directory);
 }
 
 TEST(MorvikBatchTest, ActionsSeparatedBySemicolonsRunInOrder) {

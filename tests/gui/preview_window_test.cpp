@@ -26,7 +26,9 @@
 #include "gui/preview_image.h"
 #include "gui/preview_pane.h"
 #include "gui/qt_text.h"
+#include "io/io_error.h"
 #include "support/frame_builder.h"
+#include "support/output_targets.h"
 #include "window_fixture.h"
 
 namespace morvik::gui::testing {
@@ -228,6 +230,47 @@ TEST_F(PreviewWindowTest, SaveAsWritesTheChosenFileAndOpenFolderOpensTheFilesFol
                                         Model().downloads.preview.filesFolder);
   EXPECT_EQ(messages.shown[0].icon, MessageIcon::kError);
 }
+
+// "Save as..." takes the name the user chose as morvik-batch's save-preview does (the table of
+// tests/batch/output_targets_test.cpp): a regular file is replaced, a symlink followed, a device
+// or FIFO written directly, and what cannot be written is said in the StatusLine, never replaced.
+class SaveAsTargetTest : public PreviewWindowTest,
+                         public ::testing::WithParamInterface<morvik::testing::OutputTargetKind> {};
+
+TEST_P(SaveAsTargetTest, SaveAsReplacesNothingButARegularFile) {
+  OpenKiss({Example("pass.kss")});
+  Choose(0);
+  const std::string fresh = home.File("fresh.bmp");
+  Window().SavePreviewedFileAs(FromCorePath(fresh));
+  const std::string content = morvik::testing::ReadFile(fresh);
+  std::string saved = Model().status.statusLine;  // "saved 0A1F as <fresh>: ..."
+  ASSERT_NE(saved.find(fresh), std::string::npos) << saved;
+  TempDir dir;
+  const morvik::testing::OutputTarget target = GetParam().make(dir, "saved.bmp");
+  if (target.path.empty()) GTEST_SKIP() << GetParam().label << " cannot be made here";
+
+  Window().SavePreviewedFileAs(FromCorePath(target.path));
+
+  const std::string received = target.reader ? target.reader->Received() : std::string();
+  EXPECT_EQ(std::filesystem::symlink_status(target.path).type(), GetParam().typeAfter);
+  if (GetParam().reason.empty()) {
+    EXPECT_EQ(Model().status.statusLine,
+              saved.replace(saved.find(fresh), fresh.size(), target.path));
+    EXPECT_EQ(morvik::testing::HeldNow(target),
+              target.leadsTo.empty() ? std::nullopt : std::optional(content));
+    EXPECT_EQ(received, target.reader ? content : "");
+  } else {
+    EXPECT_EQ(Model().status.statusLine, CannotWriteText(target.path, GetParam().reason));
+    EXPECT_EQ(morvik::testing::HeldNow(target), target.earlier);
+    EXPECT_EQ(received, "");
+  }
+  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_EQ(morvik::testing::PartFilesIn(dir.Path()), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, SaveAsTargetTest,
+                         ::testing::ValuesIn(morvik::testing::OutputTargetKinds()),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(PreviewWindowTest, APngWithAFragmentMissingShowsItsTopAndHatchesTheRest) {
   const Bytes png = Picture(120, 90, "png");

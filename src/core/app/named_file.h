@@ -1,6 +1,7 @@
-// A file the user names for morvik-batch's output ("state FILE"), written as a shell's ">" takes
-// the name: a symlink is followed, a device or a FIFO (/dev/null) is written directly, and a
-// regular file is replaced through a temporary name only once all of it is written.
+// A file the user names for morvik-batch's output ("state FILE"), written as every name the user
+// gives is (ExistingTarget::kFollowed): a symlink is followed, a device or a FIFO (/dev/null) is
+// written directly, a regular file is replaced through a temporary name only once all of it is
+// written, and a folder, a FIFO no program reads, a socket or a block device is refused.
 #pragma once
 
 #include <functional>

@@ -40,7 +40,7 @@ void FilePreview::FileChanged() {
 
 std::optional<IoError> FilePreview::WriteTo(const std::string& path) const {
   if (!file_) return std::nullopt;
-  OutputFile out(path);
+  OutputFile out(path, ExistingTarget::kFollowed);
   if (auto error = out.Open()) return error;
   const auto bytes = file_->Bytes();
   out.Write({reinterpret_cast<const char*>(bytes.data()), bytes.size()});

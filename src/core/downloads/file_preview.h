@@ -34,7 +34,8 @@ class FilePreview {
   // The check of the file against its announced digest; none while it is not complete.
   const std::optional<DigestCheck>& Digest() const { return digest_; }
 
-  // The file as it is now, gaps zero-filled, as long as announced.
+  // The file as it is now, gaps zero-filled, as long as announced, to a name the user gave: a
+  // device or a FIFO is written, never replaced (ExistingTarget::kFollowed).
   std::optional<IoError> WriteTo(const std::string& path) const;
 
  private:

@@ -18,11 +18,13 @@ enum class ExistingTarget {
   // Whatever lies at the target name is replaced, a symlink included: the program's own files,
   // where a link planted beside them must not lead the write elsewhere.
   kReplaced,
-  // As a shell's ">" takes a name the user typed: a symlink is followed to its target, a target
-  // that
-  // exists and is not a regular file (a device, a FIFO) is written directly, and only a regular
-  // file
-  // goes through the temporary name and the rename.
+  // A name the user gave, taken as a shell's ">" takes it: a symlink is followed to where it
+  // leads, or would lead (a link to nothing yet makes its target), as the system follows links
+  // (in a folder all may write to, such as /tmp, only a link of the user's own or of the
+  // folder's owner); a regular file there, or none, is written through the temporary name and
+  // the rename; a character device or a FIFO is written directly, never replaced (a FIFO only
+  // while a program reads it, so that the write never waits for one to come); a folder, a socket
+  // or a block device is refused with the reason.
   kFollowed,
 };
 
@@ -36,16 +38,20 @@ class OutputFile {
   std::optional<IoError> Open();
   // Failures are kept and reported by Commit.
   void Write(std::string_view bytes);
-  // Makes the file this long by adding zero bytes at its end, without writing them (the file
-  // system keeps them as a hole where it can). For a file written under the temporary name.
+  // Makes the file this long by adding zero bytes at its end: without writing them to a file
+  // under the temporary name (the file system keeps them as a hole where it can), written to a
+  // target written directly.
   void ExtendWithZerosTo(std::uintmax_t size);
   // Completes the file: replaces the target, or, with replace false, fails with EEXIST when a
   // file of the target name exists. A target written directly is complete once closed.
   std::optional<IoError> Commit(bool replace = true);
 
  private:
-  // Opens the existing target itself when it is not a regular file (ExistingTarget::kFollowed).
+  // Opens the existing target itself when it is not a regular file (ExistingTarget::kFollowed),
+  // or finds the name the temporary file replaces.
   std::optional<IoError> OpenFollowed();
+  // The character device or, fifo true, the FIFO at the target.
+  std::optional<IoError> OpenDirectly(bool fifo);
   void Discard();
 
   std::string targetPath_;
