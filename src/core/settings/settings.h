@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "io/io_error.h"
-#include "station/station.h"
+#include "settings/station.h"
 
 namespace morvik {
 

@@ -1,4 +1,4 @@
-#include "station/maidenhead.h"
+#include "text/maidenhead.h"
 
 #include <algorithm>
 #include <cmath>

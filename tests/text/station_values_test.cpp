@@ -1,5 +1,5 @@
 // The station's values as a user types them: what is taken, and the reason for what is not.
-#include "station/station.h"
+#include "text/station_values.h"
 
 #include <gtest/gtest.h>
 

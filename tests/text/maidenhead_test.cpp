@@ -1,5 +1,5 @@
 // Maidenhead locators both ways, checked at places whose locators radio amateurs know.
-#include "station/maidenhead.h"
+#include "text/maidenhead.h"
 
 #include <gtest/gtest.h>
 

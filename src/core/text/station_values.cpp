@@ -1,4 +1,4 @@
-#include "station/station.h"
+#include "text/station_values.h"
 
 #include <algorithm>
 #include <charconv>
