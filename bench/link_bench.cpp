@@ -1,14 +1,17 @@
 // The live link: frames per second from a TNC on TCP into the session, each kept in the capture
-// file on the disk before the next, and the cost of taking one frame into a session that holds a
-// year of records (the record view, the chart of the chosen channel and the bottom row follow it).
+// file on the disk before the next, the cost of taking one frame into a session that holds a
+// year of records (the record view, the chart of the chosen channel and the bottom row follow it),
+// and opening a day's capture of 2 GB, which looks at its ends only.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <semaphore>
 
 #include "app/session.h"
 #include "bench_recordings.h"
+#include "link/capture_file.h"
 #include "support/scripted_server.h"
 
 namespace morvik::bench {
@@ -90,6 +93,44 @@ BENCHMARK(BM_OneFrameIntoAYearOfRecords)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(50);
+
+// A capture of 2 GB (its middle a hole of the file system) whose last frame is torn, and a file of
+// 2 GB that is no capture, at the day's name: opening cuts the one's tail and passes the other
+// over, in the same time as for a small file.
+void BM_OpeningALargeDaysCapture(benchmark::State& state) {
+  const bool capture = state.range(0) == 1;
+  constexpr std::uintmax_t kSize = std::uintmax_t{2} << 30;
+  testing::TempDir home;
+  const std::string day = home.File("captures/2026-12-14.kss");
+  std::filesystem::create_directories(home.File("captures"));
+  const testing::Bytes frame = testing::KissRecording()
+                                   .Timestamp("2026-12-14 10:00:00")
+                                   .Frame(testing::Bytes(200, 0x41))
+                                   .Data();
+  const std::string pair(frame.begin(), frame.end());
+  testing::WriteFile(day, capture ? pair : std::string());
+  std::filesystem::resize_file(day, kSize);
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (capture) {
+      std::ofstream(day, std::ios::binary | std::ios::app) << pair
+                                                           << "\xC0\x09"
+                                                              "2026-12-14 10";
+    }
+    std::filesystem::remove(home.File("captures/2026-12-14_2.kss"));
+    state.ResumeTiming();
+    DaysCapture opened = OpenDaysCapture(day);
+    if (!opened.file || (opened.passedOver.has_value() == capture))
+      state.SkipWithError("the file was not opened as it should be");
+  }
+}
+BENCHMARK(BM_OpeningALargeDaysCapture)
+    ->ArgName("capture")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(20);
 
 }  // namespace
 }  // namespace morvik::bench

@@ -3,7 +3,7 @@
 // an unkeyed hash) and conf.ini texts.
 //
 // usage: make-fuzz-corpus CORPUS_FOLDER (writes kiss/, satnogs/, continuum/, settings/, limits/,
-// fragments/ and batch/ below it)
+// fragments/, batch/, link/, preview/ and capture/ below it)
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
   if (argc != 2) return 2;
   const std::filesystem::path root = argv[1];
   for (const char* kind : {"kiss", "satnogs", "continuum", "settings", "fragments", "batch", "link",
-                           "preview", "limits"}) {
+                           "preview", "limits", "capture"}) {
     std::filesystem::create_directories(root / kind);
   }
   auto write = [&root](const char* kind, const std::string& name, const std::string& content) {
@@ -63,6 +63,20 @@ int main(int argc, char** argv) {
   other[4] = 'R';
   other[28] = 3;
   write("link", "agw.bin", agw + other + "2.0");
+
+  // What may lie at the day's capture name: a capture, one torn while a frame was written, one
+  // longer than opening looks at, and files of other kinds.
+  KissRecording capture;
+  for (int i = 0; i < 30; ++i)
+    capture.Timestamp("2026-03-14 10:21:0" + std::to_string(i % 10)).Frame(SampleTelemetry(i));
+  write("capture", "capture.kss", AsText(capture.Data()));
+  write("capture", "torn.kss", AsText(capture.Data()) + std::string("\xC0\x00\x86\xA2", 4));
+  write("capture", "torn_stamp.kss", AsText(capture.Data()) + "\xC0\t2026-03-14 10:2");
+  write("capture", "earlier_version.kss", "\xC0" + AsText(capture.Data()) + "\xC0");
+  write("capture", "kiss_without_stamps.kss",
+        AsText(KissRecording().Frame(SampleTelemetry(4)).Data()));
+  write("capture", "text.kss", "notes of the pass\r\n");
+  write("capture", "zeros.kss", std::string(5000, '\0'));
 
   std::string satnogs;
   satnogs += SatnogsLine("2026-03-14 10:21:09", SampleTelemetry(3));

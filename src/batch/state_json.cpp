@@ -205,6 +205,10 @@ void Link(JsonWriter& json, const LinkView& link) {
   json.Bool(link.down);
   json.Key("DownSince");
   json.Text(link.downSince);
+  json.Key("CaptureProblem");
+  json.Text(link.captureProblem);
+  json.Key("CutFrames");
+  json.Integer(link.cutFrames);
   json.EndObject();
 }
 

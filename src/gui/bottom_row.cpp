@@ -134,11 +134,13 @@ void BottomRow::Render(const RecordView& record, const StatusView& status, const
   if (renderedStatus_.Moved(status.revision)) RenderStatus(status);
   if (renderedLink_.Moved(link.revision)) {
     const QString text = FromCore(link.statusLine);
-    // A link that is down must catch the eye: red and bold instead of the quiet grey.
+    // A link that is down or frames that are not kept must catch the eye: red and bold instead
+    // of the quiet grey.
+    const bool alarming = link.down || !link.captureProblem.empty();
     QPalette palette = linkStatus_->palette();
-    palette.setColor(QPalette::WindowText, link.down ? ToQColor(kRedValueText) : kGreyText);
+    palette.setColor(QPalette::WindowText, alarming ? ToQColor(kRedValueText) : kGreyText);
     linkStatus_->setPalette(palette);
-    linkStatus_->setFont(link.down ? BoldFont() : PlainFont());
+    linkStatus_->setFont(alarming ? BoldFont() : PlainFont());
     // A line too long for the row ends in an ellipsis and shows whole as its tooltip.
     linkStatus_->setText(
         linkStatus_->fontMetrics().elidedText(text, Qt::ElideMiddle, linkStatus_->width()));

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,6 +18,8 @@
 #include "link/capture_file.h"
 #include "link/link_deframer.h"
 #include "support/frame_builder.h"
+#include "support/full_disk.h"
+#include "support/process.h"
 #include "support/scripted_server.h"
 #include "support/test_paths.h"
 #include "support/test_session.h"
@@ -387,7 +393,8 @@ TEST_F(LinkCommandsTest, ReconnectWithoutALinkDoesNothing) {
   EXPECT_TRUE(session.messages.shown.empty());
 }
 
-// Without a capture file the link still shows what it hears, and says that it keeps nothing.
+// Without a capture file the link still shows what it hears, and says that it keeps nothing; a
+// wait for frames that are not kept fails.
 TEST_F(LinkCommandsTest, CaptureFileThatCannotBeMadeLeavesTheLinkRunning) {
   WriteFile(session.home.File("captures"), "a file where the folder would be");
   ScriptedServer server({[](const ServerConnection& connection) {
@@ -395,12 +402,323 @@ TEST_F(LinkCommandsTest, CaptureFileThatCannotBeMadeLeavesTheLinkRunning) {
   }});
   EXPECT_EQ(session->ConnectLink("kiss-tcp://127.0.0.1:" + std::to_string(server.Port())),
             FilesWritten::kNotAll);
+  const std::string problem =
+      "cannot write " + TodaysCapture() + ": Not a directory; the frames are shown but not kept";
   ASSERT_EQ(session.messages.shown.size(), 1u);
   EXPECT_EQ(session.messages.shown[0].title, "Link");
-  EXPECT_NE(session.messages.shown[0].text.find("the frames are shown but not kept"),
-            std::string::npos);
-  WaitFor(1);
+  EXPECT_EQ(session.messages.shown[0].text, problem);
+  EXPECT_FALSE(session->WaitForLinkFrames(1, 20s));
   EXPECT_EQ(State().decoder.Records().RecordCount(), 1);
+  ASSERT_EQ(session.messages.shown.size(), 2u);
+  EXPECT_EQ(session.messages.shown[1].text, "1 of 1 frame was not kept: " + problem);
+  EXPECT_EQ(session->Window().link.captureProblem, problem);
+}
+
+// What a TNC sends in one go: count telemetry frames, each after a timestamp frame, channel 6
+// numbering them from first.
+Bytes TelemetryBurst(int first, int count) {
+  Bytes stream;
+  for (int n = first; n < first + count; ++n) {
+    stream = Concat({stream, Kiss(9, BytesOf("2026-12-14 10:00:0" + std::to_string(n % 10))),
+                     Kiss(0, TelemetryFrame().Raw(6, n).Ax25())});
+  }
+  return stream;
+}
+
+// The values of channel 6 of the records that a file gives when it is loaded.
+std::vector<double> Channel6Of(const std::string& path) {
+  TestSession reader;
+  reader.LoadKiss({path});
+  std::vector<double> values;
+  const RecordStore& records = reader.State().decoder.Records();
+  for (std::int64_t i = 1; i <= records.RecordCount(); ++i)
+    values.push_back(records.Record(i).values[6]);
+  return values;
+}
+
+// A TNC that sends the bursts of a script one after the other, each once the test allows it.
+class PacedTnc {
+ public:
+  explicit PacedTnc(std::vector<Bytes> bursts)
+      : bursts_(std::move(bursts)), server_({[this](const ServerConnection& connection) {
+          for (std::size_t b = 0; b < bursts_.size(); ++b) {
+            std::unique_lock lock(mutex_);
+            next_.wait_for(lock, 20s, [&] { return allowed_ > b; });
+            connection.Send(bursts_[b]);
+          }
+        }}) {}
+  std::string Url() const { return "kiss-tcp://127.0.0.1:" + std::to_string(server_.Port()); }
+  // Lets the next burst go.
+  void Allow() {
+    const std::lock_guard lock(mutex_);
+    ++allowed_;
+    next_.notify_all();
+  }
+
+ private:
+  std::vector<Bytes> bursts_;
+  std::mutex mutex_;
+  std::condition_variable next_;
+  std::size_t allowed_ = 1;
+  ScriptedServer server_;
+};
+
+// A full disk loses frames: the link says so as an error until a write succeeds again, and the
+// capture then goes on after its last whole frame.
+TEST_F(LinkCommandsTest, AFullDiskIsAnErrorOfTheLinkUntilTheCaptureIsWrittenAgain) {
+  PacedTnc tnc({TelemetryBurst(1, 2), TelemetryBurst(3, 3), TelemetryBurst(6, 1)});
+  session->ConnectLink(tnc.Url());
+  WaitFor(2);
+  const std::string capture = TodaysCapture();
+  const std::string kept = ReadFile(capture);
+  const std::string problem = "the capture file cannot be written: File too large";
+  {
+    // Room for a part of the next frame only.
+    FullDiskAfter full(kept.size() + 10);
+    tnc.Allow();
+    EXPECT_FALSE(session->WaitForLinkFrames(3, 20s));
+    ASSERT_FALSE(session.messages.shown.empty());
+    EXPECT_EQ(session.messages.shown.back().title, "Link");
+    EXPECT_EQ(session.messages.shown.back().text, "3 of 3 frames were not kept: " + problem);
+    EXPECT_EQ(session.messages.shown.back().icon, MessageIcon::kError);
+    const LinkView& link = session->Window().link;
+    EXPECT_EQ(link.captureProblem, problem);
+    EXPECT_NE(link.statusLine.find(", 3 frames not kept; " + problem), std::string::npos)
+        << link.statusLine;
+    const nlohmann::ordered_json state = StateJson(*session, {});
+    EXPECT_EQ(state["Link"]["CaptureProblem"], problem);
+    EXPECT_EQ(state["Link"]["CutFrames"], 0);
+    EXPECT_EQ(ReadFile(capture), kept) << "no part of a frame that was not kept";
+  }
+  tnc.Allow();
+  WaitFor(1);
+  EXPECT_EQ(session->Window().link.captureProblem, "");
+  EXPECT_EQ(session->Window().status.statusLine,
+            capture + " is written again; 3 frames were not kept");
+  EXPECT_EQ(StateJson(*session, {})["Link"]["CaptureProblem"], "");
+  EXPECT_EQ(State().decoder.Records().RecordCount(), 6);
+  session->DisconnectLink();
+  EXPECT_EQ(Channel6Of(capture), (std::vector<double>{1, 2, 6}));
+}
+
+struct AtTheDaysName {
+  const char* name;
+  // Lays it at the day's name; elsewhere is a folder for what a link points to.
+  std::function<void(const std::string& day, const std::string& elsewhere)> lay;
+  std::int64_t recordsLoaded;
+  const char* numbered;     // the name the frame goes to: "" the day's, "_2" the next
+  std::string wholeFrames;  // what that file holds before the frame
+  // What the box says, with DAY for the day's name and KEPT for the file appended to.
+  const char* said;
+};
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at)) {
+    text.replace(at, from.size(), to);
+    at += to.size();
+  }
+  return text;
+}
+
+// What lies at a path, as the test can tell it after the link was there.
+std::string WhatLiesAt(const std::string& path) {
+  const auto status = std::filesystem::symlink_status(path);
+  if (std::filesystem::is_symlink(status))
+    return "link to " + std::filesystem::read_symlink(path).string();
+  if (std::filesystem::is_directory(status)) return "folder";
+  if (std::filesystem::is_regular_file(status)) return "file: " + ReadFile(path);
+  return "nothing";
+}
+
+const std::string kEarlierCapture = [] {
+  const Bytes day = KissRecording()
+                        .Timestamp("2026-12-14 09:00:00")
+                        .Frame(TelemetryFrame().Raw(6, 41).Ax25())
+                        .Data();
+  return std::string(day.begin(), day.end());
+}();
+
+class DaysNameTest : public LinkCommandsTest,
+                     public ::testing::WithParamInterface<AtTheDaysName> {};
+
+// Whatever lies at the day's name, the frames are kept in a capture, nothing that is not a capture
+// is cut or written, and only what is written is loaded.
+TEST_P(DaysNameTest, ConnectingKeepsTheFramesInACaptureAndLoadsOnlyWhatItWrites) {
+  const std::string day = TodaysCapture();
+  const std::string kept = day.substr(0, day.size() - 4) + GetParam().numbered + ".kss";
+  std::filesystem::create_directories(session.home.File("captures"));
+  TempDir elsewhere;
+  GetParam().lay(day, elsewhere.Path());
+  const std::string dayBefore = WhatLiesAt(day);
+  const std::string linkedBefore = WhatLiesAt(elsewhere.File("other.kss"));
+
+  PacedTnc tnc({TelemetryBurst(1, 1)});
+  EXPECT_EQ(session->ConnectLink(tnc.Url()), FilesWritten::kAll);
+  EXPECT_EQ(State().decoder.Records().RecordCount(), GetParam().recordsLoaded);
+  WaitFor(1);
+  session->DisconnectLink();
+
+  const Bytes frame = TelemetryBurst(1, 1);
+  EXPECT_EQ(ReadFile(kept), GetParam().wholeFrames + std::string(frame.begin(), frame.end()));
+  if (kept != day) {
+    EXPECT_EQ(WhatLiesAt(day), dayBefore);
+  }
+  EXPECT_EQ(WhatLiesAt(elsewhere.File("other.kss")), linkedBefore);
+  EXPECT_EQ(session->Window().link.captureFile, kept);
+  EXPECT_EQ(session->Window().link.captureProblem, "");
+  if (std::string(GetParam().said).empty()) {
+    EXPECT_TRUE(session.messages.shown.empty()) << session.messages.shown[0].text;
+  } else {
+    ASSERT_EQ(session.messages.shown.size(), 1u);
+    EXPECT_EQ(session.messages.shown[0].title, "Link");
+    EXPECT_EQ(session.messages.shown[0].text,
+              Replaced(Replaced(GetParam().said, "DAY", day), "KEPT", kept));
+    EXPECT_EQ(session.messages.shown[0].icon, MessageIcon::kInformation);
+  }
+}
+
+constexpr const char* kNotACapture =
+    "DAY is not a capture file and stays as it is; the frames are kept in KEPT";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DaysNameTest,
+    ::testing::Values(
+        AtTheDaysName{"Nothing", [](auto&, auto&) {}, 0, "", "", ""},
+        AtTheDaysName{"AnEmptyFile", [](auto& day, auto&) { WriteFile(day, ""); }, 0, "", "", ""},
+        AtTheDaysName{"ACapture", [](auto& day, auto&) { WriteFile(day, kEarlierCapture); }, 1, "",
+                      kEarlierCapture, ""},
+        AtTheDaysName{
+            "ACaptureWithATornTail",
+            [](auto& day, auto&) { WriteFile(day, kEarlierCapture + "\xC0\t2026-12-14 09:0"); }, 1,
+            "", kEarlierCapture, ""},
+        AtTheDaysName{"AFileOfText",
+                      [](auto& day, auto&) { WriteFile(day, "notes of the pass\r\n"); }, 0, "_2",
+                      "", kNotACapture},
+        AtTheDaysName{"ZeroBytesWithoutFend",
+                      [](auto& day, auto&) { WriteFile(day, std::string(100000, '\0')); }, 0, "_2",
+                      "", kNotACapture},
+        AtTheDaysName{"ASymlinkToACapture",
+                      [](auto& day, auto& elsewhere) {
+                        WriteFile(elsewhere + "/other.kss", kEarlierCapture);
+                        std::filesystem::create_symlink(elsewhere + "/other.kss", day);
+                      },
+                      0, "_2", "",
+                      "DAY is a symbolic link and stays as it is; the frames are kept in KEPT"},
+        AtTheDaysName{"AFolder", [](auto& day, auto&) { std::filesystem::create_directory(day); },
+                      0, "_2", "",
+                      "DAY is a folder and stays as it is; the frames are kept in KEPT"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct DuringReception {
+  const char* name;
+  // Done to the day's file between two frames; elsewhere is a folder for it to go to.
+  std::function<void(const std::string& day, const std::string& elsewhere)> act;
+  const char* numbered;  // where the next frame goes: "" the day's name, "_2" the next
+};
+
+class CaptureChangedTest : public LinkCommandsTest,
+                           public ::testing::WithParamInterface<DuringReception> {};
+
+// A capture file moved, removed or replaced while the link writes it: the next frame goes to a
+// capture at the day's name again, by the rules of connecting, and the StatusLine says so.
+TEST_P(CaptureChangedTest, TheNextFrameGoesToACaptureAtItsPathAgain) {
+  const std::string day = TodaysCapture();
+  const std::string kept = day.substr(0, day.size() - 4) + GetParam().numbered + ".kss";
+  TempDir elsewhere;
+  PacedTnc tnc({TelemetryBurst(1, 1), TelemetryBurst(2, 1)});
+  session->ConnectLink(tnc.Url());
+  WaitFor(1);
+  GetParam().act(day, elsewhere.Path());
+  const std::string dayAfterAct = WhatLiesAt(day);
+  tnc.Allow();
+  WaitFor(1);
+  EXPECT_EQ(
+      session->Window().status.statusLine,
+      day + " was moved, replaced or removed; the frames are appended to " + kept + " from now on");
+  EXPECT_EQ(session->Window().link.captureFile, kept);
+  EXPECT_EQ(StateJson(*session, {})["Link"]["CaptureFile"], kept);
+  session->DisconnectLink();
+  EXPECT_EQ(Channel6Of(kept), std::vector<double>{2});
+  if (kept != day) {
+    EXPECT_EQ(WhatLiesAt(day), dayAfterAct);
+  }
+  if (std::filesystem::exists(elsewhere.File("moved.kss"))) {
+    EXPECT_EQ(Channel6Of(elsewhere.File("moved.kss")), std::vector<double>{1});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, CaptureChangedTest,
+    ::testing::Values(DuringReception{"Moved",
+                                      [](auto& day, auto& elsewhere) {
+                                        std::filesystem::rename(day, elsewhere + "/moved.kss");
+                                      },
+                                      ""},
+                      DuringReception{"Removed",
+                                      [](auto& day, auto&) { std::filesystem::remove(day); }, ""},
+                      DuringReception{"ItsFolderRemoved",
+                                      [](auto& day, auto&) {
+                                        std::filesystem::remove_all(
+                                            std::filesystem::path(day).parent_path());
+                                      },
+                                      ""},
+                      DuringReception{"ReplacedByText",
+                                      [](auto& day, auto& elsewhere) {
+                                        std::filesystem::rename(day, elsewhere + "/moved.kss");
+                                        WriteFile(day, "notes\r\n");
+                                      },
+                                      "_2"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Two programs on one program folder, as a window and a cron job: the second shows what it
+// receives but keeps nothing and says so, and the capture holds every frame once.
+TEST_F(LinkCommandsTest, ASecondProgramOnTheFolderShowsTheFramesButDoesNotKeepThem) {
+  const Bytes pass = TelemetryBurst(1, 5);
+  // The TNC serves both programs the same frames.
+  ScriptedServer tnc({[&](const ServerConnection& connection) { connection.Send(pass); },
+                      [&](const ServerConnection& connection) { connection.Send(pass); }});
+  const std::string url = "kiss-tcp://127.0.0.1:" + std::to_string(tnc.Port());
+  session->ConnectLink(url);
+  WaitFor(5);
+  const std::string capture = TodaysCapture();
+
+  const ProcessResult second = RunBatch(
+      {"--home", session.home.Path(), "connect", url, ";", "wait-frames", "5", "20", ";", "state"});
+  const std::string problem =
+      capture + " is written by another program; the frames are shown but not kept";
+  EXPECT_EQ(second.exitCode, 1);
+  EXPECT_EQ(second.err, "Link: " + problem + "\n");
+  const nlohmann::ordered_json state = nlohmann::ordered_json::parse(second.out);
+  EXPECT_EQ(state["RecordCount"], 5) << "what it received, and not the day's capture";
+  EXPECT_EQ(state["Link"]["FramesTaken"], 5);
+  EXPECT_EQ(state["Link"]["CaptureProblem"], problem);
+
+  session->DisconnectLink();
+  EXPECT_EQ(Channel6Of(capture), (std::vector<double>{1, 2, 3, 4, 5}));
+}
+
+// morvik-batch on a full disk: the frames it could not keep fail the wait and its exit status, and
+// the capture holds whole frames only.
+TEST_F(LinkCommandsTest, MorvikBatchOnAFullDiskSaysWhatWasNotKeptAndExitsWithOne) {
+  const Bytes pass = TelemetryBurst(1, 10);
+  ScriptedServer tnc({[&](const ServerConnection& connection) { connection.Send(pass); }});
+  const std::string url = "kiss-tcp://127.0.0.1:" + std::to_string(tnc.Port());
+  ProcessResult batch;
+  {
+    // Inherited by morvik-batch: room for the first frames of the pass only.
+    FullDiskAfter full(pass.size() / 3);
+    batch = RunBatch({"--home", session.home.Path(), "connect", url, ";", "wait-frames", "10", "20",
+                      ";", "disconnect"});
+  }
+  const std::vector<double> kept = Channel6Of(TodaysCapture());
+  ASSERT_FALSE(kept.empty());
+  ASSERT_LT(kept.size(), 10u);
+  for (std::size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(kept[i], static_cast<double>(i + 1));
+  EXPECT_EQ(ReadFile(TodaysCapture()).back(), '\xC0');
+  EXPECT_EQ(batch.exitCode, 1);
+  EXPECT_EQ(batch.err, "Link: " + std::to_string(10 - kept.size()) +
+                           " of 10 frames were not kept: the capture file cannot be written: File "
+                           "too large\n");
 }
 
 }  // namespace

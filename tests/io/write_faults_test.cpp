@@ -1,37 +1,16 @@
 // Files written on a full disk: simulated with a file-size limit, which makes a write fail the way
 // a full disk does. Nothing may be left under the final name, and what was there stays.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 
 #include "io/output_file.h"
 #include "support/frame_builder.h"
+#include "support/full_disk.h"
 #include "support/test_session.h"
 
 namespace morvik::testing {
 namespace {
-
-// Writes beyond limitBytes fail (EFBIG) while the guard lives.
-class FullDiskAfter {
- public:
-  explicit FullDiskAfter(rlim_t limitBytes) {
-    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &previous_);
-    rlimit limited = previous_;
-    limited.rlim_cur = limitBytes;
-    setrlimit(RLIMIT_FSIZE, &limited);
-  }
-  ~FullDiskAfter() {
-    setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, previousHandler_);
-  }
-
- private:
-  rlimit previous_{};
-  void (*previousHandler_)(int) = nullptr;
-};
 
 std::vector<std::string> FilesIn(const std::string& folder) {
   std::vector<std::string> names;

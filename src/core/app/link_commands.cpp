@@ -53,8 +53,36 @@ void ShowLink(SessionState& state) {
     view.downSince = std::string(UtcTimeText(*live.status.downSince).View());
   }
   view.cutFrames = live.status.cutFrames;
-  view.captureProblem = live.status.captureProblem;
+  view.framesNotKept = live.framesNotKept;
+  view.captureProblem = live.status.capture.problem;
   state.presenter.ShowLink(std::move(view));
+}
+
+std::string FramesText(std::int64_t count) {
+  return std::to_string(count) + (count == 1 ? " frame" : " frames");
+}
+
+// What the StatusLine says when the capture file changed with the frames just taken: it was
+// opened anew, or it keeps the frames again after failing to.
+void ShowCaptureChanges(const CaptureStatus& before, bool lastKept, SessionState& state) {
+  LiveLink& live = state.link;
+  const CaptureStatus& now = live.status.capture;
+  if (now.reopens > before.reopens) {
+    state.presenter.ShowStatus(live.captureFile + " was moved, replaced or removed; " +
+                               (now.problem.empty()
+                                    ? "the frames are appended to " + now.file + " from now on"
+                                    : now.problem));
+  }
+  if (now.file != live.captureFile) {
+    live.captureFile = now.file;
+    state.presenter.ShowRecording(live.captureFile.substr(live.captureFile.rfind('/') + 1));
+  }
+  if (live.notKeptUnsaid > 0 && lastKept && now.problem.empty()) {
+    state.presenter.ShowStatus(live.captureFile + " is written again; " +
+                               FramesText(live.notKeptUnsaid) +
+                               (live.notKeptUnsaid == 1 ? " was" : " were") + " not kept");
+    live.notKeptUnsaid = 0;
+  }
 }
 
 void WriteFilesTxt(SessionState& state) {
@@ -77,21 +105,24 @@ FilesWritten ConnectLink(std::string_view url, SessionState& state, const Seams&
   LiveLink& live = state.link;
   live = LiveLink{};
   live.url = std::string(url);
-  live.captureFile = state.paths.InProgramFolder(CaptureFileName(SystemUtcSeconds()));
-  std::optional<CaptureFile> capture;
-  auto opened = CaptureFile::Open(live.captureFile);
-  if (auto* error = std::get_if<IoError>(&opened)) {
-    seams.messages.Show(kLinkTitle,
-                        CannotWriteText(live.captureFile, error->description) +
-                            "; the frames are shown but not kept",
-                        MessageIcon::kError);
+  const std::string day = state.paths.InProgramFolder(CaptureFileName(SystemUtcSeconds()));
+  DaysCapture opened = OpenDaysCapture(day);
+  live.captureFile = opened.path;
+  if (opened.refused) {
+    seams.messages.Show(
+        kLinkTitle,
+        RefusalText(opened.path, *opened.refused) + "; the frames are shown but not kept",
+        MessageIcon::kError);
     written = FilesWritten::kNotAll;
-  } else {
-    capture = std::move(std::get<CaptureFile>(opened));
+  } else if (opened.passedOver) {
+    seams.messages.Show(kLinkTitle,
+                        RefusalText(day, *opened.passedOver) +
+                            " and stays as it is; the frames are kept in " + opened.path,
+                        MessageIcon::kInformation);
   }
 
   // The day so far, as a load of the capture file shows it.
-  LoadCaptureFile(live.captureFile, state, seams);
+  LoadCaptureFile(live.captureFile, opened.file.has_value(), state, seams);
   state.presenter.ShowRecording(live.captureFile.substr(live.captureFile.rfind('/') + 1));
 
   state.settings.link = live.url;
@@ -101,10 +132,12 @@ FilesWritten ConnectLink(std::string_view url, SessionState& state, const Seams&
     written = FilesWritten::kNotAll;
   }
 
-  live.link =
-      std::make_unique<TncLink>(std::get<LinkUrl>(parsed), std::move(capture), SystemUtcSeconds);
+  LinkCapture capture(day, std::move(opened));
   // The link has just begun; what came of its first attempt shows when its frames are taken.
   live.status.state = LinkState::kConnecting;
+  live.status.capture = capture.Status();
+  live.link =
+      std::make_unique<TncLink>(std::get<LinkUrl>(parsed), std::move(capture), SystemUtcSeconds);
   ShowLink(state);
   return written;
 }
@@ -132,8 +165,10 @@ std::int64_t TakeLinkFrames(SessionState& state) {
   LiveLink& live = state.link;
   if (!live.link) return 0;
   LinkMailbox& mailbox = live.link->Mailbox();
-  live.status = mailbox.Status();
   const std::vector<ArrivedFrame> frames = mailbox.TakeFrames();
+  // Taken after the frames, so that it tells at least what became of the last of them.
+  const CaptureStatus captureBefore = live.status.capture;
+  live.status = mailbox.Status();
   if (!frames.empty()) {
     FrameIntake intake(state.decoder, state.fragments);
     for (const ArrivedFrame& frame : frames) {
@@ -141,6 +176,10 @@ std::int64_t TakeLinkFrames(SessionState& state) {
       const TimestampFrame stamp(frame.time);
       intake.TakeFrame({FrameOrigin::kKiss, stamp.Bytes(), {}, false});
       intake.TakeFrame({FrameOrigin::kKiss, frame.bytes, {}, false});
+      if (frame.captureFailed) {
+        ++live.framesNotKept;
+        ++live.notKeptUnsaid;
+      }
     }
     live.framesTaken += static_cast<std::int64_t>(frames.size());
     live.lastFrameTime = std::string(frames.back().time.View());
@@ -161,6 +200,7 @@ std::int64_t TakeLinkFrames(SessionState& state) {
     if (decoded.announcements) WriteFilesTxt(state);
     FollowPreview(state, !decoded.anotherFileAnnounced.empty());
   }
+  ShowCaptureChanges(captureBefore, !frames.empty() && !frames.back().captureFailed, state);
   ShowLink(state);
   return static_cast<std::int64_t>(frames.size());
 }
@@ -168,6 +208,7 @@ std::int64_t TakeLinkFrames(SessionState& state) {
 bool WaitForLinkFrames(std::int64_t count, std::chrono::milliseconds limit, SessionState& state,
                        const Seams& seams) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
+  const std::int64_t notKeptBefore = state.link.framesNotKept;
   std::int64_t taken = 0;
   for (;;) {
     taken += TakeLinkFrames(state);
@@ -176,7 +217,17 @@ bool WaitForLinkFrames(std::int64_t count, std::chrono::milliseconds limit, Sess
     state.link.link->Mailbox().WaitForFrames(
         std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(100)));
   }
-  if (taken >= count) return true;
+  // Frames that arrived and were not kept make the wait fail as frames that did not arrive do.
+  const std::int64_t notKept = state.link.framesNotKept - notKeptBefore;
+  if (notKept > 0) {
+    const std::string& problem = state.link.status.capture.problem;
+    seams.messages.Show(kLinkTitle,
+                        std::to_string(notKept) + " of " + FramesText(taken) +
+                            (notKept == 1 ? " was" : " were") + " not kept" +
+                            (problem.empty() ? " in " + state.link.captureFile : ": " + problem),
+                        MessageIcon::kError);
+  }
+  if (taken >= count) return notKept == 0;
   const std::string text =
       !state.link.link
           ? std::string("not connected: no frames can arrive")

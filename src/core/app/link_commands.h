@@ -20,8 +20,10 @@ namespace morvik {
 inline constexpr std::string_view kLinkTitle = "Link";
 
 // A URL that names no link is refused with an error box titled "Link". The URL is kept as
-// conf.ini's LINK; kNotAll when conf.ini or the capture file cannot be written (the link runs all
-// the same).
+// conf.ini's LINK; kNotAll when conf.ini or the capture file cannot be written or another program
+// writes the capture (the link runs all the same, and a box says so). What lies at the day's
+// capture name and is not a capture is left as it is, with an information box naming the file
+// that keeps the frames instead (OpenDaysCapture).
 FilesWritten ConnectLink(std::string_view url, SessionState& state, const Seams& seams);
 
 // Takes what arrived, then ends the link.
@@ -32,11 +34,14 @@ void DisconnectLink(SessionState& state);
 void ReconnectLink(SessionState& state);
 
 // Takes every frame that arrived since the last call into the session and shows them and the
-// link's status; the number of frames taken (timestamp frames not counted).
+// link's status; the number of frames taken (timestamp frames not counted). The StatusLine says
+// when the capture file was opened anew, or keeps the frames again after it failed to, and how
+// many it did not keep.
 std::int64_t TakeLinkFrames(SessionState& state);
 
 // Lets the link run until count more frames have been taken, at most limit. When time runs out,
-// an error box titled "Link" says how many arrived; false then.
+// an error box titled "Link" says how many arrived; when frames taken could not be kept in the
+// capture file, one says how many and why. False then.
 bool WaitForLinkFrames(std::int64_t count, std::chrono::milliseconds limit, SessionState& state,
                        const Seams& seams);
 

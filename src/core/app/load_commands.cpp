@@ -1,7 +1,6 @@
 #include "app/load_commands.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "app/command_progress.h"
 #include "app/download_commands.h"
@@ -253,13 +252,13 @@ FilesWritten LoadSatnogsFiles(std::vector<std::string> paths, SessionState& stat
   return FilesWritten::kNotAll;
 }
 
-void LoadCaptureFile(const std::string& path, SessionState& state, const Seams& seams) {
-  std::error_code ignored;
-  if (std::filesystem::is_regular_file(path, ignored)) {
+void LoadCaptureFile(const std::string& path, bool written, SessionState& state,
+                     const Seams& seams) {
+  if (written) {
     LoadKissFiles({path}, state, seams);
     return;
   }
-  // No capture yet today: the window as after a load of an empty capture, with no record shown.
+  // The window as after a load of an empty capture, with no record shown.
   StartLoad(LoadKind::kKiss, state);
   state.presenter.EndKissFile(state.decoder.Records());
   FinishLoad({}, state);

@@ -39,8 +39,11 @@ std::vector<std::string> SortedIgnoringCase(std::vector<std::string> paths);
 void LoadKissFiles(std::vector<std::string> paths, SessionState& state, const Seams& seams);
 
 // The start of the live link: the stores reset and the day's capture file loaded as "Open Kiss
-// File" loads it, or, before the day's first frame, no file at all.
-void LoadCaptureFile(const std::string& path, SessionState& state, const Seams& seams);
+// File" loads it. A capture that the link does not write (written: false) is not read, so that
+// nothing is shown as the day's frames that will not be kept with them: the window shows no file
+// then, as before the day's first frame.
+void LoadCaptureFile(const std::string& path, bool written, SessionState& state,
+                     const Seams& seams);
 
 // "Open SatNOGS CSV" with these files (none: nothing changes): the records, beacons and rejected
 // lines of every file are kept. The rejected lines are counted and shown even when bad_lines.txt

@@ -13,6 +13,8 @@ struct ArrivedFrame {
   TimestampText time;
   // From the KISS command byte on, at most what the frame buffer holds.
   std::vector<std::uint8_t> bytes;
+  // The capture file should have kept it and could not (LinkCapture).
+  bool captureFailed = false;
 };
 
 class ArrivedFrameSink {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "link/arrived_frame.h"
+#include "link/capture_status.h"
 
 namespace morvik {
 
@@ -29,8 +30,7 @@ struct LinkStatus {
   // While the link is down (dropped or refused, and not connected again since): when it went
   // down, in seconds since 1970-01-01 UTC.
   std::optional<std::int64_t> downSince;
-  // Why frames are not being kept in the capture file; empty while they are.
-  std::string captureProblem;
+  CaptureStatus capture;
   // Frames longer than the frame buffer, cut to its size.
   std::int64_t cutFrames = 0;
 };

@@ -47,7 +47,7 @@ bool OnThisMachine(const asio::ip::tcp::resolver::results_type& endpoints) {
 
 class TncLink::Connection final : public ArrivedFrameSink {
  public:
-  Connection(const LinkUrl& url, std::optional<CaptureFile> capture, UtcClock clock,
+  Connection(const LinkUrl& url, std::optional<LinkCapture> capture, UtcClock clock,
              const LinkTimings& timings)
       : url_(url),
         timings_(timings),
@@ -57,6 +57,7 @@ class TncLink::Connection final : public ArrivedFrameSink {
         deframer_(MakeLinkDeframer(url.kind, times_)) {
     // Connecting from the start, before the thread has begun its first attempt.
     status_.state = LinkState::kConnecting;
+    if (capture_) status_.capture = capture_->Status();
     Publish();
     thread_ = std::thread([this] {
       Attempt();
@@ -83,9 +84,13 @@ class TncLink::Connection final : public ArrivedFrameSink {
   }
 
   void TakeArrived(ArrivedFrame frame) override {
-    if (capture_ && status_.captureProblem.empty()) {
-      if (const auto error = capture_->Append(frame.time, frame.bytes))
-        status_.captureProblem = "the capture file cannot be written: " + error->description;
+    if (capture_) {
+      frame.captureFailed = capture_->Keep(frame.time, frame.bytes) == CaptureOutcome::kFailed;
+      // Published before the frame: a session that takes the frame finds the status it caused.
+      if (capture_->Status() != status_.capture) {
+        status_.capture = capture_->Status();
+        Publish();
+      }
     }
     mailbox_.Post(std::move(frame));
   }
@@ -235,7 +240,7 @@ class TncLink::Connection final : public ArrivedFrameSink {
 
   LinkUrl url_;
   LinkTimings timings_;
-  std::optional<CaptureFile> capture_;
+  std::optional<LinkCapture> capture_;
   UtcClock clock_;
   FrameTimes times_;
   std::unique_ptr<LinkDeframer> deframer_;
@@ -263,7 +268,7 @@ class TncLink::Connection final : public ArrivedFrameSink {
   std::thread thread_;
 };
 
-TncLink::TncLink(const LinkUrl& url, std::optional<CaptureFile> capture, UtcClock clock,
+TncLink::TncLink(const LinkUrl& url, std::optional<LinkCapture> capture, UtcClock clock,
                  const LinkTimings& timings)
     : connection_(
           std::make_unique<Connection>(url, std::move(capture), std::move(clock), timings)) {}

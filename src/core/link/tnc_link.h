@@ -9,13 +9,14 @@
 // gives frames their times.
 //
 // Every frame is appended to the capture file (when there is one) and then left in the mailbox
-// for the session.
+// for the session, marked when the capture failed to keep it; the capture's status is published
+// before the frame is posted.
 #pragma once
 
 #include <memory>
 #include <optional>
 
-#include "link/capture_file.h"
+#include "link/link_capture.h"
 #include "link/link_deframer.h"
 #include "link/link_mailbox.h"
 #include "link/link_timings.h"
@@ -26,7 +27,7 @@ namespace morvik {
 class TncLink {
  public:
   // Starts connecting at once.
-  TncLink(const LinkUrl& url, std::optional<CaptureFile> capture, UtcClock clock,
+  TncLink(const LinkUrl& url, std::optional<LinkCapture> capture, UtcClock clock,
           const LinkTimings& timings = {});
   // Disconnects; frames still in the mailbox stay readable until then.
   ~TncLink();

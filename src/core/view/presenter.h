@@ -134,7 +134,9 @@ class Presenter {
 };
 
 // "connected to kiss-tcp://localhost:8001, 12 frames, last at 2026-03-14 10:21:00"; while the link
-// is down it begins "link down since 2026-03-14 10:22:05 UTC: retrying ...".
+// is down it begins "link down since 2026-03-14 10:22:05 UTC: retrying ...". Frames the capture
+// file did not keep and why it does not follow: "..., 3 frames not kept; the capture file cannot
+// be written: No space left on device".
 std::string LinkStatusText(const LinkView& link);
 
 // "bad lines: 1/8  (12%)"

@@ -247,8 +247,11 @@ struct LinkView {
   // empty while the link is not down.
   bool down = false;
   std::string downSince;
-  std::int64_t cutFrames = 0;  // frames longer than the frame buffer
-  std::string captureProblem;  // why frames are not kept in the capture file
+  std::int64_t cutFrames = 0;      // frames longer than the frame buffer
+  std::int64_t framesNotKept = 0;  // frames the capture file failed to keep
+  // Why frames are not kept in the capture file; empty while they are. The window shows the line
+  // in red while there is one, as while the link is down.
+  std::string captureProblem;
   // What the bottom row says; empty while no link was connected.
   std::string statusLine;
   // The link the "Connect to TNC..." dialog offers first (conf.ini's LINK).
