@@ -206,8 +206,8 @@ const std::vector<ActionRow>& ActionTable() {
        "`kiss-serial:DEVICE?baud=N`."},
       {{{"wait-frames", CountAndTime("N [SECONDS]", "number of frames N"), &BatchRun::WaitFrames}},
        "(batch only) lets the live link run until N more frames have been taken (timestamp "
-       "frames not counted), at most SECONDS (default 30); when time runs out, an error box "
-       "titled \"Link\" says how many arrived."},
+       "frames not counted), at most SECONDS (default 30); when time runs out, or frames it took "
+       "could not be kept in the capture file, an error box titled \"Link\" says so."},
       {{{"reconnect", NoArguments(), &BatchRun::Reconnect}},
        "File, \"Reconnect now\": the live link tries again at once instead of after its wait, "
        "or makes its connection anew; without a link it does nothing."},
