@@ -209,6 +209,8 @@ void Link(JsonWriter& json, const LinkView& link) {
   json.Text(link.captureProblem);
   json.Key("CutFrames");
   json.Integer(link.cutFrames);
+  json.Key("FramesNotShown");
+  json.Integer(link.framesNotShown);
   json.EndObject();
 }
 

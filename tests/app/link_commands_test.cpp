@@ -134,6 +134,36 @@ TEST_F(LinkCommandsTest, ConnectingReadsTheDaysCaptureFirstAndAppendsToIt) {
   EXPECT_EQ(reopened.State().decoder.Records().RecordCount(), 2);
 }
 
+// A flood of frames cannot grow the session without end: beyond the most it keeps of one
+// connection the frames are counted and said, and the capture file still holds every one.
+TEST_F(LinkCommandsTest, FramesBeyondTheSessionsBoundAreInTheCaptureFileOnly) {
+  constexpr int kFlood = 40;
+  ScriptedServer server({[](const ServerConnection& connection) {
+    Bytes stream;
+    for (int n = 1; n <= kFlood; ++n)
+      stream = Concat({stream, Kiss(0, TelemetryFrame().Raw(6, n).Ax25())});
+    connection.Send(stream);
+  }});
+  session->ConnectLink("kiss-tcp://127.0.0.1:" + std::to_string(server.Port()));
+  AdjustState(*session.session).link.framesMost = 25;
+  WaitFor(kFlood);
+  session->DisconnectLink();
+
+  EXPECT_EQ(State().decoder.Records().RecordCount(), 25);
+  EXPECT_EQ(State().decoder.Records().Record(25).values[6], 25);
+  EXPECT_EQ(session->Window().link.framesTaken, kFlood);
+  EXPECT_EQ(session->Window().link.framesNotShown, kFlood - 25);
+  EXPECT_NE(session->Window().link.statusLine.find(", 15 in the capture file only"),
+            std::string::npos)
+      << session->Window().link.statusLine;
+  EXPECT_EQ(session->Window().status.statusLine,
+            "live: 25 frames of this link shown, the most a session keeps; 15 later ones are in "
+            "the capture file only");
+  TestSession reopened;
+  reopened.LoadKiss({TodaysCapture()});
+  EXPECT_EQ(reopened.State().decoder.Records().RecordCount(), kFlood);
+}
+
 // The preview of a file chosen from the day's capture grows as its fragments arrive live.
 TEST_F(LinkCommandsTest, PreviewFollowsFragmentsArrivingLive) {
   const Bytes content = BytesOf(std::string(500, 'L'));

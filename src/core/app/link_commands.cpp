@@ -53,6 +53,7 @@ void ShowLink(SessionState& state) {
     view.downSince = std::string(UtcTimeText(*live.status.downSince).View());
   }
   view.cutFrames = live.status.cutFrames;
+  view.framesNotShown = live.framesNotShown;
   view.framesNotKept = live.framesNotKept;
   view.captureProblem = live.status.capture.problem;
   state.presenter.ShowLink(std::move(view));
@@ -171,15 +172,21 @@ std::int64_t TakeLinkFrames(SessionState& state) {
   live.status = mailbox.Status();
   if (!frames.empty()) {
     FrameIntake intake(state.decoder, state.fragments);
-    for (const ArrivedFrame& frame : frames) {
-      // Each frame comes with its time as a timestamp frame, as the capture file keeps it.
-      const TimestampFrame stamp(frame.time);
-      intake.TakeFrame({FrameOrigin::kKiss, stamp.Bytes(), {}, false});
-      intake.TakeFrame({FrameOrigin::kKiss, frame.bytes, {}, false});
+    const std::int64_t shownBefore = live.framesTaken - live.framesNotShown;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+      const ArrivedFrame& frame = frames[i];
       if (frame.captureFailed) {
         ++live.framesNotKept;
         ++live.notKeptUnsaid;
       }
+      if (shownBefore + static_cast<std::int64_t>(i) >= live.framesMost) {
+        ++live.framesNotShown;
+        continue;
+      }
+      // Each frame comes with its time as a timestamp frame, as the capture file keeps it.
+      const TimestampFrame stamp(frame.time);
+      intake.TakeFrame({FrameOrigin::kKiss, stamp.Bytes(), {}, false});
+      intake.TakeFrame({FrameOrigin::kKiss, frame.bytes, {}, false});
     }
     live.framesTaken += static_cast<std::int64_t>(frames.size());
     live.lastFrameTime = std::string(frames.back().time.View());
@@ -199,6 +206,12 @@ std::int64_t TakeLinkFrames(SessionState& state) {
     }
     if (decoded.announcements) WriteFilesTxt(state);
     FollowPreview(state, !decoded.anotherFileAnnounced.empty());
+    if (live.framesNotShown > 0) {
+      state.presenter.ShowStatus("live: " + std::to_string(live.framesMost) +
+                                 " frames of this link shown, the most a session keeps; " +
+                                 std::to_string(live.framesNotShown) +
+                                 " later ones are in the capture file only");
+    }
   }
   ShowCaptureChanges(captureBefore, !frames.empty() && !frames.back().captureFailed, state);
   ShowLink(state);

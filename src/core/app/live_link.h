@@ -10,6 +10,12 @@
 
 namespace morvik {
 
+// The most frames of one connection that the session decodes and keeps in memory: two years of
+// Morvik-1 at its real rate (a year of passes is about a million frames and takes about 220 MB).
+// A flood beyond it cannot exhaust the memory: later frames are still written to the capture
+// file, which stays complete, and are counted, but no longer decoded and shown.
+inline constexpr std::int64_t kLiveFramesMost = 2'000'000;
+
 struct LiveLink {
   std::unique_ptr<TncLink> link;  // none while disconnected
   std::string url;                // as the user gave it
@@ -20,6 +26,9 @@ struct LiveLink {
   // said on the StatusLine when the capture started again.
   std::int64_t framesNotKept = 0;
   std::int64_t notKeptUnsaid = 0;
+  // Frames beyond framesMost, kept in the capture file only.
+  std::int64_t framesNotShown = 0;
+  std::int64_t framesMost = kLiveFramesMost;
   std::string lastFrameTime;
   LinkStatus status;  // as the link last reported it
 };

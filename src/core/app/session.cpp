@@ -28,6 +28,10 @@ const SessionState& InspectState(const Session& session) {
   return *session.state_;
 }
 
+SessionState& AdjustState(Session& session) {
+  return *session.state_;
+}
+
 const std::string& Session::ProgramFolder() const {
   return state_->paths.programFolder;
 }

@@ -130,6 +130,7 @@ class Session {
  private:
   // Tests look at the whole state through app/session_inspection.h.
   friend const SessionState& InspectState(const Session& session);
+  friend SessionState& AdjustState(Session& session);
 
   Seams seams_;
   std::unique_ptr<SessionState> state_;

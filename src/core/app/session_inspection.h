@@ -8,5 +8,7 @@
 namespace morvik {
 
 const SessionState& InspectState(const Session& session);
+// For tests of bounds that real data would take too long to reach.
+SessionState& AdjustState(Session& session);
 
 }  // namespace morvik

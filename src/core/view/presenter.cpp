@@ -352,6 +352,8 @@ std::string LinkStatusText(const LinkView& link) {
     text += ", " + std::to_string(link.cutFrames) + " cut to " + std::to_string(kFrameBufferSize) +
             " bytes";
   }
+  if (link.framesNotShown > 0)
+    text += ", " + std::to_string(link.framesNotShown) + " in the capture file only";
   if (link.framesNotKept > 0) {
     text += ", " + std::to_string(link.framesNotKept) +
             (link.framesNotKept == 1 ? " frame" : " frames") + " not kept";

@@ -247,7 +247,9 @@ struct LinkView {
   // empty while the link is not down.
   bool down = false;
   std::string downSince;
-  std::int64_t cutFrames = 0;      // frames longer than the frame buffer
+  std::int64_t cutFrames = 0;  // frames longer than the frame buffer
+  // Frames beyond the most a session keeps of one connection: in the capture file only.
+  std::int64_t framesNotShown = 0;
   std::int64_t framesNotKept = 0;  // frames the capture file failed to keep
   // Why frames are not kept in the capture file; empty while they are. The window shows the line
   // in red while there is one, as while the link is down.
