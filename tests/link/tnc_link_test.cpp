@@ -3,6 +3,7 @@
 #include "link/tnc_link.h"
 
 #include <fcntl.h>
+#include <netdb.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -10,6 +11,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -150,6 +154,7 @@ TEST(TncLink, WaitsAsAUserMeetsThem) {
   EXPECT_EQ(timings.longestRetry, 30s);
   EXPECT_EQ(timings.longestLocalRetry, 2s);
   EXPECT_EQ(timings.connectTimeout, 20s);
+  EXPECT_EQ(timings.workingAfter, 10s);
   // A dead peer is found after about two minutes.
   EXPECT_EQ(
       timings.keepaliveIdleSeconds + timings.keepaliveIntervalSeconds * timings.keepaliveProbes,
@@ -210,6 +215,72 @@ TEST(TncLink, TncOnThisMachineOrASerialPortWaitsAtMostTheLocalLongest) {
     TncLink link(
         std::get<LinkUrl>(ParseLinkUrl(url)), std::nullopt, [] { return kArrival; }, timings);
     ExpectWaits(PlannedAttempts(link, 4), {500ms, 500ms, 500ms});
+  }
+}
+
+// A TNC that accepts and drops every connection at once is not ready: its connections are no
+// reason to try again sooner, and the waits double as after refusals.
+TEST(TncLink, TncThatDropsEveryConnectionAtOnceIsTriedLessOftenEachTime) {
+  const ScriptedServer::Step dropAtOnce = [](const ServerConnection& connection) {
+    connection.Drop();
+  };
+  ScriptedServer server(std::vector<ScriptedServer::Step>(6, dropAtOnce));
+  const auto link = Connect(Local("kiss-tcp", server.Port()));
+  const auto planned = PlannedAttempts(*link, 4);
+  ExpectWaits(planned, {500ms, 1000ms, 1000ms});
+  EXPECT_GE(server.Accepted(), 4) << "dropped connections, not refusals";
+}
+
+// What is left of each wait between attempts when the test first sees it: at most the wait the
+// link planned, and less only by how late the test looked.
+std::vector<std::chrono::steady_clock::duration> WaitsSeen(TncLink& link, std::size_t count) {
+  std::vector<std::chrono::steady_clock::duration> seen;
+  std::chrono::steady_clock::time_point planned{};
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (seen.size() < count && std::chrono::steady_clock::now() < deadline) {
+    const LinkStatus status = link.Mailbox().Status();
+    if (status.state == LinkState::kRetrying && status.retryAt != planned) {
+      planned = status.retryAt;
+      seen.push_back(planned - std::chrono::steady_clock::now());
+    }
+    std::this_thread::sleep_for(2ms);
+  }
+  return seen;
+}
+
+// A connection that brought a frame, or stayed up long enough, was a TNC at work: after it drops
+// the waits start again from the first.
+TEST(TncLink, ConnectionThatWorkedStartsTheWaitsAgainFromTheFirst) {
+  struct Case {
+    const char* name;
+    ScriptedServer::Step working;
+  };
+  const Case cases[] = {{"brought a frame",
+                         [](const ServerConnection& connection) {
+                           connection.Send(Kiss(Payload(1)));
+                           connection.Drop();
+                         }},
+                        {"stayed up", [](const ServerConnection& connection) {
+                           connection.Receive(400ms);
+                           connection.Drop();
+                         }}};
+  const ScriptedServer::Step dropAtOnce = [](const ServerConnection& connection) {
+    connection.Drop();
+  };
+  LinkTimings timings = kQuick;
+  timings.workingAfter = 200ms;
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    ScriptedServer server({dropAtOnce, dropAtOnce, test.working, dropAtOnce, dropAtOnce});
+    TncLink link(
+        std::get<LinkUrl>(ParseLinkUrl(Local("kiss-tcp", server.Port()))), std::nullopt,
+        [] { return kArrival; }, timings);
+    // Planned: 250 ms, 500 ms, then 250 ms after the connection that worked, and 500 ms.
+    const auto seen = WaitsSeen(link, 4);
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_GT(seen[1], 250ms) << "a connection dropped at once does not count";
+    EXPECT_LE(seen[2], 250ms) << "the first wait again";
+    EXPECT_GT(seen[3], 250ms) << "doubling again";
   }
 }
 
@@ -279,6 +350,115 @@ TEST(TncLink, ReconnectNowMakesAConnectedLinkConnectAnew) {
   EXPECT_EQ(server.Accepted(), 2);
   EXPECT_EQ(link->Mailbox().Status().reconnects, 1);
   EXPECT_FALSE(link->Mailbox().Status().downSince) << "never down";
+}
+
+// A lookup of a host name that blocks until the test releases it, as with a resolver that does
+// not answer, without the machine's network. Released, it answers with 127.0.0.1 and the port
+// asked for; unreleased, it gives up after the patience, so that a link that waited for it fails
+// its test instead of hanging.
+class HeldLookup {
+ public:
+  LookUpHost Function() const {
+    return
+        [held = held_](const char*, const char* service, const addrinfo* hints, addrinfo** found) {
+          std::unique_lock lock(held->mutex);
+          ++held->calls;
+          held->changed.notify_all();
+          held->changed.wait_for(lock, kPatience, [&] { return held->released; });
+          ++held->answered;
+          return ::getaddrinfo("127.0.0.1", service, hints, found);
+        };
+  }
+
+  bool WaitForCalls(int calls) const {
+    std::unique_lock lock(held_->mutex);
+    return held_->changed.wait_for(lock, kPatience, [&] { return held_->calls >= calls; });
+  }
+  int Calls() const {
+    const std::lock_guard lock(held_->mutex);
+    return held_->calls;
+  }
+  int Answered() const {
+    const std::lock_guard lock(held_->mutex);
+    return held_->answered;
+  }
+  void Release() {
+    const std::lock_guard lock(held_->mutex);
+    held_->released = true;
+    held_->changed.notify_all();
+  }
+  // Whether every lookup has ended and let go of everything it was given, within the patience.
+  bool AllEnded() const {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (held_.use_count() > 1 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(5ms);
+    return held_.use_count() == 1;
+  }
+
+ private:
+  struct Held {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool released = false;
+    int calls = 0;
+    int answered = 0;
+  };
+  std::shared_ptr<Held> held_ = std::make_shared<Held>();
+};
+
+// Reconnecting and ending the link return at once while the lookup of its host is blocked; the
+// lookups that answer after the link has gone touch nothing of it (the asan preset runs this).
+TEST(TncLink, EndingTheLinkNeverWaitsForTheLookupOfItsHost) {
+  HeldLookup lookup;
+  auto link = std::make_unique<TncLink>(
+      std::get<LinkUrl>(ParseLinkUrl("kiss-tcp://tnc.example:8001")), std::nullopt,
+      [] { return kArrival; }, kQuick, lookup.Function());
+  ASSERT_TRUE(lookup.WaitForCalls(1));
+  link->ReconnectNow();
+  EXPECT_EQ(link->Mailbox().Status().state, LinkState::kConnecting);
+  ASSERT_TRUE(lookup.WaitForCalls(2)) << "reconnecting asks anew";
+  link.reset();
+  EXPECT_EQ(lookup.Answered(), 0) << "the link waited for a lookup";
+  lookup.Release();
+  EXPECT_TRUE(lookup.AllEnded());
+  EXPECT_EQ(lookup.Answered(), 2);
+}
+
+// The time for an answer includes the lookup: a lookup that does not answer fails the attempt
+// in that time, and the attempts after it wait for the same lookup instead of asking again.
+// Its late answer is taken.
+TEST(TncLink, LookupThatDoesNotAnswerFailsTheAttemptInTheTimeForAnAnswer) {
+  ScriptedServer server(
+      {[](const ServerConnection& connection) { connection.Send(Kiss(Payload(4))); }});
+  HeldLookup lookup;
+  LinkTimings timings = kQuick;
+  timings.connectTimeout = 300ms;
+  TncLink link(
+      std::get<LinkUrl>(ParseLinkUrl("kiss-tcp://tnc.example:" + std::to_string(server.Port()))),
+      std::nullopt, [] { return kArrival; }, timings, lookup.Function());
+  ASSERT_TRUE(BecomesState(link, LinkState::kRetrying));
+  EXPECT_EQ(link.Mailbox().Status().reason, "no answer within 1 s");
+  const auto firstWait = link.Mailbox().Status().retryAt;
+  ASSERT_TRUE(Shows(link, [&](const LinkStatus& status) {
+    return status.state == LinkState::kRetrying && status.retryAt != firstWait;
+  })) << "a second attempt failed";
+  EXPECT_EQ(lookup.Calls(), 1);
+  lookup.Release();
+  EXPECT_EQ(FramesArriving(link, 1), std::vector<Bytes>{Received(4)});
+}
+
+// An address is not looked up.
+TEST(TncLink, AddressOfTheTncNeedsNoLookup) {
+  for (const std::string& url :
+       {Local("kiss-tcp", UnusedPort()), "kiss-tcp://[::1]:" + std::to_string(UnusedPort())}) {
+    SCOPED_TRACE(url);
+    HeldLookup lookup;
+    TncLink link(
+        std::get<LinkUrl>(ParseLinkUrl(url)), std::nullopt, [] { return kArrival; }, kQuick,
+        lookup.Function());
+    ASSERT_TRUE(BecomesState(link, LinkState::kRetrying)) << "the attempt has ended";
+    EXPECT_EQ(lookup.Calls(), 0);
+  }
 }
 
 // A serial port is closed and opened again: its frames keep coming.

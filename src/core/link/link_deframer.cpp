@@ -59,6 +59,7 @@ void FrameTimes::TakeFrame(std::span<const std::uint8_t> kept, std::size_t fullL
   ArrivedFrame frame{pendingStamp_ ? *pendingStamp_ : UtcTimeText(clock_()),
                      std::vector<std::uint8_t>(kept.begin(), kept.end())};
   pendingStamp_.reset();
+  ++frames_;
   sink_.TakeArrived(std::move(frame));
 }
 

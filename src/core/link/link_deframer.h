@@ -33,6 +33,8 @@ class FrameTimes final : public KissFrameSink {
   void TakeFrame(std::span<const std::uint8_t> kept, std::size_t fullLength) override;
   void Restart() { pendingStamp_.reset(); }
 
+  // Frames handed on (timestamp frames not counted).
+  std::int64_t Frames() const { return frames_; }
   // Frames longer than the frame buffer, cut to its size.
   std::int64_t CutFrames() const { return cutFrames_; }
 
@@ -40,6 +42,7 @@ class FrameTimes final : public KissFrameSink {
   ArrivedFrameSink& sink_;
   UtcClock clock_;
   std::optional<TimestampText> pendingStamp_;
+  std::int64_t frames_ = 0;
   std::int64_t cutFrames_ = 0;
 };
 

@@ -15,7 +15,11 @@ struct LinkTimings {
   std::chrono::milliseconds firstRetry{1000};
   std::chrono::milliseconds longestRetry{30000};
   std::chrono::milliseconds longestLocalRetry{2000};
-  // An attempt that has no answer in this time has failed.
+  // A connection counts as working once it has brought a frame or stayed up this long; only then
+  // do the waits start again from firstRetry. A TNC that accepts and drops at once is not ready
+  // (still starting, or refusing more clients): it is tried less often each time.
+  std::chrono::milliseconds workingAfter{10000};
+  // An attempt that has no answer in this time, the lookup of the host included, has failed.
   std::chrono::milliseconds connectTimeout{20000};
   // TCP keepalive: a peer that stops answering is found after about two minutes of silence on
   // a dead connection (idle, then the probes at their interval).

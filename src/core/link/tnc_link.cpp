@@ -1,5 +1,6 @@
 #include "link/tnc_link.h"
 
+#include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -10,6 +11,8 @@
 #include <chrono>
 #include <cstdint>
 #include <future>
+#include <optional>
+#include <system_error>
 #include <thread>
 
 #include "link/agw_deframer.h"
@@ -32,8 +35,10 @@ void KeepAlive(asio::ip::tcp::socket& socket, const LinkTimings& timings) {
   ::setsockopt(handle, IPPROTO_TCP, TCP_KEEPCNT, &timings.keepaliveProbes, sizeof(int));
 }
 
+using Endpoints = asio::ip::tcp::resolver::results_type;
+
 // Whether every address a host name gave is one of this machine's loopback addresses.
-bool OnThisMachine(const asio::ip::tcp::resolver::results_type& endpoints) {
+bool OnThisMachine(const Endpoints& endpoints) {
   return !endpoints.empty() &&
          std::all_of(endpoints.begin(), endpoints.end(), [](const auto& entry) {
            const asio::ip::address address = entry.endpoint().address();
@@ -43,14 +48,34 @@ bool OnThisMachine(const asio::ip::tcp::resolver::results_type& endpoints) {
          });
 }
 
+// What getaddrinfo answered, as Asio's resolver reports it (its texts are the link's reasons).
+// The failures the link's question cannot cause (a wrong flag, family or service) are not named.
+asio::error_code LookupError(int code, int systemError) {
+  switch (code) {
+    case 0:
+      return {};
+    case EAI_AGAIN:
+      return asio::error::host_not_found_try_again;
+    case EAI_FAIL:
+      return asio::error::no_recovery;
+    case EAI_MEMORY:
+      return asio::error::no_memory;
+    case EAI_SYSTEM:
+      return {systemError, std::system_category()};
+    default:  // EAI_NONAME, EAI_NODATA, EAI_ADDRFAMILY
+      return asio::error::host_not_found;
+  }
+}
+
 }  // namespace
 
 class TncLink::Connection final : public ArrivedFrameSink {
  public:
   Connection(const LinkUrl& url, std::optional<LinkCapture> capture, UtcClock clock,
-             const LinkTimings& timings)
+             const LinkTimings& timings, LookUpHost lookUp)
       : url_(url),
         timings_(timings),
+        lookUp_(std::move(lookUp)),
         capture_(std::move(capture)),
         clock_(clock),
         times_(*this, std::move(clock)),
@@ -65,6 +90,8 @@ class TncLink::Connection final : public ArrivedFrameSink {
     });
   }
 
+  // The thread never waits on the network, so this returns at once. A lookup still running
+  // ends (lookup_) before the context its answer would be posted to.
   ~Connection() override {
     io_.stop();
     thread_.join();
@@ -76,6 +103,7 @@ class TncLink::Connection final : public ArrivedFrameSink {
     std::promise<void> begun;
     asio::post(io_, [this, &begun] {
       Close();
+      lookup_.reset();
       retryDelay_ = timings_.firstRetry;
       Attempt();
       begun.set_value();
@@ -108,40 +136,69 @@ class TncLink::Connection final : public ArrivedFrameSink {
       OpenSerialPort();
       return;
     }
-    timedOut_ = false;
     timer_.expires_after(timings_.connectTimeout);
     timer_.async_wait([this, attempt](const asio::error_code& error) {
       if (error || attempt != generation_) return;
-      timedOut_ = true;
-      resolver_.cancel();
-      asio::error_code ignored;
-      socket_.close(ignored);
+      const auto seconds = std::chrono::ceil<std::chrono::seconds>(timings_.connectTimeout);
+      Failed("no answer within " + std::to_string(seconds.count()) + " s");
     });
-    resolver_.async_resolve(
-        url_.host, std::to_string(url_.port),
-        [this, attempt](const asio::error_code& error,
-                        const asio::ip::tcp::resolver::results_type& endpoints) {
-          if (attempt != generation_) return;
-          if (error) return Failed(AttemptProblem(error));
-          localTnc_ = OnThisMachine(endpoints);
-          asio::async_connect(
-              socket_, endpoints,
-              [this, attempt](const asio::error_code& error, const asio::ip::tcp::endpoint&) {
-                if (attempt != generation_) return;
-                if (error) return Failed(AttemptProblem(error));
-                timer_.cancel();
-                KeepAlive(socket_, timings_);
-                Connected();
-              });
-        });
+    // An address is read as it stands; only a name is looked up.
+    asio::error_code notAnAddress;
+    const Endpoints addresses = resolver_.resolve(
+        url_.host, Service(),
+        asio::ip::resolver_base::numeric_host | asio::ip::resolver_base::numeric_service,
+        notAnAddress);
+    if (!notAnAddress) return ConnectTo(addresses);
+    awaitingAddresses_ = true;
+    if (!lookup_) LookUp();
   }
 
-  std::string AttemptProblem(const asio::error_code& error) const {
-    if (timedOut_) {
-      const auto seconds = std::chrono::ceil<std::chrono::seconds>(timings_.connectTimeout);
-      return "no answer within " + std::to_string(seconds.count()) + " s";
-    }
-    return error.message();
+  std::string Service() const { return std::to_string(url_.port); }
+
+  // The answer comes back to the link's thread. A lookup that has not answered when its attempt
+  // fails serves the next attempt: a resolver that does not answer is asked once, not once more
+  // with every attempt.
+  void LookUp() {
+    const std::uint64_t lookup = ++lookups_;
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_protocol = IPPROTO_TCP;
+    lookup_.emplace(lookUp_, url_.host, Service(), hints,
+                    [this, lookup, host = url_.host, service = Service()](int code, int systemError,
+                                                                          addrinfo* found) {
+                      const asio::error_code error = LookupError(code, systemError);
+                      Endpoints addresses;
+                      if (!error) addresses = Endpoints::create(found, host, service);
+                      asio::post(io_, [this, lookup, error, addresses] {
+                        AddressesFound(lookup, error, addresses);
+                      });
+                    });
+  }
+
+  void AddressesFound(std::uint64_t lookup, const asio::error_code& error,
+                      const Endpoints& addresses) {
+    // An answer posted just before its lookup was abandoned.
+    if (lookup != lookups_) return;
+    lookup_.reset();
+    if (!awaitingAddresses_) return;  // the attempt ended: the next one asks again
+    awaitingAddresses_ = false;
+    if (error) return Failed(error.message());
+    ConnectTo(addresses);
+  }
+
+  void ConnectTo(const Endpoints& addresses) {
+    const std::uint64_t attempt = generation_;
+    localTnc_ = OnThisMachine(addresses);
+    asio::async_connect(
+        socket_, addresses,
+        [this, attempt](const asio::error_code& error, const asio::ip::tcp::endpoint&) {
+          if (attempt != generation_) return;
+          if (error) return Failed(error.message());
+          timer_.cancel();
+          KeepAlive(socket_, timings_);
+          Connected();
+        });
   }
 
   void OpenSerialPort() {
@@ -160,7 +217,8 @@ class TncLink::Connection final : public ArrivedFrameSink {
   void Connected() {
     if (connectedBefore_) ++status_.reconnects;
     connectedBefore_ = true;
-    retryDelay_ = timings_.firstRetry;
+    connectedAt_ = std::chrono::steady_clock::now();
+    framesBefore_ = times_.Frames();
     status_.state = LinkState::kConnected;
     status_.reason.clear();
     status_.downSince.reset();
@@ -213,15 +271,26 @@ class TncLink::Connection final : public ArrivedFrameSink {
   // it cut is discarded.
   void Close() {
     ++generation_;
+    awaitingAddresses_ = false;
+    connectedAt_.reset();
     asio::error_code ignored;
-    resolver_.cancel();
     socket_.close(ignored);
     serial_.close(ignored);
     deframer_->Restart();
   }
 
-  // The connection failed or dropped: the next attempt waits.
+  // A connection that brought a frame or stayed up a while was a TNC at work: it went away (a
+  // restart, a network that failed for a moment) and is tried again soon.
+  bool Worked() const {
+    return connectedAt_ &&
+           (times_.Frames() > framesBefore_ ||
+            std::chrono::steady_clock::now() - *connectedAt_ >= timings_.workingAfter);
+  }
+
+  // The connection failed or dropped: the next attempt waits, longer each time until a
+  // connection works.
   void Failed(std::string reason) {
+    if (Worked()) retryDelay_ = timings_.firstRetry;
     Close();
     const std::uint64_t failed = generation_;
     if (!status_.downSince) status_.downSince = clock_();
@@ -240,6 +309,7 @@ class TncLink::Connection final : public ArrivedFrameSink {
 
   LinkUrl url_;
   LinkTimings timings_;
+  LookUpHost lookUp_;
   std::optional<LinkCapture> capture_;
   UtcClock clock_;
   FrameTimes times_;
@@ -250,7 +320,7 @@ class TncLink::Connection final : public ArrivedFrameSink {
   asio::io_context io_;
   // The thread runs until the link ends, also in a moment with nothing to wait for.
   asio::executor_work_guard<asio::io_context::executor_type> work_ = asio::make_work_guard(io_);
-  asio::ip::tcp::resolver resolver_{io_};
+  asio::ip::tcp::resolver resolver_{io_};  // reads addresses only: it never waits
   asio::ip::tcp::socket socket_{io_};
   asio::serial_port serial_{io_};
   asio::steady_timer timer_{io_};
@@ -259,8 +329,16 @@ class TncLink::Connection final : public ArrivedFrameSink {
 
   // Handlers of an attempt or connection that has ended find a newer generation and do nothing.
   std::uint64_t generation_ = 0;
-  bool timedOut_ = false;
+  // The lookup of the host there is (at most one), numbered so that an answer posted before it
+  // was abandoned is known; ended before io_, so that no answer is posted to a context that is
+  // gone. The attempt there is waits for its addresses.
+  std::optional<HostLookup> lookup_;
+  std::uint64_t lookups_ = 0;
+  bool awaitingAddresses_ = false;
   bool connectedBefore_ = false;
+  // The connection there is: since when, and how many frames had come before it.
+  std::optional<std::chrono::steady_clock::time_point> connectedAt_;
+  std::int64_t framesBefore_ = 0;
   // The TNC is on a serial port or on this machine, as its host name resolved last.
   bool localTnc_ = Serial();
   std::chrono::steady_clock::duration retryDelay_ = timings_.firstRetry;
@@ -269,9 +347,9 @@ class TncLink::Connection final : public ArrivedFrameSink {
 };
 
 TncLink::TncLink(const LinkUrl& url, std::optional<LinkCapture> capture, UtcClock clock,
-                 const LinkTimings& timings)
-    : connection_(
-          std::make_unique<Connection>(url, std::move(capture), std::move(clock), timings)) {}
+                 const LinkTimings& timings, LookUpHost lookUp)
+    : connection_(std::make_unique<Connection>(url, std::move(capture), std::move(clock), timings,
+                                               std::move(lookUp))) {}
 
 TncLink::~TncLink() = default;
 
