@@ -2,19 +2,24 @@
 // picture twice and comparing, or the text or hex view laid out) and showing what was built (on
 // the window's thread, which must not be held for long), for the sample pass's picture (a 64 x 40
 // BMP of 7734 bytes without fragments 5 and 17), a 640 x 480 PNG cut short, the largest picture
-// the pixel budget lets through, and 192 KB of text
-// without line ends and of binary data. Runs on the offscreen platform, so no display is needed.
+// the pixel budget lets through, a 1-bit BMP of 1024 x 1024 without every other fragment (whose
+// two decodes differ in scattered pixels), and 192 KB of text without line ends and of binary
+// data; and repainting the picture view with a complete 1-bit BMP of 2048 x 2048, once the picture
+// is shown and when it has just arrived. Runs on the offscreen platform, so no display is needed.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
+#include "gui/picture_view.h"
 #include "gui/preview_content.h"
 #include "gui/preview_pane.h"
 #include "gui/window_style.h"
+#include "support/bmp_builder.h"
 
 namespace {
 
@@ -82,6 +87,27 @@ PreviewSnapshot LargestPng() {
                   {{size / 2 / kFragment * kFragment, size}});
 }
 
+std::vector<std::uint8_t> OneBitBmp(int side) {
+  std::uint32_t state = 17;
+  return morvik::testing::IndexedBmp(side, side, 1, [&state](int, int) {
+    state = state * 1103515245u + 12345u;
+    return static_cast<int>(state >> 31);
+  });
+}
+
+PreviewSnapshot OneBitWithoutEveryOtherFragment() {
+  std::vector<std::uint8_t> bmp = OneBitBmp(1024);
+  const auto size = static_cast<std::int64_t>(bmp.size());
+  std::vector<ByteRange> gaps;
+  for (std::int64_t first = kFragment; first < size; first += 2 * kFragment)
+    gaps.push_back({first, std::min(first + kFragment, size)});
+  return Snapshot(PreviewKind::kImage, "bmp", std::move(bmp), std::move(gaps));
+}
+
+PreviewSnapshot OneBitComplete() {
+  return Snapshot(PreviewKind::kImage, "bmp", OneBitBmp(2048), {});
+}
+
 PreviewSnapshot LongText() {
   std::vector<std::uint8_t> text(kLargestFile, 'm');
   for (std::size_t i = 0; i < text.size(); i += 7) text[i] = ' ';
@@ -118,9 +144,37 @@ void Show(benchmark::State& state, PreviewSnapshot (*make)()) {
   }
 }
 
+// The picture view of the pane's size on the window's thread: a repaint of the picture shown, and
+// the first paint of a picture just built for it.
+constexpr QSize kPictureView(512, 330);
+
+void Repaint(benchmark::State& state, PreviewSnapshot (*make)()) {
+  const PreviewContent content =
+      BuildPreviewContent(make(), morvik::gui::BuildLimit(), {kPictureView, 1.0});
+  morvik::gui::PictureView view;
+  view.resize(kPictureView);
+  view.ShowPicture(content.picture.image, content.picture.spoiled, content.fittedPicture);
+  QImage screen(kPictureView, QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) view.render(&screen);
+}
+
+void FirstPaint(benchmark::State& state, PreviewSnapshot (*make)()) {
+  const PreviewContent content =
+      BuildPreviewContent(make(), morvik::gui::BuildLimit(), {kPictureView, 1.0});
+  morvik::gui::PictureView view;
+  view.resize(kPictureView);
+  QImage screen(kPictureView, QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    view.ShowPicture(content.picture.image, content.picture.spoiled, content.fittedPicture);
+    view.render(&screen);
+  }
+}
+
 BENCHMARK_CAPTURE(Build, SamplePictureBmp, SamplePicture)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Build, Png640x480CutShort, PngCutShort)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Build, Png4096x4096HalfMissing, LargestPng)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Build, Bmp1Bit1024WithoutEveryOtherFragment, OneBitWithoutEveryOtherFragment)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Build, Text192KbWithoutLineEnds, LongText)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Build, Hex192Kb, Binary)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(LayOut, Text192KbWithoutLineEnds, LongText)->Unit(benchmark::kMillisecond);
@@ -129,6 +183,11 @@ BENCHMARK_CAPTURE(Show, SamplePictureBmp, SamplePicture)->Unit(benchmark::kMilli
 BENCHMARK_CAPTURE(Show, Png640x480CutShort, PngCutShort)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Show, Text192KbWithoutLineEnds, LongText)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Show, Hex192Kb, Binary)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Repaint, Bmp1Bit2048Complete, OneBitComplete)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Repaint, Bmp1Bit1024WithoutEveryOtherFragment, OneBitWithoutEveryOtherFragment)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FirstPaint, Bmp1Bit2048Complete, OneBitComplete)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Show, Bmp1Bit2048Complete, OneBitComplete)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 // Seeds for the fuzz targets, written with the frame builder: valid frames, escapes, timestamps,
 // headers and fragments, SatNOGS lines, Continuum lines (among them keys written to collide under
-// an unkeyed hash) and conf.ini texts.
+// an unkeyed hash), conf.ini texts and received pictures.
 //
 // usage: make-fuzz-corpus CORPUS_FOLDER (writes kiss/, satnogs/, continuum/, settings/, limits/,
 // fragments/, batch/, link/, preview/ and capture/ below it)
@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/bmp_builder.h"
 #include "support/colliding_keys.h"
 #include "support/frame_builder.h"
 
@@ -130,5 +131,23 @@ int main(int argc, char** argv) {
                    0xC0, 0x00, 0x11, 0x08, 0x00, 0x28, 0x00, 0x40, 0x03};
   write("preview", "jpeg.bin", received(600, AsText(jpeg) + std::string(582, '\x55')));
   write("preview", "text.bin", received(0xFFFFFFFFu, std::string(500, 'a') + "\r\n\xC3\xA9t\xE9"));
+  // BMPs of 1 and 4 bits a pixel without every other of their first 128 fragments, small ones
+  // and one of 600 x 600 pixels, whose two decodes differ in scattered pixels. Their middle
+  // fragment is missing, so the empty fragment 0 the target adds after it does not come.
+  const auto everyOtherMissing = [](const Bytes& content) {
+    std::string head(20, '\xAA');
+    for (int i = 0; i < 4; ++i)
+      head[static_cast<std::size_t>(i)] = static_cast<char>(content.size() >> (8 * i));
+    return head + AsText(content);
+  };
+  const auto grain = [](int x, int y) {
+    return static_cast<int>(
+        (static_cast<unsigned>(x) * 73856093u ^ static_cast<unsigned>(y) * 19349663u) *
+            2654435761u >>
+        27);
+  };
+  write("preview", "bmp-1-bit.bin", everyOtherMissing(IndexedBmp(64, 64, 1, grain)));
+  write("preview", "bmp-4-bit.bin", everyOtherMissing(IndexedBmp(64, 80, 4, grain)));
+  write("preview", "bmp-1-bit-600.bin", everyOtherMissing(IndexedBmp(600, 600, 1, grain)));
   return 0;
 }

@@ -28,10 +28,12 @@ PictureView::PictureView(QWidget* parent) : QWidget(parent) {
   setToolTip(QStringLiteral("wheel, + or - to zoom; 0 or a double click to fit"));
 }
 
-void PictureView::ShowPicture(const QImage& image, const QRegion& spoiled) {
+void PictureView::ShowPicture(const QImage& image, const QRegion& spoiled, const QImage& fitted) {
   if (image.size() != image_.size()) zoom_ = 0;
   image_ = image;
+  fitted_ = fitted;
   spoiled_ = spoiled;
+  cacheStale_ = true;
   message_.clear();
   KeepInView();
   update();
@@ -39,17 +41,35 @@ void PictureView::ShowPicture(const QImage& image, const QRegion& spoiled) {
 
 void PictureView::ShowMessage(const QString& message) {
   image_ = QImage();
+  fitted_ = QImage();
+  cache_ = QImage();
+  cacheStale_ = true;
   spoiled_ = QRegion();
   message_ = message;
   zoom_ = 0;
   update();
 }
 
+double PictureView::FitScale(QSize picture, QSize view) {
+  if (picture.isEmpty()) return 1.0;
+  const double room = std::max(1, view.width() - 2 * kBorder);
+  const double height = std::max(1, view.height() - 2 * kBorder);
+  return std::min({room / picture.width(), height / picture.height(), kLargestScale});
+}
+
+QImage PictureView::Fitted(const QImage& picture, QSize view, qreal pixelRatio) {
+  const double scale = FitScale(picture.size(), view) * pixelRatio;
+  if (picture.isNull() || scale >= 1.0) return {};
+  const QSize size(std::max(1, static_cast<int>(std::lround(picture.width() * scale))),
+                   std::max(1, static_cast<int>(std::lround(picture.height() * scale))));
+  QImage fitted = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                      .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  fitted.setDevicePixelRatio(pixelRatio);
+  return fitted;
+}
+
 double PictureView::FitScale() const {
-  if (image_.isNull()) return 1.0;
-  const double room = std::max(1, width() - 2 * kBorder);
-  const double height = std::max(1, this->height() - 2 * kBorder);
-  return std::min({room / image_.width(), height / image_.height(), kLargestScale});
+  return image_.isNull() ? 1.0 : FitScale(image_.size(), size());
 }
 
 double PictureView::Scale() const {
@@ -103,10 +123,36 @@ void PictureView::KeepInView() {
                     clampAxis(centre_.y(), image_.height(), height()));
 }
 
-void PictureView::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
+void PictureView::RenderCache(const QTransform& transform) {
+  const qreal ratio = devicePixelRatioF();
+  cache_ = QImage((QSizeF(size()) * ratio).toSize(), QImage::Format_RGB32);  // opaque: a plain copy
+  cache_.setDevicePixelRatio(ratio);
+  QPainter painter(&cache_);
   painter.fillRect(rect(), kBackgroundColour);
+  const QRectF shown = transform.mapRect(QRectF(image_.rect()));
+  const double scale = Scale() * ratio;
+  const QSize fittedSize(static_cast<int>(std::lround(image_.width() * scale)),
+                         static_cast<int>(std::lround(image_.height() * scale)));
+  if (zoom_ <= 0 && !fitted_.isNull() && fitted_.size() == fittedSize &&
+      fitted_.devicePixelRatio() == ratio) {
+    painter.drawImage(shown.topLeft(), fitted_);
+  } else {
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, Scale() < 1.0);
+    painter.drawImage(shown, image_);
+  }
+  PaintHatching(painter, transform.map(spoiled_));
+  painter.setPen(kFrameColour);
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(shown.adjusted(-1, -1, 0, 0));
+  cachedTransform_ = transform;
+  cacheStale_ = false;
+  ++cacheRenders_;
+}
+
+void PictureView::paintEvent(QPaintEvent*) {
   if (image_.isNull()) {
+    QPainter painter(this);
+    painter.fillRect(rect(), kBackgroundColour);
     painter.setPen(kMessageColour);
     painter.drawText(
         rect().adjusted(kMessageMargin, kMessageMargin, -kMessageMargin, -kMessageMargin),
@@ -114,13 +160,13 @@ void PictureView::paintEvent(QPaintEvent*) {
     return;
   }
   const QTransform transform = PictureToView();
-  const QRectF shown = transform.mapRect(QRectF(image_.rect()));
-  painter.setRenderHint(QPainter::SmoothPixmapTransform, Scale() < 1.0);
-  painter.drawImage(shown, image_);
-  PaintHatching(painter, transform.map(spoiled_));
-  painter.setPen(kFrameColour);
-  painter.setBrush(Qt::NoBrush);
-  painter.drawRect(shown.adjusted(-1, -1, 0, 0));
+  if (cacheStale_ || transform != cachedTransform_ ||
+      cache_.deviceIndependentSize() != QSizeF(size()) ||
+      cache_.devicePixelRatio() != devicePixelRatioF()) {
+    RenderCache(transform);
+  }
+  QPainter painter(this);
+  painter.drawImage(QPointF(0, 0), cache_);
 }
 
 void PictureView::wheelEvent(QWheelEvent* event) {

@@ -5,7 +5,9 @@
 #include <QPainter>
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <optional>
+#include <utility>
 
 #include "gui/qt_text.h"
 
@@ -22,10 +24,12 @@ constexpr std::int64_t kHeaderAllowance = 64 * 1024;
 
 std::int64_t PlannedPixels(const ImagePlan& plan) {
   if (plan.width <= 0 || plan.height <= 0) return 0;
-  if (plan.width > kPreviewPixelBudget || plan.height > kPreviewPixelBudget)
-    return kPreviewPixelBudget;
-  return std::min(plan.width * plan.height, kPreviewPixelBudget);
+  return WithinPixelBudget(plan.width, plan.height) ? plan.width * plan.height
+                                                    : kPreviewPixelBudget;
 }
+
+// Rows compared between two looks at the limit: a few milliseconds of work at most.
+constexpr int kRowsBetweenChecks = 32;
 
 // How many bytes a decode gets: the bytes at hand, and where a gap reaches beyond them, filled up
 // to the gap's end as far as an uncompressed picture of the planned size could need. A decoder
@@ -38,47 +42,72 @@ std::int64_t DecodedLength(std::span<const std::uint8_t> bytes, const std::vecto
   return std::max(held, std::min(gaps.back().end, limit));
 }
 
-// The bytes with every gap byte zero, or noise: bytes of neither 0x00 nor 0xFF, so that every gap
-// byte differs between the two and no noise byte starts a JPEG marker (which would end the
-// decode as a run of zeros may, making both decodes alike).
+// What the gap bytes of the second decode hold (the first one's are zero).
+enum class GapFill {
+  // Bytes of neither 0x00 nor 0xFF, so that every gap byte differs from the zeros and no noise
+  // byte starts a JPEG marker (which would end the decode as a run of zeros may, making both
+  // decodes alike).
+  kNoise,
+  // Every bit set: in an uncompressed picture every pixel of a gap byte then differs from the
+  // zeros, however few bits a pixel has, so that the differing pixels are exactly the gap's.
+  kAllBits,
+};
+
 QByteArray Filled(std::span<const std::uint8_t> bytes, const std::vector<ByteRange>& gaps,
-                  std::int64_t length, bool noise) {
+                  std::int64_t length, std::optional<GapFill> fill) {
   QByteArray data(static_cast<qsizetype>(length), '\0');
   const std::size_t held = std::min(bytes.size(), static_cast<std::size_t>(length));
   if (held > 0) std::memcpy(data.data(), bytes.data(), held);
+  if (!fill) return data;
   std::uint32_t state = 0x9E3779B9u;
   for (const ByteRange& gap : gaps) {
-    for (std::int64_t i = std::max<std::int64_t>(gap.first, 0); i < std::min(gap.end, length);
-         ++i) {
-      char fill = 0;
-      if (noise) {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        fill = static_cast<char>(1 + state % 254);
-      }
-      data[static_cast<qsizetype>(i)] = fill;
+    const std::int64_t first = std::max<std::int64_t>(gap.first, 0);
+    const std::int64_t end = std::min(gap.end, length);
+    if (first >= end) continue;
+    if (*fill == GapFill::kAllBits) {
+      std::memset(data.data() + first, 0xFF, static_cast<std::size_t>(end - first));
+      continue;
+    }
+    for (std::int64_t i = first; i < end; ++i) {
+      state ^= state << 13;
+      state ^= state >> 17;
+      state ^= state << 5;
+      data[static_cast<qsizetype>(i)] = static_cast<char>(1 + state % 254);
     }
   }
   return data;
 }
 
+// The bytes for a decoder, which reads nothing more once the build is to stop: the decoder then
+// ends as at the end of its data, soon, however large or slow its picture.
+class LimitedBuffer final : public QBuffer {
+ public:
+  explicit LimitedBuffer(const BuildLimit& limit) : limit_(limit) {}
+
+ protected:
+  qint64 readData(char* data, qint64 length) override {
+    if (limit_.Reached() != BuildStop::kNone) return -1;
+    return QBuffer::readData(data, length);
+  }
+
+ private:
+  const BuildLimit& limit_;
+};
+
 // Decodes into a picture filled beforehand (all bits clear or all set), which Qt's readers fill in
 // place when its size and pixel format are theirs: pixels the decoder never reached keep the
 // fill. Null when not even the size can be read, it is over the budget, or a decoder that put
 // its picture elsewhere did not finish it.
-QImage Decode(const QByteArray& data, const QByteArray& format, bool bitsSet) {
-  QBuffer buffer;
+QImage Decode(const QByteArray& data, const QByteArray& format, bool bitsSet,
+              const BuildLimit& limit) {
+  LimitedBuffer buffer(limit);
   buffer.setData(data);
   if (!buffer.open(QIODevice::ReadOnly)) return {};
   QImageReader reader(&buffer, format);
   reader.setAutoTransform(false);
   reader.setAllocationLimit(kAllocationLimitMegabytes);
   const QSize size = reader.size();
-  if (size.isEmpty() ||
-      static_cast<std::int64_t>(size.width()) * size.height() > kPreviewPixelBudget) {
-    return {};
-  }
+  if (size.isEmpty() || !WithinPixelBudget(size.width(), size.height())) return {};
   QImage::Format pixelFormat = reader.imageFormat();
   if (pixelFormat == QImage::Format_Invalid) pixelFormat = QImage::Format_ARGB32;
   QImage image(size, pixelFormat);
@@ -91,23 +120,50 @@ QImage Decode(const QByteArray& data, const QByteArray& format, bool bitsSet) {
   return image;
 }
 
-// One picture decoded twice: the gaps zero and a dark fill, the gaps noise and a light fill.
+// One picture decoded twice: the gaps zero and a dark fill, the gaps filled and a light fill.
 struct TwoDecodes {
   QImage asIs;
   QImage noisy;
 };
 
+// None when the picture does not decode, or the build is to stop.
 std::optional<TwoDecodes> DecodeTwice(std::span<const std::uint8_t> bytes,
                                       const std::vector<ByteRange>& gaps, std::int64_t length,
-                                      const QByteArray& format) {
-  TwoDecodes decodes{Decode(Filled(bytes, gaps, length, false), format, false), {}};
-  if (decodes.asIs.isNull()) return std::nullopt;
-  decodes.noisy = Decode(Filled(bytes, gaps, length, true), format, true);
-  if (decodes.noisy.isNull() || decodes.noisy.size() != decodes.asIs.size()) return std::nullopt;
+                                      const QByteArray& format, GapFill fill,
+                                      const BuildLimit& limit) {
+  TwoDecodes decodes{Decode(Filled(bytes, gaps, length, std::nullopt), format, false, limit), {}};
+  if (decodes.asIs.isNull() || limit.Reached() != BuildStop::kNone) return std::nullopt;
+  decodes.noisy = Decode(Filled(bytes, gaps, length, fill), format, true, limit);
+  if (decodes.noisy.isNull() || decodes.noisy.size() != decodes.asIs.size() ||
+      limit.Reached() != BuildStop::kNone) {
+    return std::nullopt;
+  }
   return decodes;
 }
 
-// Compares the two decodes pixel by pixel: by the stored values where both have one pixel format
+using Columns = std::pair<int, int>;  // first, end
+
+std::optional<Columns> Joined(std::optional<Columns> a, std::optional<Columns> b) {
+  if (!a) return b;
+  if (!b) return a;
+  return Columns{std::min(a->first, b->first), std::max(a->second, b->second)};
+}
+
+// Where two rows of pixels of size bytes each differ: from the first to the last differing byte.
+std::optional<Columns> DifferingBytes(const uchar* a, const uchar* b, int pixels, int size) {
+  const uchar* end = a + static_cast<std::ptrdiff_t>(pixels) * size;
+  const auto first = std::mismatch(a, end, b).first;
+  if (first == end) return std::nullopt;
+  const auto last =
+      std::mismatch(std::make_reverse_iterator(end), std::make_reverse_iterator(first),
+                    std::make_reverse_iterator(b + (end - a)))
+          .first;
+  const auto firstByte = static_cast<int>(first - a);
+  const auto lastByte = static_cast<int>(last.base() - a) - 1;
+  return Columns{firstByte / size, lastByte / size + 1};
+}
+
+// Compares the two decodes row by row: by the stored values where both have one pixel format
 // (so that two palette entries of one colour still tell a gap apart), by colour as well where the
 // formats or the colour tables differ.
 class PixelComparison {
@@ -138,33 +194,51 @@ class PixelComparison {
   int Width() const { return asIs_.width(); }
   int Height() const { return asIs_.height(); }
 
-  bool RowDiffers(int y) const {
-    const auto width = static_cast<std::size_t>(Width());
-    if (!asIsColours_.isNull() &&
-        std::memcmp(asIsColours_.constScanLine(y), noisyColours_.constScanLine(y), width * 4) != 0)
-      return true;
-    if (!sameFormat_) return false;
+  // From the first to the last pixel of row y where the decodes differ; none where they agree.
+  // Bytes are compared, so a row costs its bytes, not a call per pixel.
+  std::optional<Columns> DifferingColumns(int y) const {
+    std::optional<Columns> columns;
+    if (!asIsColours_.isNull()) {
+      columns =
+          DifferingBytes(asIsColours_.constScanLine(y), noisyColours_.constScanLine(y), Width(), 4);
+    }
+    if (!sameFormat_) return columns;
     if (rawBytes_ > 0) {
-      return std::memcmp(asIs_.constScanLine(y), noisy_.constScanLine(y),
-                         width * static_cast<std::size_t>(rawBytes_)) != 0;
+      return Joined(columns, DifferingBytes(asIs_.constScanLine(y), noisy_.constScanLine(y),
+                                            Width(), rawBytes_));
     }
-    for (int x = 0; x < Width(); ++x) {
-      if (asIs_.pixelIndex(x, y) != noisy_.pixelIndex(x, y)) return true;
-    }
-    return false;
-  }
-
-  bool PixelDiffers(int x, int y) const {
-    if (!asIsColours_.isNull() && asIsColours_.pixel(x, y) != noisyColours_.pixel(x, y))
-      return true;
-    if (!sameFormat_) return false;
-    if (rawBytes_ == 0) return asIs_.pixelIndex(x, y) != noisy_.pixelIndex(x, y);
-    const std::size_t offset = static_cast<std::size_t>(x) * static_cast<std::size_t>(rawBytes_);
-    return std::memcmp(asIs_.constScanLine(y) + offset, noisy_.constScanLine(y) + offset,
-                       static_cast<std::size_t>(rawBytes_)) != 0;
+    return Joined(columns, DifferingIndices(y));
   }
 
  private:
+  bool IndexDiffers(int x, int y) const {
+    return asIs_.pixelIndex(x, y) != noisy_.pixelIndex(x, y);
+  }
+
+  // Pixels smaller than a byte: the whole bytes compared, then the pixels of the first and the
+  // last differing byte and those of a last byte the row fills only in part.
+  std::optional<Columns> DifferingIndices(int y) const {
+    const int perByte = 8 / asIs_.depth();
+    const int wholeBytes = Width() / perByte;
+    const std::optional<Columns> bytes =
+        DifferingBytes(asIs_.constScanLine(y), noisy_.constScanLine(y), wholeBytes, 1);
+    std::optional<int> first;
+    std::optional<int> last;
+    if (bytes) {
+      for (int x = bytes->first * perByte; !first && x < (bytes->first + 1) * perByte; ++x)
+        if (IndexDiffers(x, y)) first = x;
+      for (int x = bytes->second * perByte - 1; !last && x >= (bytes->second - 1) * perByte; --x)
+        if (IndexDiffers(x, y)) last = x;
+    }
+    for (int x = wholeBytes * perByte; x < Width(); ++x) {
+      if (!IndexDiffers(x, y)) continue;
+      if (!first) first = x;
+      last = x;
+    }
+    if (!first || !last) return std::nullopt;
+    return Columns{*first, *last + 1};
+  }
+
   QImage asIs_;
   QImage noisy_;
   bool sameFormat_;
@@ -173,48 +247,16 @@ class PixelComparison {
   QImage noisyColours_;
 };
 
-std::optional<int> FirstDifferingRow(const PixelComparison& pixels) {
-  for (int y = 0; y < pixels.Height(); ++y) {
-    if (pixels.RowDiffers(y)) return y;
+QRegion RegionOf(const std::vector<PixelRect>& rects) {
+  std::vector<QRect> qtRects;
+  qtRects.reserve(rects.size());
+  for (const PixelRect& rect : rects) {
+    qtRects.emplace_back(static_cast<int>(rect.x), static_cast<int>(rect.y),
+                         static_cast<int>(rect.width), static_cast<int>(rect.height));
   }
-  return std::nullopt;
-}
-
-// The differing pixels as runs per row; rows of the same runs make one band, as QRegion keeps
-// them.
-QRegion DifferingPixels(const PixelComparison& pixels) {
-  std::vector<QRect> rects;
-  std::vector<QRect> previous;  // the runs of the row above, when it had the same
-  for (int y = 0; y < pixels.Height(); ++y) {
-    std::vector<QRect> runs;
-    if (pixels.RowDiffers(y)) {
-      for (int x = 0; x < pixels.Width();) {
-        if (!pixels.PixelDiffers(x, y)) {
-          ++x;
-          continue;
-        }
-        const int first = x;
-        while (x < pixels.Width() && pixels.PixelDiffers(x, y)) ++x;
-        runs.emplace_back(first, y, x - first, 1);
-      }
-    }
-    const bool sameRuns =
-        !runs.empty() && runs.size() == previous.size() &&
-        std::equal(runs.begin(), runs.end(), previous.begin(), [](const QRect& a, const QRect& b) {
-          return a.left() == b.left() && a.width() == b.width();
-        });
-    if (sameRuns) {
-      for (auto it = rects.end() - static_cast<std::ptrdiff_t>(runs.size()); it != rects.end();
-           ++it) {
-        it->setHeight(it->height() + 1);
-      }
-    } else {
-      rects.insert(rects.end(), runs.begin(), runs.end());
-      previous = std::move(runs);
-    }
-  }
+  // Top to bottom and no two in a row: the banded order QRegion keeps.
   QRegion region;
-  region.setRects(rects.data(), static_cast<int>(rects.size()));
+  region.setRects(qtRects.data(), static_cast<int>(qtRects.size()));
   return region;
 }
 
@@ -230,23 +272,38 @@ PreviewImage Hatched(QImage image, QRegion spoiled, QString note) {
   return {std::move(image), std::move(spoiled), std::move(note)};
 }
 
-// The decodes shown: with exactPixels the differing pixels hatched, otherwise everything from the
-// first differing row down.
-PreviewImage Shown(const TwoDecodes& decodes, bool exactPixels, bool incomplete) {
+PreviewImage Stopped(const BuildLimit& limit) {
+  const BuildStop stop = limit.Reached();
+  return {{}, {}, stop == BuildStop::kOutOfTime ? OutOfTimeNote(limit.Budget()) : QString(), stop};
+}
+
+// The decodes shown: with exactPixels what differs hatched, row by row, otherwise everything
+// from the first differing row down.
+PreviewImage Shown(const TwoDecodes& decodes, bool exactPixels, bool incomplete,
+                   const BuildLimit& limit) {
   const PixelComparison pixels(decodes);
   const QString size = SizeText(pixels.Width(), pixels.Height());
-  const std::optional<int> firstRow = FirstDifferingRow(pixels);
+  SpoiledRegion spoiled(pixels.Width(), pixels.Height());
+  std::optional<int> firstRow;
+  for (int y = 0; y < pixels.Height(); ++y) {
+    if (y % kRowsBetweenChecks == 0 && limit.Reached() != BuildStop::kNone) return Stopped(limit);
+    const std::optional<Columns> columns = pixels.DifferingColumns(y);
+    if (!columns) continue;
+    if (!firstRow) firstRow = y;
+    if (!exactPixels) break;
+    spoiled.Add({columns->first, y, columns->second - columns->first, 1});
+  }
   if (!firstRow) {
     return {pixels.Shown(),
             {},
             incomplete ? size + QStringLiteral("; the missing bytes spoil no pixel") : size};
   }
   if (exactPixels) {
-    return Hatched(pixels.Shown(), DifferingPixels(pixels),
+    return Hatched(pixels.Shown(), RegionOf(spoiled.Rects()),
                    size + QStringLiteral("; hatched: the pixels of the missing bytes"));
   }
-  const QRect below(0, *firstRow, pixels.Width(), pixels.Height() - *firstRow);
-  return Hatched(pixels.Shown(), below,
+  spoiled.AddRowsFrom(*firstRow);
+  return Hatched(pixels.Shown(), RegionOf(spoiled.Rects()),
                  size + (incomplete ? QStringLiteral("; hatched from row %1: decoded after a "
                                                      "missing byte")
                                     : QStringLiteral("; hatched from row %1: the data ends or "
@@ -262,10 +319,7 @@ PreviewImage Frame(const ImagePlan& plan, const std::vector<ByteRange>& gaps) {
                                  "nothing of the picture decodes yet: fragment %1 is the first "
                                  "missing")
                                  .arg(FragmentOfByte(gaps.front().first));
-  const bool fits = plan.width > 0 && plan.height > 0 && plan.width <= kPreviewPixelBudget &&
-                    plan.height <= kPreviewPixelBudget &&
-                    plan.width * plan.height <= kPreviewPixelBudget;
-  if (!fits) return {{}, {}, note};
+  if (!WithinPixelBudget(plan.width, plan.height)) return {{}, {}, note};
   QImage frame(static_cast<int>(plan.width), static_cast<int>(plan.height), QImage::Format_ARGB32);
   if (frame.isNull()) return {{}, {}, note};
   const QRegion whole(frame.rect());
@@ -284,22 +338,31 @@ void PaintHatching(QPainter& painter, const QRegion& region) {
   painter.restore();
 }
 
+QString OutOfTimeNote(std::chrono::seconds budget) {
+  return QStringLiteral("the picture cannot be shown: building its preview took longer than %1 s")
+      .arg(budget.count());
+}
+
 PreviewImage BuildPreviewImage(std::span<const std::uint8_t> bytes,
                                const std::vector<ByteRange>& gaps, std::string_view format,
-                               const ImagePlan& plan) {
+                               const ImagePlan& plan, const BuildLimit& limit) {
+  if (limit.Reached() != BuildStop::kNone) return Stopped(limit);
   if (!plan.refusal.empty()) return {{}, {}, FromCore(plan.refusal)};
   const QByteArray qtFormat(format.data(), static_cast<qsizetype>(format.size()));
   if (!QImageReader::supportedImageFormats().contains(qtFormat)) {
     return {{}, {}, QStringLiteral("no reader for %1 pictures here").arg(FromCore(format))};
   }
   const std::int64_t length = DecodedLength(bytes, gaps, plan);
-  if (const auto decodes = DecodeTwice(bytes, gaps, length, qtFormat))
-    return Shown(*decodes, plan.exactPixels, !gaps.empty());
+  const GapFill fill = plan.exactPixels ? GapFill::kAllBits : GapFill::kNoise;
+  if (const auto decodes = DecodeTwice(bytes, gaps, length, qtFormat, fill, limit))
+    return Shown(*decodes, plan.exactPixels, !gaps.empty(), limit);
+  if (limit.Reached() != BuildStop::kNone) return Stopped(limit);
   if (!gaps.empty()) {
     // What the bytes before the first gap give on their own, as a picture cut short there.
     const std::vector<ByteRange> cut{{gaps.front().first, std::max(length, gaps.back().end)}};
-    if (const auto decodes = DecodeTwice(bytes, cut, length, qtFormat))
-      return Shown(*decodes, false, true);
+    if (const auto decodes = DecodeTwice(bytes, cut, length, qtFormat, GapFill::kNoise, limit))
+      return Shown(*decodes, false, true, limit);
+    if (limit.Reached() != BuildStop::kNone) return Stopped(limit);
   }
   return Frame(plan, gaps);
 }

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
+#include <utility>
 
 #include "gui/fragment_cells_view.h"
 #include "gui/fragment_map_view.h"
@@ -141,6 +142,17 @@ PreviewPane::PreviewPane(QWidget* parent) : QWidget(parent) {
   picture_->ShowMessage(QLatin1String(kNothingChosen));
 }
 
+PreviewPane::~PreviewPane() {
+  // The build holds copies only, but would keep a core busy after the window is gone.
+  cancel_.request_stop();
+  build_->waitForFinished();
+}
+
+void PreviewPane::SetBuildLimit(std::chrono::seconds budget, BuildLimit::Now now) {
+  budget_ = budget;
+  now_ = std::move(now);
+}
+
 QWidget* PreviewPane::Shown() const {
   return stack_->currentWidget();
 }
@@ -182,6 +194,7 @@ void PreviewPane::Rebuild() {
   openFolder_->setEnabled(chosen);
   info_->clear();
   if (!chosen) {
+    CancelBuild();
     cells_->ShowCells({});
     ShowMessage(QLatin1String(kNothingChosen));
     return;
@@ -192,27 +205,42 @@ void PreviewPane::Rebuild() {
   for (std::int64_t cell = 0; cell < source.Count(); ++cell) cells.push_back(source.Row(cell));
   cells_->ShowCells(std::move(cells));
   if (preview.kind == PreviewKind::kNone) {
+    CancelBuild();
     ShowMessage(QLatin1String(kNothingArrived));
     return;
   }
   PreviewSnapshot snapshot = source.Snapshot();
-  if (building_)
+  if (building_) {
+    CancelBuild();
     waiting_ = std::move(snapshot);
-  else
+  } else {
     StartBuild(std::move(snapshot));
+  }
 }
 
 void PreviewPane::StartBuild(PreviewSnapshot snapshot) {
   building_ = true;
-  build_->setFuture(QtConcurrent::run(
-      [snapshot = std::move(snapshot)] { return BuildPreviewContent(snapshot); }));
+  cancel_ = std::stop_source();
+  const PictureFit fit{picture_->size(), picture_->devicePixelRatioF()};
+  build_->setFuture(QtConcurrent::run([snapshot = std::move(snapshot), cancel = cancel_.get_token(),
+                                       budget = budget_, now = now_, fit] {
+    // Made here, so that the build's time starts when it runs, not when it was queued.
+    const BuildLimit limit(budget, cancel, now);
+    return BuildPreviewContent(snapshot, limit, fit);
+  }));
+}
+
+void PreviewPane::CancelBuild() {
+  if (building_) cancel_.request_stop();
+  waiting_.reset();
 }
 
 void PreviewPane::BuildFinished() {
   building_ = false;
   const PreviewContent content = build_->result();
+  if (content.cancelled) ++cancelledBuilds_;
   // Shown only while the file is still as it was copied; a newer build is on its way otherwise.
-  if (preview_ != nullptr && preview_->source != nullptr &&
+  if (!content.cancelled && preview_ != nullptr && preview_->source != nullptr &&
       content.revision == preview_->source->Revision() && content.fileId == preview_->fileId &&
       content.kind == preview_->kind) {
     ShowContent(content);
@@ -239,7 +267,7 @@ void PreviewPane::ShowContent(const PreviewContent& content) {
         ShowMessage(picture.note);
       } else {
         stack_->setCurrentWidget(picture_);
-        picture_->ShowPicture(picture.image, picture.spoiled);
+        picture_->ShowPicture(picture.image, picture.spoiled, content.fittedPicture);
         for (QToolButton* button : {zoomOut_, zoomIn_, fit_}) button->setEnabled(true);
         info_->setText(picture.note);
       }

@@ -2,15 +2,19 @@
 // line (file ID, kind, bytes), in red whether fragments of several files may be mixed, the picture,
 // text or hex view of the file as far as it has arrived, the picture of its fragments, an info
 // line, and "Save as..." and "Open folder". It is built again when the file changed, at most every
-// kRebuildMilliseconds, away from the window's thread; a build for a file that has changed since is
-// dropped.
+// kRebuildMilliseconds, away from the window's thread, one build at a time: a build for a file
+// that has changed since is cancelled (it stops at its next step) and dropped, and the latest
+// snapshot waits for it. A build may take kPreviewBuildSeconds; one that takes longer says so.
+// Closing the pane cancels the build and waits for it to stop.
 #pragma once
 
 #include <QElapsedTimer>
 #include <QFutureWatcher>
 #include <QString>
 #include <QWidget>
+#include <chrono>
 #include <optional>
+#include <stop_token>
 #include <string>
 
 #include "gui/preview_content.h"
@@ -36,6 +40,7 @@ class PreviewPane : public QWidget {
   static constexpr int kRebuildMilliseconds = 250;
 
   explicit PreviewPane(QWidget* parent = nullptr);
+  ~PreviewPane() override;
 
   // The preview as rendered now, which lives until the next Render(); built again once its
   // revision moved.
@@ -48,6 +53,11 @@ class PreviewPane : public QWidget {
   bool Settled() const;
   // Lets the window's events run until the pane is settled or timeoutMs have passed.
   bool Settle(int timeoutMs);
+
+  // The time a build may take and the clock it reads, for the builds started from now on.
+  void SetBuildLimit(std::chrono::seconds budget, BuildLimit::Now now = &BuildLimit::Clock::now);
+  // Builds cancelled for a newer one that stopped before they were done.
+  int CancelledBuilds() const { return cancelledBuilds_; }
 
   QLabel* Header() const { return header_; }
   // Shown only for a file ID announced more than once.
@@ -71,6 +81,8 @@ class PreviewPane : public QWidget {
   void ScheduleRebuild();
   void Rebuild();
   void StartBuild(PreviewSnapshot snapshot);
+  // The build running is no longer wanted, nor the snapshot waiting.
+  void CancelBuild();
   void BuildFinished();
   void ShowPieces(const ShownPieces& pieces, const std::string& fileId, bool hex);
   void ShowMessage(const QString& message);
@@ -95,7 +107,11 @@ class PreviewPane : public QWidget {
   QElapsedTimer sinceRebuild_;
   QFutureWatcher<PreviewContent>* build_ = nullptr;
   bool building_ = false;                   // until its result was taken, not merely made
+  std::stop_source cancel_;                 // of the build running
   std::optional<PreviewSnapshot> waiting_;  // taken while a build ran
+  std::chrono::seconds budget_{kPreviewBuildSeconds};
+  BuildLimit::Now now_ = &BuildLimit::Clock::now;
+  int cancelledBuilds_ = 0;
 };
 
 }  // namespace morvik::gui

@@ -146,6 +146,16 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  "the picture is 2147483647 x 2 pixels, more than the 16777216 the preview "
                  "decodes"},
+        // Its sides multiply past the 64-bit range.
+        PlanCase{"pngOfTheLargestSides",
+                 "png",
+                 Png(4294967295u, 2147483649u),
+                 {},
+                 0,
+                 0,
+                 false,
+                 "the picture is 4294967295 x 2147483649 pixels, more than the 16777216 the "
+                 "preview decodes"},
         PlanCase{"pngZeroWidth",
                  "png",
                  Png(0, 2),

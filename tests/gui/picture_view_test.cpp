@@ -78,6 +78,52 @@ TEST(PictureView, ASpoiledBandIsHatchedOnScreenAndTheRestShownAsItIs) {
   EXPECT_TRUE(lines);
 }
 
+// A repaint copies what was drawn before: the picture is scaled and hatched again only when the
+// picture, the zoom or the view's size changed.
+TEST(PictureView, ARepaintCopiesTheCachedPictureAndDrawsItAgainOnlyAfterAChange) {
+  PictureView view;
+  view.resize(508, 400);
+  view.ShowPicture(Blue(2048, 2048), QRegion(0, 1000, 2048, 24));
+  const QImage first = view.grab().toImage();
+  EXPECT_EQ(view.CacheRenders(), 1);
+  for (int repaint = 0; repaint < 3; ++repaint) EXPECT_EQ(view.grab().toImage(), first);
+  EXPECT_EQ(view.CacheRenders(), 1);
+
+  QTest::keyClick(&view, Qt::Key_Plus);
+  view.grab();
+  EXPECT_EQ(view.CacheRenders(), 2);
+  view.resize(400, 300);
+  view.grab();
+  EXPECT_EQ(view.CacheRenders(), 3);
+  view.ShowPicture(Blue(2048, 2048), {});
+  view.grab();
+  view.grab();
+  EXPECT_EQ(view.CacheRenders(), 4);
+}
+
+// Fitted, the view copies the picture scaled beforehand (here told apart by its colour); zoomed,
+// it scales the picture itself.
+TEST(PictureView, FittedItCopiesThePictureScaledBeforehand) {
+  PictureView view;
+  view.resize(508, 400);
+  const QImage picture = Blue(2048, 2048);
+  QImage fitted = PictureView::Fitted(picture, view.size(), 1.0);
+  ASSERT_EQ(fitted.size(), QSize(392, 392));
+  EXPECT_EQ(QColor(fitted.pixel(100, 100)), QColor(20, 60, 200));
+  fitted.fill(QColor(200, 30, 30));
+  view.ShowPicture(picture, QRegion(0, 1000, 2048, 100), fitted);
+  const QTransform toView = view.PictureToView();
+  QImage drawn = view.grab().toImage();
+  EXPECT_EQ(QColor(drawn.pixel(toView.map(QPointF(500, 500)).toPoint())), QColor(200, 30, 30));
+  EXPECT_TRUE(Hatched(drawn.pixel(toView.map(QPointF(1024, 1050)).toPoint())));
+
+  QTest::keyClick(&view, Qt::Key_Plus);
+  drawn = view.grab().toImage();
+  EXPECT_EQ(QColor(drawn.pixel(view.rect().center() + QPoint(0, -100))), QColor(20, 60, 200));
+  // No scaled copy for a picture that fitting enlarges.
+  EXPECT_TRUE(PictureView::Fitted(Blue(64, 40), view.size(), 1.0).isNull());
+}
+
 TEST(PictureView, WithoutAPictureItShowsTheMessage) {
   PictureView view;
   view.resize(508, 400);

@@ -4,6 +4,8 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <chrono>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -70,6 +72,32 @@ TEST(PreviewContent, APictureIsPlannedAndDecodedFromTheCopies) {
   EXPECT_EQ(content.picture.image.pixel(5, 5), qRgb(10, 120, 230));
   EXPECT_TRUE(content.picture.spoiled.isEmpty());
   EXPECT_TRUE(content.pieces.text.isEmpty());
+}
+
+TEST(PreviewContent, APictureComesScaledForItsViewAndACancelledBuildWithNothing) {
+  QImage image(400, 200, QImage::Format_RGB32);
+  image.fill(QColor(10, 120, 230));
+  QByteArray data;
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "bmp");
+  const PreviewSnapshot snapshot =
+      Snapshot(PreviewKind::kImage, "bmp", {data.begin(), data.end()}, {});
+
+  // 100 x 50 pixels of room inside the view's border.
+  const PreviewContent fitted = BuildPreviewContent(snapshot, BuildLimit(), {QSize(108, 108), 1.0});
+  EXPECT_FALSE(fitted.cancelled);
+  ASSERT_EQ(fitted.fittedPicture.size(), QSize(100, 50));
+  EXPECT_EQ(fitted.fittedPicture.pixel(50, 25), qRgb(10, 120, 230));
+
+  std::stop_source cancel;
+  cancel.request_stop();
+  const PreviewContent cancelled = BuildPreviewContent(
+      snapshot, BuildLimit(std::chrono::seconds(kPreviewBuildSeconds), cancel.get_token()),
+      {QSize(108, 108), 1.0});
+  EXPECT_TRUE(cancelled.cancelled);
+  EXPECT_TRUE(cancelled.picture.image.isNull());
+  EXPECT_TRUE(cancelled.fittedPicture.isNull());
 }
 
 }  // namespace

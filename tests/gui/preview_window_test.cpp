@@ -15,10 +15,17 @@
 #include <QTextDocument>
 #include <QUrl>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <semaphore>
 #include <string>
+#include <thread>
 
+#include "downloads/image_plan.h"
+#include "downloads/spoiled_region.h"
 #include "gui/files_tab.h"
 #include "gui/fragment_cells_view.h"
 #include "gui/fragment_map_view.h"
@@ -27,8 +34,10 @@
 #include "gui/preview_pane.h"
 #include "gui/qt_text.h"
 #include "io/io_error.h"
+#include "support/bmp_builder.h"
 #include "support/frame_builder.h"
 #include "support/output_targets.h"
+#include "support/scripted_server.h"
 #include "window_fixture.h"
 
 namespace morvik::gui::testing {
@@ -37,6 +46,8 @@ namespace {
 using morvik::testing::Bytes;
 using morvik::testing::DownloadFrames;
 using morvik::testing::KissRecording;
+using morvik::testing::ScriptedServer;
+using morvik::testing::ServerConnection;
 
 constexpr int kFilesTab = 2;
 constexpr int kSettleMs = 20'000;
@@ -359,6 +370,106 @@ TEST_F(PreviewWindowTest, ChoosingAnotherEntryWhileAPictureIsBuiltShowsOnlyTheLa
   EXPECT_EQ(Pane()->Shown(), Pane()->Text());
   EXPECT_EQ(Pane()->Text()->toPlainText(), "73\n");
   EXPECT_TRUE(Pane()->Picture()->Picture().isNull());
+}
+
+TEST_F(PreviewWindowTest, APictureWhosePreviewTakesTooLongSaysSoInThePane) {
+  // A clock that is past the build's time at its first look after the build started.
+  auto looks = std::make_shared<std::atomic<int>>(0);
+  Pane()->SetBuildLimit(std::chrono::seconds(kPreviewBuildSeconds), [looks] {
+    return BuildLimit::Clock::time_point(std::chrono::seconds(kPreviewBuildSeconds + 1) *
+                                         looks->fetch_add(1));
+  });
+  OpenKiss({Example("pass.kss")});
+  Choose(0);
+  EXPECT_EQ(Pane()->Shown(), Pane()->Picture());
+  EXPECT_TRUE(Pane()->Picture()->Picture().isNull());
+  EXPECT_EQ(Pane()->Picture()->Message(),
+            "the picture cannot be shown: building its preview took longer than 10 s");
+  // A text is laid out as ever.
+  Choose(1);
+  EXPECT_EQ(Pane()->Shown(), Pane()->Text());
+}
+
+TEST_F(PreviewWindowTest, ChoosingAnotherEntryCancelsTheBuildInProgress) {
+  LoadFrames({DownloadFrames(0x0D01, "shot.png", Picture(120, 90, "png")),
+              DownloadFrames(0x0D02, "note.txt", Bytes{'7', '3', '\n'})});
+  // The picture's build waits at its start until the text has been chosen.
+  struct Gate {
+    std::atomic<bool> reached = false;
+    std::binary_semaphore open{0};
+  };
+  auto gate = std::make_shared<Gate>();
+  Pane()->SetBuildLimit(std::chrono::seconds(kPreviewBuildSeconds), [gate] {
+    if (!gate->reached.exchange(true)) gate->open.try_acquire_for(std::chrono::seconds(20));
+    return BuildLimit::Clock::now();
+  });
+  Window().Tabs().setCurrentIndex(kFilesTab);
+  QListView* list = Catalogue();
+  list->setCurrentIndex(list->model()->index(0, 0));
+  QTRY_VERIFY_WITH_TIMEOUT(gate->reached, kSettleMs);
+  list->setCurrentIndex(list->model()->index(1, 0));
+  QTRY_VERIFY_WITH_TIMEOUT(Pane()->Header()->text().startsWith(QStringLiteral("0D02")), kSettleMs);
+  gate->open.release();
+  ASSERT_TRUE(Pane()->Settle(kSettleMs));
+  EXPECT_EQ(Pane()->CancelledBuilds(), 1);
+  EXPECT_EQ(Pane()->Shown(), Pane()->Text());
+  EXPECT_EQ(Pane()->Text()->toPlainText(), "73\n");
+  EXPECT_TRUE(Pane()->Picture()->Picture().isNull());
+}
+
+// Sent over the live link, a 1-bit picture without every other fragment kept a core busy for
+// minutes: every burst of fragments a newer file, every build of it hundreds of thousands of
+// rectangles. Now the pane follows the bursts and settles on the last with a few.
+TEST_F(PreviewWindowTest, AOneBitPictureArrivingInBurstsOverTheLiveLinkIsFollowedAndSettles) {
+  constexpr int kSide = 1024;
+  std::uint32_t state = 5;
+  const Bytes bmp = morvik::testing::IndexedBmp(kSide, kSide, 1, [&state](int, int) {
+    state = state * 1103515245u + 12345u;
+    return static_cast<int>(state >> 31);
+  });
+  const int fragments = static_cast<int>((bmp.size() + 191) / 192);
+  std::vector<int> missing;
+  for (int n = 1; n < fragments; n += 2) missing.push_back(n);
+  const std::vector<Bytes> frames = DownloadFrames(0x0F01, "sky.bmp", bmp, missing);
+  auto chosen = std::make_shared<std::binary_semaphore>(0);
+  // The announcement and the first fragment; once the entry is chosen the others, eight at a
+  // time fifty times a second.
+  ScriptedServer server({[&frames, chosen](const ServerConnection& connection) {
+    connection.Send(KissRecording().Frame(frames[0]).Frame(frames[1]).Data());
+    if (!chosen->try_acquire_for(std::chrono::seconds(20))) return;
+    for (std::size_t first = 2; first < frames.size(); first += 8) {
+      KissRecording burst;
+      for (std::size_t i = first; i < std::min(first + 8, frames.size()); ++i)
+        burst.Frame(frames[i]);
+      connection.Send(burst.Data());
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }});
+  Window().ConnectLink("kiss-tcp://127.0.0.1:" + std::to_string(server.Port()));
+  QTRY_COMPARE_WITH_TIMEOUT(Catalogue()->model()->rowCount(), 1, kSettleMs);
+  Choose(0);
+  chosen->release();
+  QTRY_COMPARE_WITH_TIMEOUT(Model().link.framesTaken, static_cast<std::int64_t>(frames.size()),
+                            60'000);
+  ASSERT_TRUE(Pane()->Settle(kSettleMs));
+
+  ASSERT_EQ(Pane()->Shown(), Pane()->Picture());
+  const QImage picture = Pane()->Picture()->Picture();
+  ASSERT_EQ(picture.size(), QSize(kSide, kSide)) << Pane()->InfoLine()->text().toStdString();
+  const QRegion& spoiled = Pane()->Picture()->Spoiled();
+  EXPECT_LE(static_cast<std::size_t>(spoiled.rectCount()), kMostSpoiledRects);
+  // Fragment 1 holds the end of the second row from the bottom (128 bytes a row after 62 of
+  // header and palette), fragment 3 the sixth.
+  EXPECT_TRUE(spoiled.contains(QPoint(kSide - 1, kSide - 2)));
+  EXPECT_TRUE(spoiled.contains(QPoint(kSide / 2, kSide - 6)));
+  const QImage source = QImage::fromData(bmp.data(), static_cast<int>(bmp.size()));
+  for (int y = 0; y < kSide; y += 7) {
+    for (int x = 0; x < kSide; x += 13) {
+      if (!spoiled.contains(QPoint(x, y))) {
+        ASSERT_EQ(picture.pixel(x, y), source.pixel(x, y)) << x << "," << y;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -143,6 +143,12 @@ std::int64_t JpegScans(Bytes bytes) {
 
 }  // namespace
 
+bool WithinPixelBudget(std::int64_t width, std::int64_t height) {
+  // Each side within the budget first: their product then stays far below the 64-bit range.
+  return width > 0 && height > 0 && width <= kPreviewPixelBudget && height <= kPreviewPixelBudget &&
+         width * height <= kPreviewPixelBudget;
+}
+
 ImagePlan PlanImage(std::string_view format, std::span<const std::uint8_t> bytes,
                     const std::vector<ByteRange>& gaps) {
   const HeaderReader reader(bytes, gaps);
@@ -167,7 +173,7 @@ ImagePlan PlanImage(std::string_view format, std::span<const std::uint8_t> bytes
   if (plan.width <= 0 || plan.height <= 0) {
     plan.refusal = "the picture's header gives a size of " + std::to_string(plan.width) + " x " +
                    std::to_string(plan.height) + " pixels";
-  } else if (plan.width * plan.height > kPreviewPixelBudget) {
+  } else if (!WithinPixelBudget(plan.width, plan.height)) {
     plan.refusal = "the picture is " + std::to_string(plan.width) + " x " +
                    std::to_string(plan.height) + " pixels, more than the " +
                    std::to_string(kPreviewPixelBudget) + " the preview decodes";

@@ -1,6 +1,7 @@
 // The file of the catalogue entry chosen for preview, as the window's preview pane reads it: one
 // cell per fragment, and copies of the file from which a picture or a text is built away from the
-// window's thread (the session goes on changing the file meanwhile).
+// window's thread (the session goes on changing the file meanwhile), with the picture's plan and
+// budgets and the region of it that the missing bytes spoil.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "downloads/image_plan.h"
 #include "downloads/preview_text.h"
 #include "downloads/received_file.h"
+#include "downloads/spoiled_region.h"
 #include "view/row_source.h"
 
 namespace morvik {
