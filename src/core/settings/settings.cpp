@@ -7,7 +7,6 @@
 #include "io/output_file.h"
 #include "text/ascii_case.h"
 #include "text/lines.h"
-#include "text/station_values.h"
 #include "text/trim.h"
 
 namespace morvik {

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "io/io_error.h"
-#include "settings/station.h"
+#include "text/station_values.h"
 
 namespace morvik {
 
