@@ -1,0 +1,530 @@
+#include "forward/forward_journal.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "forward/dropped_log.h"
+#include "forward/folder_lock.h"
+#include "forward/journal_record.h"
+
+namespace morvik {
+
+namespace {
+
+// The journal is read back and rewritten in pieces of this size.
+constexpr std::size_t kWindowBytes = 4 << 20;
+constexpr std::size_t kRewriteFlushBytes = 1 << 20;
+
+std::optional<IoError> ReadAll(int descriptor, std::uint8_t* into, std::size_t length,
+                               std::int64_t offset) {
+  std::size_t done = 0;
+  while (done < length) {
+    const ssize_t got = ::pread(descriptor, into + done, length - done,
+                                static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return IoError::FromErrno(errno);
+    if (got == 0) return IoError{EIO, "the queue ends before its record"};
+    done += static_cast<std::size_t>(got);
+  }
+  return std::nullopt;
+}
+
+std::optional<IoError> WriteAll(int descriptor, std::span<const std::uint8_t> bytes) {
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t count = ::write(descriptor, bytes.data() + written, bytes.size() - written);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) return IoError::FromErrno(errno);
+    written += static_cast<std::size_t>(count);
+  }
+  return std::nullopt;
+}
+
+std::optional<IoError> SyncFolder(const std::string& folder) {
+  const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return IoError::FromErrno(errno);
+  const bool synced = ::fsync(descriptor) == 0;
+  const int error = errno;
+  ::close(descriptor);
+  if (!synced) return IoError::FromErrno(error);
+  return std::nullopt;
+}
+
+// Reads a file front to back in large pieces, for a scan from record to record.
+class FileWindow {
+ public:
+  FileWindow(int descriptor, std::int64_t fileSize)
+      : descriptor_(descriptor), fileSize_(fileSize), buffer_(kWindowBytes) {}
+
+  // The bytes from offset on, as many as wanted (at most kRecordMost) or up to the end of the
+  // file; empty after a read error, which error holds.
+  std::span<const std::uint8_t> At(std::int64_t offset, std::size_t wanted) {
+    wanted = static_cast<std::size_t>(
+        std::min<std::int64_t>(static_cast<std::int64_t>(wanted), fileSize_ - offset));
+    if (offset < start_ ||
+        offset + static_cast<std::int64_t>(wanted) > start_ + static_cast<std::int64_t>(length_)) {
+      const auto length = static_cast<std::size_t>(
+          std::min<std::int64_t>(static_cast<std::int64_t>(buffer_.size()), fileSize_ - offset));
+      if (auto failed = ReadAll(descriptor_, buffer_.data(), length, offset)) {
+        error = std::move(failed);
+        return {};
+      }
+      start_ = offset;
+      length_ = length;
+    }
+    return std::span(buffer_).subspan(static_cast<std::size_t>(offset - start_), wanted);
+  }
+
+  std::optional<IoError> error;
+
+ private:
+  int descriptor_;
+  std::int64_t fileSize_;
+  std::vector<std::uint8_t> buffer_;
+  std::int64_t start_ = 0;
+  std::size_t length_ = 0;
+};
+
+// A pending frame: its sequence number, and where its record lies in the journal and how long it
+// is, in one word (40 bits for the place, 24 for the length), so that a full queue's index takes
+// 16 bytes a frame.
+constexpr int kLengthBits = 24;
+constexpr std::int64_t kJournalMost = std::int64_t{1} << (64 - kLengthBits);
+static_assert(kRecordMost < (std::size_t{1} << kLengthBits));
+
+struct Entry {
+  Entry(std::uint64_t sequenceNumber, std::int64_t offset, std::size_t length)
+      : sequence(sequenceNumber),
+        place((static_cast<std::uint64_t>(offset) << kLengthBits) | length) {}
+  std::int64_t Offset() const { return static_cast<std::int64_t>(place >> kLengthBits); }
+  std::size_t Length() const { return place & ((std::uint64_t{1} << kLengthBits) - 1); }
+
+  std::uint64_t sequence;
+  std::uint64_t place;
+};
+
+std::string InFolder(const std::string& folder, std::string_view name) {
+  return (std::filesystem::path(folder) / name).string();
+}
+
+int OpenJournalFile(const std::string& path, int extraFlags, std::optional<IoError>& error) {
+  const int descriptor = ::open(
+      path.c_str(),
+      O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | extraFlags,
+      0644);
+  if (descriptor < 0) {
+    error = IoError::FromErrno(errno);
+    return -1;
+  }
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0) {
+    error = IoError::FromErrno(errno);
+  } else if (!S_ISREG(status.st_mode)) {
+    error = IoError{EINVAL, "not a regular file"};
+  }
+  if (error) {
+    ::close(descriptor);
+    return -1;
+  }
+  return descriptor;
+}
+
+}  // namespace
+
+bool JournalProblem::HeldByAnotherProgram() const {
+  return morvik::HeldByAnotherProgram(error);
+}
+
+struct ForwardJournal::State {
+  State(std::string folderPath, FolderLock folderLock, DroppedLog droppedLog,
+        const JournalLimits& journalLimits)
+      : folder(std::move(folderPath)),
+        lock(std::move(folderLock)),
+        dropped(std::move(droppedLog)),
+        limits(journalLimits) {}
+  State(const State&) = delete;
+  State& operator=(const State&) = delete;
+  ~State() {
+    if (descriptor >= 0) ::close(descriptor);
+  }
+
+  std::string JournalPath() const { return InFolder(folder, kJournalName); }
+  std::string RewritePath() const { return JournalPath() + ".new"; }
+
+  std::optional<IoError> Scan(JournalRecovery& found);
+  bool Apply(const Record& record, std::int64_t offset);
+  bool Remove(std::uint64_t sequence);
+  std::variant<PendingFrame, IoError> Read(const Entry& entry) const;
+  std::optional<IoError> Write(std::span<const std::uint8_t> bytes);
+  void PushOutOldest();
+  std::optional<IoError> Tidy();
+  std::optional<IoError> Rewrite();
+  // The problem of the journal, or else of the dropped log.
+  std::optional<JournalProblem> Problem(std::optional<IoError> journal,
+                                        std::optional<IoError> log) const {
+    if (journal) return JournalProblem{JournalPath(), std::move(*journal)};
+    if (log) return JournalProblem{InFolder(folder, kDroppedLogName), std::move(*log)};
+    return std::nullopt;
+  }
+
+  std::string folder;
+  FolderLock lock;
+  DroppedLog dropped;
+  JournalLimits limits;
+  int descriptor = -1;
+  std::int64_t size = 0;
+  std::deque<Entry> pending;
+  std::int64_t liveBytes = 0;  // the records of the pending frames
+  std::map<std::uint32_t, SidsStation> stations;
+  std::uint32_t nextStation = 1;
+  std::uint64_t nextSequence = 1;
+  JournalRecovery recovery;
+  std::vector<std::uint8_t> bytes;  // the records being written, kept to spare allocations
+};
+
+std::optional<IoError> ForwardJournal::State::Scan(JournalRecovery& found) {
+  FileWindow window(descriptor, size);
+  std::int64_t offset = 0;
+  std::int64_t validEnd = 0;
+  while (offset < size) {
+    const std::span<const std::uint8_t> at = window.At(offset, kRecordMost);
+    if (window.error) return window.error;
+    if (const std::optional<Record> record = RecordIn(at)) {
+      // An undamaged record whose content makes no sense is skipped whole.
+      if (!Apply(*record, offset)) found.damagedBytes += static_cast<std::int64_t>(record->size);
+      if (offset > validEnd) found.damagedBytes += offset - validEnd;
+      offset += static_cast<std::int64_t>(record->size);
+      validEnd = offset;
+      continue;
+    }
+    const void* mark =
+        at.size() > 1 ? std::memchr(at.data() + 1, kRecordMarkStart, at.size() - 1) : nullptr;
+    offset += mark != nullptr ? static_cast<const std::uint8_t*>(mark) - at.data()
+                              : static_cast<std::int64_t>(at.size());
+  }
+  found.tornTailBytes = size - validEnd;
+  if (found.tornTailBytes > 0) {
+    if (::ftruncate(descriptor, static_cast<off_t>(validEnd)) != 0)
+      return IoError::FromErrno(errno);
+    size = validEnd;
+  }
+  return std::nullopt;
+}
+
+bool ForwardJournal::State::Apply(const Record& record, std::int64_t offset) {
+  switch (record.kind) {
+    case RecordKind::kStation: {
+      auto station = StationIn(record);
+      if (!station) return false;
+      nextStation = std::max(nextStation, station->first + 1);
+      stations[station->first] = std::move(station->second);
+      return true;
+    }
+    case RecordKind::kFrame: {
+      const std::optional<FrameFields> frame = FrameIn(record);
+      if (!frame || !stations.contains(frame->station) || frame->sequence < nextSequence)
+        return false;
+      pending.emplace_back(frame->sequence, offset, record.size);
+      liveBytes += static_cast<std::int64_t>(record.size);
+      nextSequence = frame->sequence + 1;
+      return true;
+    }
+    case RecordKind::kSent:
+    case RecordKind::kDropped: {
+      const std::optional<std::uint64_t> sequence = MarkedSequence(record);
+      if (!sequence) return false;
+      Remove(*sequence);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ForwardJournal::State::Remove(std::uint64_t sequence) {
+  if (pending.empty()) return false;
+  if (pending.front().sequence == sequence) {
+    liveBytes -= static_cast<std::int64_t>(pending.front().Length());
+    pending.pop_front();
+    return true;
+  }
+  const auto found = std::lower_bound(
+      pending.begin(), pending.end(), sequence,
+      [](const Entry& entry, std::uint64_t wanted) { return entry.sequence < wanted; });
+  if (found == pending.end() || found->sequence != sequence) return false;
+  liveBytes -= static_cast<std::int64_t>(found->Length());
+  pending.erase(found);
+  return true;
+}
+
+std::variant<PendingFrame, IoError> ForwardJournal::State::Read(const Entry& entry) const {
+  std::vector<std::uint8_t> whole(entry.Length());
+  if (auto error = ReadAll(descriptor, whole.data(), whole.size(), entry.Offset()))
+    return std::move(*error);
+  const std::optional<Record> record = RecordIn(whole);
+  const std::optional<FrameFields> fields = record ? FrameIn(*record) : std::nullopt;
+  if (!fields || fields->sequence != entry.sequence || !stations.contains(fields->station))
+    return IoError{EIO, "a damaged record in the queue"};
+  PendingFrame frame;
+  frame.sequence = fields->sequence;
+  frame.station = stations.at(fields->station);
+  frame.frame.time.assign(fields->time.begin(), fields->time.end());
+  frame.frame.ax25.assign(fields->ax25.begin(), fields->ax25.end());
+  return frame;
+}
+
+std::optional<IoError> ForwardJournal::State::Write(std::span<const std::uint8_t> written) {
+  if (auto error = WriteAll(descriptor, written)) {
+    // No torn record stays between the records before and after.
+    if (::ftruncate(descriptor, static_cast<off_t>(size)) != 0) {
+      struct stat status {};
+      if (::fstat(descriptor, &status) == 0) size = status.st_size;
+    }
+    return error;
+  }
+  size += static_cast<std::int64_t>(written.size());
+  return std::nullopt;
+}
+
+void ForwardJournal::State::PushOutOldest() {
+  const Entry oldest = pending.front();
+  const std::variant<PendingFrame, IoError> read = Read(oldest);
+  if (const auto* frame = std::get_if<PendingFrame>(&read)) {
+    dropped.Add(frame->frame.time, frame->frame.ax25, kQueueFullReason);
+  } else {
+    dropped.Add({}, {}, kQueueFullReason);
+  }
+  Remove(oldest.sequence);
+  AppendMarker(bytes, RecordKind::kDropped, oldest.sequence, kQueueFullReason);
+}
+
+std::optional<IoError> ForwardJournal::State::Tidy() {
+  if (pending.empty()) {
+    if (size == 0) return std::nullopt;
+    if (::ftruncate(descriptor, 0) != 0) return IoError::FromErrno(errno);
+    size = 0;
+    stations.clear();
+    return std::nullopt;
+  }
+  if (size > limits.rewriteAbove && size > 4 * liveBytes) return Rewrite();
+  return std::nullopt;
+}
+
+std::optional<IoError> ForwardJournal::State::Rewrite() {
+  const std::string path = RewritePath();
+  std::optional<IoError> error;
+  const int rewritten = OpenJournalFile(path, O_TRUNC, error);
+  if (rewritten < 0) return error;
+  const auto abandon = [&](IoError failure) {
+    ::close(rewritten);
+    ::unlink(path.c_str());
+    return std::optional<IoError>(std::move(failure));
+  };
+  FileWindow window(descriptor, size);
+  std::deque<Entry> moved;
+  std::map<std::uint32_t, SidsStation> kept;
+  std::vector<std::uint8_t> out;
+  std::int64_t flushed = 0;
+  for (const Entry& entry : pending) {
+    const std::span<const std::uint8_t> at = window.At(entry.Offset(), entry.Length());
+    if (window.error) return abandon(*window.error);
+    const std::optional<Record> record = RecordIn(at);
+    const std::optional<FrameFields> fields = record ? FrameIn(*record) : std::nullopt;
+    if (!fields || !stations.contains(fields->station))
+      return abandon(IoError{EIO, "a damaged record in the queue"});
+    if (!kept.contains(fields->station)) {
+      kept[fields->station] = stations.at(fields->station);
+      AppendStationRecord(out, fields->station, kept[fields->station]);
+    }
+    moved.emplace_back(entry.sequence, flushed + static_cast<std::int64_t>(out.size()),
+                       record->size);
+    out.insert(out.end(), at.begin(), at.begin() + static_cast<std::ptrdiff_t>(record->size));
+    if (out.size() >= kRewriteFlushBytes) {
+      if (auto failed = WriteAll(rewritten, out)) return abandon(*failed);
+      flushed += static_cast<std::int64_t>(out.size());
+      out.clear();
+    }
+  }
+  if (auto failed = WriteAll(rewritten, out)) return abandon(*failed);
+  flushed += static_cast<std::int64_t>(out.size());
+  if (::fdatasync(rewritten) != 0) return abandon(IoError::FromErrno(errno));
+  if (std::rename(path.c_str(), JournalPath().c_str()) != 0)
+    return abandon(IoError::FromErrno(errno));
+  ::close(descriptor);
+  descriptor = rewritten;
+  size = flushed;
+  pending = std::move(moved);
+  stations = std::move(kept);
+  return SyncFolder(folder);
+}
+
+std::variant<ForwardJournal, JournalProblem> ForwardJournal::Open(const std::string& folder,
+                                                                  const JournalLimits& limits) {
+  std::error_code ignored;  // a folder that cannot be made shows as the lock's error below
+  std::filesystem::create_directories(folder, ignored);
+  const std::string lockPath = InFolder(folder, kLockName);
+  std::variant<FolderLock, IoError> lock = FolderLock::Take(lockPath);
+  if (auto* error = std::get_if<IoError>(&lock)) return JournalProblem{lockPath, std::move(*error)};
+  const std::string droppedPath = InFolder(folder, kDroppedLogName);
+  std::variant<DroppedLog, IoError> dropped =
+      DroppedLog::Open(droppedPath, InFolder(folder, kOldDroppedLogName));
+  if (auto* error = std::get_if<IoError>(&dropped))
+    return JournalProblem{droppedPath, std::move(*error)};
+
+  auto state = std::make_unique<State>(folder, std::move(std::get<FolderLock>(lock)),
+                                       std::move(std::get<DroppedLog>(dropped)), limits);
+  const std::string path = state->JournalPath();
+  // A rewrite that a crash cut short: the journal itself is whole.
+  ::unlink(state->RewritePath().c_str());
+  std::optional<IoError> error;
+  state->descriptor = OpenJournalFile(path, 0, error);
+  if (state->descriptor < 0) return JournalProblem{path, std::move(*error)};
+  struct stat status {};
+  if (::fstat(state->descriptor, &status) != 0)
+    return JournalProblem{path, IoError::FromErrno(errno)};
+  state->size = status.st_size;
+  // The journal's name is on the disk before a frame in it counts as queued.
+  if (auto failed = SyncFolder(folder)) return JournalProblem{folder, std::move(*failed)};
+
+  JournalRecovery found;
+  if (auto failed = state->Scan(found)) return JournalProblem{path, std::move(*failed)};
+  if (found.damagedBytes > 0) {
+    if (auto failed = state->Rewrite()) return JournalProblem{path, std::move(*failed)};
+  }
+  state->bytes.clear();
+  while (state->pending.size() > limits.most) {
+    state->PushOutOldest();
+    ++found.pushedOut;
+  }
+  if (auto failed = state->Write(state->bytes)) return JournalProblem{path, std::move(*failed)};
+  state->dropped.Flush();
+  if (auto failed = state->Tidy()) return JournalProblem{path, std::move(*failed)};
+  found.restored = state->pending.size();
+  state->recovery = found;
+  return ForwardJournal(std::move(state));
+}
+
+ForwardJournal::ForwardJournal(std::unique_ptr<State> state) : state_(std::move(state)) {}
+ForwardJournal::ForwardJournal(ForwardJournal&&) noexcept = default;
+ForwardJournal& ForwardJournal::operator=(ForwardJournal&&) noexcept = default;
+ForwardJournal::~ForwardJournal() = default;
+
+std::string ForwardJournal::JournalPath() const {
+  return state_->JournalPath();
+}
+
+std::string ForwardJournal::DroppedLogPath() const {
+  return InFolder(state_->folder, kDroppedLogName);
+}
+
+const JournalRecovery& ForwardJournal::Recovery() const {
+  return state_->recovery;
+}
+
+std::size_t ForwardJournal::PendingCount() const {
+  return state_->pending.size();
+}
+
+std::int64_t ForwardJournal::FileBytes() const {
+  return state_->size;
+}
+
+std::variant<AppendReport, IoError> ForwardJournal::Append(const SidsStation& station,
+                                                           std::span<const ForwardedFrame> frames) {
+  State& s = *state_;
+  AppendReport report;
+  if (frames.empty()) return report;
+  if (station.callsign.size() > kForwardCallsignMost)
+    return IoError{EINVAL, "the callsign is too long"};
+  for (const ForwardedFrame& frame : frames) {
+    if (frame.time.size() > kForwardTimeMost) return IoError{EINVAL, "a frame's time is too long"};
+    if (frame.ax25.size() > kForwardFrameMost) return IoError{EINVAL, "a frame is too long"};
+  }
+  s.bytes.clear();
+  const auto known = std::find_if(s.stations.begin(), s.stations.end(),
+                                  [&](const auto& entry) { return entry.second == station; });
+  const std::uint32_t stationId = known != s.stations.end() ? known->first : s.nextStation;
+  if (known == s.stations.end()) AppendStationRecord(s.bytes, stationId, station);
+  std::vector<Entry> added;
+  added.reserve(frames.size());
+  std::uint64_t sequence = s.nextSequence;
+  for (const ForwardedFrame& frame : frames) {
+    const std::size_t start = s.bytes.size();
+    AppendFrameRecord(s.bytes, sequence, stationId, frame);
+    added.emplace_back(sequence++, s.size + static_cast<std::int64_t>(start),
+                       s.bytes.size() - start);
+  }
+  const std::int64_t before = s.size;
+  if (before + static_cast<std::int64_t>(s.bytes.size()) >= kJournalMost)
+    return IoError{EFBIG, "the queue's journal is too large"};
+  if (auto error = s.Write(s.bytes)) return std::move(*error);
+  if (::fdatasync(s.descriptor) != 0) {
+    const IoError error = IoError::FromErrno(errno);
+    if (::ftruncate(s.descriptor, static_cast<off_t>(before)) == 0) s.size = before;
+    return error;
+  }
+  if (known == s.stations.end()) s.stations[s.nextStation++] = station;
+  s.pending.insert(s.pending.end(), added.begin(), added.end());
+  for (const Entry& entry : added) s.liveBytes += static_cast<std::int64_t>(entry.Length());
+  s.nextSequence = sequence;
+
+  s.bytes.clear();
+  while (s.pending.size() > s.limits.most) {
+    s.PushOutOldest();
+    ++report.pushedOut;
+  }
+  report.problem = s.Problem(s.Write(s.bytes), s.dropped.Flush());
+  return report;
+}
+
+std::variant<PendingFrame, IoError> ForwardJournal::Oldest() const {
+  if (state_->pending.empty()) return IoError{ENOENT, "nothing is queued"};
+  return state_->Read(state_->pending.front());
+}
+
+std::optional<std::uint64_t> ForwardJournal::OldestSequence() const {
+  if (state_->pending.empty()) return std::nullopt;
+  return state_->pending.front().sequence;
+}
+
+std::optional<JournalProblem> ForwardJournal::MarkSent(std::uint64_t sequence) {
+  State& s = *state_;
+  if (!s.Remove(sequence)) return std::nullopt;
+  s.bytes.clear();
+  AppendMarker(s.bytes, RecordKind::kSent, sequence);
+  std::optional<IoError> marked = s.Write(s.bytes);
+  if (!marked) marked = s.Tidy();
+  return s.Problem(std::move(marked), std::nullopt);
+}
+
+std::optional<JournalProblem> ForwardJournal::MarkDropped(std::uint64_t sequence,
+                                                          const ForwardedFrame& frame,
+                                                          std::string_view reason) {
+  State& s = *state_;
+  if (!s.Remove(sequence)) return std::nullopt;
+  s.bytes.clear();
+  AppendMarker(s.bytes, RecordKind::kDropped, sequence, reason);
+  std::optional<IoError> marked = s.Write(s.bytes);
+  s.dropped.Add(frame.time, frame.ax25, reason);
+  std::optional<IoError> logged = s.dropped.Flush();
+  if (!marked) marked = s.Tidy();
+  return s.Problem(std::move(marked), std::move(logged));
+}
+
+std::optional<JournalProblem> ForwardJournal::LogDropped(const ForwardedFrame& frame,
+                                                         std::string_view reason) {
+  state_->dropped.Add(frame.time, frame.ax25, reason);
+  return state_->Problem(std::nullopt, state_->dropped.Flush());
+}
+
+}  // namespace morvik
