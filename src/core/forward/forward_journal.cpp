@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "forward/dropped_log.h"
-#include "forward/folder_lock.h"
 #include "forward/journal_record.h"
+#include "io/exclusive_lock.h"
 
 namespace morvik {
 
@@ -147,7 +147,7 @@ bool JournalProblem::HeldByAnotherProgram() const {
 }
 
 struct ForwardJournal::State {
-  State(std::string folderPath, FolderLock folderLock, DroppedLog droppedLog,
+  State(std::string folderPath, ExclusiveLock folderLock, DroppedLog droppedLog,
         const JournalLimits& journalLimits)
       : folder(std::move(folderPath)),
         lock(std::move(folderLock)),
@@ -179,7 +179,7 @@ struct ForwardJournal::State {
   }
 
   std::string folder;
-  FolderLock lock;
+  ExclusiveLock lock;
   DroppedLog dropped;
   JournalLimits limits;
   int descriptor = -1;
@@ -373,7 +373,7 @@ std::variant<ForwardJournal, JournalProblem> ForwardJournal::Open(const std::str
   std::error_code ignored;  // a folder that cannot be made shows as the lock's error below
   std::filesystem::create_directories(folder, ignored);
   const std::string lockPath = InFolder(folder, kLockName);
-  std::variant<FolderLock, IoError> lock = FolderLock::Take(lockPath);
+  std::variant<ExclusiveLock, IoError> lock = ExclusiveLock::TakeFile(lockPath);
   if (auto* error = std::get_if<IoError>(&lock)) return JournalProblem{lockPath, std::move(*error)};
   const std::string droppedPath = InFolder(folder, kDroppedLogName);
   std::variant<DroppedLog, IoError> dropped =
@@ -381,7 +381,7 @@ std::variant<ForwardJournal, JournalProblem> ForwardJournal::Open(const std::str
   if (auto* error = std::get_if<IoError>(&dropped))
     return JournalProblem{droppedPath, std::move(*error)};
 
-  auto state = std::make_unique<State>(folder, std::move(std::get<FolderLock>(lock)),
+  auto state = std::make_unique<State>(folder, std::move(std::get<ExclusiveLock>(lock)),
                                        std::move(std::get<DroppedLog>(dropped)), limits);
   const std::string path = state->JournalPath();
   // A rewrite that a crash cut short: the journal itself is whole.

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <utility>
@@ -16,6 +17,23 @@ std::variant<ExclusiveLock, IoError> ExclusiveLock::Take(int descriptor) {
   while (::flock(own, LOCK_EX | LOCK_NB) != 0) {
     if (errno != EINTR) return IoError::FromErrno(errno);
   }
+  return lock;
+}
+
+std::variant<ExclusiveLock, IoError> ExclusiveLock::TakeFile(const std::string& path) {
+  const int descriptor =
+      ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+  if (descriptor < 0) return IoError::FromErrno(errno);
+  struct stat status {};
+  std::variant<ExclusiveLock, IoError> lock = IoError{EINVAL, "not a regular file"};
+  if (::fstat(descriptor, &status) != 0) {
+    lock = IoError::FromErrno(errno);
+  } else if (S_ISREG(status.st_mode)) {
+    lock = Take(descriptor);
+    if (const auto* error = std::get_if<IoError>(&lock); error && HeldByAnotherProgram(*error))
+      lock = IoError{EWOULDBLOCK, "in use by another program"};
+  }
+  ::close(descriptor);
   return lock;
 }
 
