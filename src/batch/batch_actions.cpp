@@ -5,6 +5,7 @@
 
 #include "batch/batch_run.h"
 #include "text/link_url.h"
+#include "text/station_values.h"
 #include "view/window_model.h"
 
 namespace morvik::batch {
@@ -66,6 +67,26 @@ ArgumentForm CountAndTime(std::string_view placeholder, std::string_view what) {
   form.low = 0;
   form.high = kMostSeconds;
   return form;
+}
+
+ArgumentForm Seconds() {
+  ArgumentForm form = WholeNumberIn(0, kMostSeconds, "number of SECONDS");
+  form.placeholder = "SECONDS";
+  return form;
+}
+
+ArgumentForm NoradNumber() {
+  ArgumentForm form = WholeNumberIn(1, 999'999'999, "NORAD catalogue number");
+  form.placeholder = "NUMBER";
+  return form;
+}
+
+ArgumentForm StationForm() {
+  return Form(Kind::kStation, "CALLSIGN LATITUDE LONGITUDE [ALTITUDE]");
+}
+
+ArgumentForm ForwardUrlForm() {
+  return Form(Kind::kForwardUrl, "URL");
 }
 
 ArgumentForm OneOf(std::string_view placeholder, std::string_view what,
@@ -208,6 +229,22 @@ const std::vector<ActionRow>& ActionTable() {
        "(batch only) lets the live link run until N more frames have been taken (timestamp "
        "frames not counted), at most SECONDS (default 30); when time runs out, or frames it took "
        "could not be kept in the capture file, an error box titled \"Link\" says so."},
+      {{{"station", StationForm(), &BatchRun::SetStation}},
+       "File, \"Station...\": the receiving station's callsign, its latitude and longitude "
+       "(decimal degrees, north and east positive) and its altitude in metres, kept in conf.ini."},
+      {{{"norad", NoradNumber(), &BatchRun::SetNorad}},
+       "File, \"Station...\": the satellite's NORAD catalogue number, kept in conf.ini."},
+      {{{"forward", ForwardUrlForm(), &BatchRun::Forward}},
+       "forwards every frame of the satellite the live link takes from now on to the SiDS server "
+       "at URL (the SatNOGS database: `https://db.satnogs.org/api/telemetry/`), kept in "
+       "conf.ini; `forward off` stops forwarding. Frames are forwarded while the station and the "
+       "NORAD number are set."},
+      {{{"forward-loaded", NoArguments(), &BatchRun::ForwardLoaded}},
+       "\"TLM File\", \"Forward loaded frames to SatNOGS...\": queues the satellite's frames of "
+       "the recordings loaded last, with the times they give."},
+      {{{"wait-forwarded", Seconds(), &BatchRun::WaitForwarded}},
+       "(batch only) waits until every queued frame is forwarded, at most SECONDS; when time "
+       "runs out, an error box titled \"Forward\" says how many frames are still queued."},
       {{{"reconnect", NoArguments(), &BatchRun::Reconnect}},
        "File, \"Reconnect now\": the live link tries again at once instead of after its wait, "
        "or makes its connection anew; without a link it does nothing."},
@@ -263,6 +300,30 @@ std::optional<std::string> ArgumentProblem(const ArgumentForm& form, const Argum
         const auto parsed = ParseLinkUrl(arguments[0]);
         if (const auto* problem = std::get_if<std::string>(&parsed))
           return "takes one URL: " + *problem;
+      }
+      return std::nullopt;
+    case Kind::kStation: {
+      if (arguments.size() < 3 || arguments.size() > 4)
+        return "takes a CALLSIGN, a LATITUDE, a LONGITUDE and at most an ALTITUDE";
+      const auto refused = [](const auto& checked) -> std::optional<std::string> {
+        if (const Refused* why = std::get_if<Refused>(&checked)) return why->reason;
+        return std::nullopt;
+      };
+      if (auto why = refused(CheckCallsign(arguments[0]))) return "takes a CALLSIGN: " + *why;
+      if (auto why = refused(CheckLatitude(arguments[1]))) return "takes a LATITUDE: " + *why;
+      if (auto why = refused(CheckLongitude(arguments[2]))) return "takes a LONGITUDE: " + *why;
+      if (arguments.size() == 4) {
+        if (auto why = refused(CheckAltitude(arguments[3]))) return "takes an ALTITUDE: " + *why;
+      }
+      return std::nullopt;
+    }
+    case Kind::kForwardUrl:
+      if (!one) return "takes one URL or off";
+      if (arguments[0] == "off") return std::nullopt;
+      {
+        const auto checked = CheckForwardUrl(arguments[0]);
+        if (const Refused* why = std::get_if<Refused>(&checked))
+          return "takes one URL or off: " + why->reason;
       }
       return std::nullopt;
     case Kind::kCountAndTime:

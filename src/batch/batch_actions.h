@@ -26,6 +26,8 @@ struct ArgumentForm {
     kFileId,        // one file ID of four hex digits
     kLinkUrl,       // one URL of a live link
     kCountAndTime,  // a whole number within [low, high] and at most one more, a number of seconds
+    kStation,       // a callsign, a latitude, a longitude and at most one more, an altitude
+    kForwardUrl,    // one http or https URL, or "off"
   };
   Kind kind = Kind::kNone;
   // How the usage names the arguments, e.g. "[FILE...]" or "N"; empty for none.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "batch/state_json.h"
+#include "text/station_values.h"
 #include "view/window_model.h"
 
 namespace morvik::batch {
@@ -132,6 +133,39 @@ bool BatchRun::WaitFrames(const Arguments& countAndSeconds) {
   return true;
 }
 
+bool BatchRun::SetStation(const Arguments& callsignAndPosition) {
+  // The arguments were checked before any action ran.
+  const auto number = [](const Checked<double>& checked) { return std::get<double>(checked); };
+  const std::optional<double> altitude =
+      callsignAndPosition.size() > 3 ? std::optional(number(CheckAltitude(callsignAndPosition[3])))
+                                     : std::nullopt;
+  return session_.SetStationPosition(std::get<std::string>(CheckCallsign(callsignAndPosition[0])),
+                                     number(CheckLatitude(callsignAndPosition[1])),
+                                     number(CheckLongitude(callsignAndPosition[2])),
+                                     altitude) == FilesWritten::kAll;
+}
+
+bool BatchRun::SetNorad(const Arguments& number) {
+  return session_.SetNorad(std::stoll(number.at(0))) == FilesWritten::kAll;
+}
+
+bool BatchRun::Forward(const Arguments& urlOrOff) {
+  const std::string& url = urlOrOff.at(0);
+  return session_.SetForwardUrl(url == "off" ? std::string()
+                                             : std::get<std::string>(CheckForwardUrl(url))) ==
+         FilesWritten::kAll;
+}
+
+bool BatchRun::ForwardLoaded(const Arguments&) {
+  session_.ForwardLoadedFrames();
+  return true;
+}
+
+bool BatchRun::WaitForwarded(const Arguments& seconds) {
+  session_.WaitUntilForwarded(std::chrono::seconds(std::stoll(seconds.at(0))));
+  return true;
+}
+
 bool BatchRun::Reconnect(const Arguments&) {
   session_.ReconnectLink();
   return true;
@@ -143,6 +177,7 @@ bool BatchRun::Disconnect(const Arguments&) {
 }
 
 bool BatchRun::WriteState(const Arguments& arguments) {
+  session_.ShowForwarding();
   if (arguments.empty()) {
     WriteStateJson(session_.Window(), session_.Stores(), messages_.Shown(), out_);
     out_.flush();

@@ -48,6 +48,11 @@ class BatchRun {
   bool WaitFrames(const Arguments& countAndSeconds);
   bool Reconnect(const Arguments& none);
   bool Disconnect(const Arguments& none);
+  bool SetStation(const Arguments& callsignAndPosition);
+  bool SetNorad(const Arguments& number);
+  bool Forward(const Arguments& urlOrOff);
+  bool ForwardLoaded(const Arguments& none);
+  bool WaitForwarded(const Arguments& seconds);
 
   Session& session_;
   BatchMessages& messages_;

@@ -189,6 +189,23 @@ void Alarms(JsonWriter& json, const RowSource<Alarm>& alarms) {
   json.EndArray();
 }
 
+void Forwarding(JsonWriter& json, const ForwardingView& forwarding) {
+  json.BeginObject();
+  json.Key("Url");
+  json.Text(forwarding.url);
+  json.Key("Station");
+  json.Text(forwarding.station);
+  json.Key("Queued");
+  json.Integer(forwarding.queued);
+  json.Key("Sent");
+  json.Integer(forwarding.sent);
+  json.Key("Dropped");
+  json.Integer(forwarding.dropped);
+  json.Key("LastError");
+  json.Text(forwarding.lastError);
+  json.EndObject();
+}
+
 void Link(JsonWriter& json, const LinkView& link) {
   json.BeginObject();
   json.Key("Url");
@@ -380,6 +397,8 @@ void WriteStateJson(const WindowModel& window, const StoresView& stores,
   Messages(json, messages);
   json.Key("Link");
   Link(json, window.link);
+  json.Key("Forwarding");
+  Forwarding(json, window.forwarding);
   json.Key("Limits");
   Limits(json, stores.Limits());
   json.Key("Alarms");

@@ -220,6 +220,39 @@ const std::vector<ActionCase>& Cases() {
        Arguments{"1", "half a minute"},
        "takes one number of frames N and at most one number of SECONDS, each 0 to 31622400",
        [](SamplePass& pass) { pass.session.WaitForLinkFrames(1, std::chrono::seconds(0)); }},
+      {"station",
+       {"qx0tst", "49.73145", "-8.95564", "312"},
+       Arguments{"QX0TST", "95", "0"},
+       "takes a LATITUDE: \"95\" is not a latitude: a number from -90 to 90 (degrees, north "
+       "positive, \".\" as its point)",
+       [](SamplePass& pass) {
+         pass.session.SetStationPosition("QX0TST", 49.73145, -8.95564, 312);
+       }},
+      {"norad",
+       {"99999"},
+       Arguments{"0"},
+       "takes one NORAD catalogue number 1 to 999999999",
+       [](SamplePass& pass) { pass.session.SetNorad(99999); }},
+      // Without a station nothing is sent: the URL is only kept.
+      {"forward",
+       {"https://db.satnogs.org/api/telemetry/"},
+       Arguments{"ftp://db.satnogs.org/"},
+       "takes one URL or off: \"ftp://db.satnogs.org/\" is not a URL to forward to: "
+       "http://HOST/PATH or https://HOST/PATH",
+       [](SamplePass& pass) {
+         pass.session.SetForwardUrl("https://db.satnogs.org/api/telemetry/");
+       }},
+      // Nothing is forwarded without a station: a box says so.
+      {"forward-loaded",
+       {},
+       Arguments{"pass.kss"},
+       "takes no arguments",
+       [](SamplePass& pass) { pass.session.ForwardLoadedFrames(); }},
+      {"wait-forwarded",
+       {"0"},
+       Arguments{"soon"},
+       "takes one number of SECONDS 0 to 31622400",
+       [](SamplePass& pass) { pass.session.WaitUntilForwarded(std::chrono::seconds(0)); }},
       // The attempt begins at once; the StatusLine says so.
       {"reconnect",
        {},

@@ -47,6 +47,30 @@ INSTANTIATE_TEST_SUITE_P(
                   std::string("\0\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 8)}),
     [](const auto& info) { return std::string(info.param.name); });
 
+class ReceptionTimeTest : public ::testing::TestWithParam<StampCase> {};
+
+TEST_P(ReceptionTimeTest, KeepsTheMillisecondsOfTheStamp) {
+  Bytes frame{kTimestampCommand};
+  frame.insert(frame.end(), GetParam().payload.begin(), GetParam().payload.end());
+  EXPECT_EQ(ReceptionTime(frame).View(), GetParam().time);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stamps, ReceptionTimeTest,
+    ::testing::Values(
+        StampCase{"Milliseconds", BytesOf("2026-03-14 10:21:00.137"), "2026-03-14 10:21:00.137"},
+        StampCase{"MoreDigitsAreCut", BytesOf("2026-03-14 10:21:00.123456"),
+                  "2026-03-14 10:21:00.123"},
+        StampCase{"ATenth", BytesOf("2026-03-14 10:21:00.1Z"), "2026-03-14 10:21:00.1"},
+        StampCase{"WholeSeconds", BytesOf("2026-03-14 10:21:00 UTC"), "2026-03-14 10:21:00"},
+        StampCase{"APointWithoutDigits", BytesOf("2026-03-14 10:21:00."), "2026-03-14 10:21:00"},
+        StampCase{"ShortText", BytesOf("10:22"), "10:22"},
+        StampCase{"BinaryMilliseconds",
+                  {0x00, 0x00, 0x01, 0x9C, 0xEB, 0xDD, 0x13, 0xDA},
+                  "2026-03-14 10:21:00.250"},
+        StampCase{"BinaryZeroIsTheEpoch", Bytes(8, 0x00), "1970-01-01 00:00:00.000"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(UtcTimeText, WritesWholeSecondsSinceTheEpoch) {
   EXPECT_EQ(UtcTimeText(0).View(), "1970-01-01 00:00:00");
   EXPECT_EQ(UtcTimeText(1765659661).View(), "2025-12-13 21:01:01");

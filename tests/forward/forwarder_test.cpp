@@ -307,7 +307,7 @@ TEST(Forwarder, FramesItCannotSendAreLoggedAndNeverQueued) {
   EXPECT_EQ(status.Dropped(), 3);
   const std::string log = ReadFile(dir.File("dropped.txt"));
   EXPECT_TRUE(
-      log.starts_with("10:22:00 | 01 | no UTC time of reception\r\n"
+      log.starts_with("10:22:00 | 01 | no reception time\r\n"
                       "2026-12-14 19:48:41.000 |  | an empty frame\r\n"
                       "2026-12-14 19:48:42.000 | 0000"))
       << log;

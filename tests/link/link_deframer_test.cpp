@@ -67,9 +67,10 @@ Bytes Kiss(std::uint8_t command, const Bytes& payload) {
   return KissRecording().Frame(payload, command).Data();
 }
 
-// 2026-03-14 10:21:00.250 UTC in milliseconds, big-endian.
+// 2026-03-14 10:21:00.250 UTC in milliseconds, big-endian: a frame keeps the milliseconds of its
+// stamp, as it was received.
 const Bytes kBinaryStamp{0x00, 0x00, 0x01, 0x9C, 0xEB, 0xDD, 0x13, 0xDA};
-constexpr const char* kBinaryStampText = "2026-03-14 10:21:00";
+constexpr const char* kBinaryStampText = "2026-03-14 10:21:00.250";
 
 Bytes Agw(char kind, const Bytes& data, std::uint8_t port = 0) {
   Bytes header(kAgwHeaderLength, 0);
@@ -130,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
             "TextStampGivesTheNextFrameItsTime",
             LinkKind::kKissTcp,
             Concat({Kiss(9, BytesOf("2026-03-14 10:21:05.125")), Kiss(0, {0x41}), Kiss(0, {0x42})}),
-            {{"2026-03-14 10:21:05", {0x00, 0x41}}, {kArrivalText, {0x00, 0x42}}}},
+            {{"2026-03-14 10:21:05.125", {0x00, 0x41}}, {kArrivalText, {0x00, 0x42}}}},
         DeframerCase{"BinaryStampIsReadAsItsTime",
                      LinkKind::kKissTcp,
                      Concat({Kiss(9, kBinaryStamp), Kiss(0, {0x41})}),

@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "app/download_commands.h"
+#include "app/forward_commands.h"
 #include "app/frame_intake.h"
 #include "app/limit_commands.h"
 #include "app/load_commands.h"
@@ -215,6 +216,7 @@ std::int64_t TakeLinkFrames(SessionState& state) {
   }
   ShowCaptureChanges(captureBefore, !frames.empty() && !frames.back().captureFailed, state);
   ShowLink(state);
+  ForwardLiveFrames(frames, state);
   return static_cast<std::int64_t>(frames.size());
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/download_commands.h"
 #include "app/export_commands.h"
+#include "app/forward_commands.h"
 #include "app/limit_commands.h"
 #include "app/link_commands.h"
 #include "app/load_commands.h"
@@ -59,6 +60,47 @@ void Session::StartUp() {
   std::error_code ignored;  // a folder that cannot be made now is made when a file is written
   std::filesystem::create_directories(state_->paths.FilesFolder(), ignored);
   ReadLimits(*state_, seams_);
+  state_->presenter.ShowStation(state_->settings.station);
+  // What an earlier run left queued is sent from the start.
+  FollowForwardingSettings(*state_);
+}
+
+FilesWritten Session::SetStation(const Station& station) {
+  return morvik::SetStation(station, *state_);
+}
+
+FilesWritten Session::SetStationPosition(const std::string& callsign, double latitude,
+                                         double longitude, std::optional<double> altitude) {
+  Station station = state_->settings.station;
+  station.callsign = callsign;
+  station.latitude = latitude;
+  station.longitude = longitude;
+  station.altitude = altitude;
+  return morvik::SetStation(station, *state_);
+}
+
+FilesWritten Session::SetNorad(std::int64_t norad) {
+  Station station = state_->settings.station;
+  station.norad = norad;
+  return morvik::SetStation(station, *state_);
+}
+
+FilesWritten Session::SetForwardUrl(const std::string& url) {
+  Station station = state_->settings.station;
+  station.forwardUrl = url;
+  return morvik::SetStation(station, *state_);
+}
+
+bool Session::ForwardLoadedFrames() {
+  return morvik::ForwardLoadedFrames(*state_, seams_);
+}
+
+bool Session::WaitUntilForwarded(std::chrono::milliseconds limit) {
+  return morvik::WaitUntilForwarded(limit, *state_, seams_);
+}
+
+void Session::ShowForwarding() {
+  morvik::ShowForwarding(*state_);
 }
 
 void Session::RememberOpenedFiles() {
@@ -107,6 +149,7 @@ void Session::DisconnectLink() {
 
 void Session::TakeLinkFrames() {
   morvik::TakeLinkFrames(*state_);
+  morvik::ShowForwarding(*state_);
 }
 
 bool Session::WaitForLinkFrames(std::int64_t count, std::chrono::milliseconds limit) {

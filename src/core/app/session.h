@@ -20,6 +20,7 @@
 #include "seams/seams.h"
 #include "seams/window_capture.h"
 #include "text/number_format.h"
+#include "text/station_values.h"
 #include "view/stores_view.h"
 #include "view/window_model.h"
 
@@ -63,11 +64,30 @@ class Session {
   void DisconnectLink();
 
   // The live link: takes the frames that arrived since the last call and shows them with the
-  // link's status; the window calls it a few times a second, never during a command.
+  // link's status, and what the sender of forwarded frames did; the window calls it a few times
+  // a second, never during a command.
   void TakeLinkFrames();
   // morvik-batch: lets the link run until count more frames were taken, at most limit; false, and
   // an error box titled "Link", when time ran out.
   bool WaitForLinkFrames(std::int64_t count, std::chrono::milliseconds limit);
+
+  // File, "Station...": the receiving station (its values as text/station_values.h checks them),
+  // kept in conf.ini; frames are forwarded while it is complete and a URL is set. The others set
+  // a part of it: the callsign and position, the satellite's NORAD number, the URL to forward to
+  // (empty: forwarding stops; what is queued waits for it to start again).
+  FilesWritten SetStation(const Station& station);
+  FilesWritten SetStationPosition(const std::string& callsign, double latitude, double longitude,
+                                  std::optional<double> altitude);
+  FilesWritten SetNorad(std::int64_t norad);
+  FilesWritten SetForwardUrl(const std::string& url);
+  // "TLM File", "Forward loaded frames to SatNOGS...": the satellite's frames of the recordings
+  // loaded last are queued; false, and an error box titled "Forward", when nothing is forwarded.
+  bool ForwardLoadedFrames();
+  // morvik-batch: waits until the queue is empty, at most limit; false, and an error box titled
+  // "Forward" with the frames still queued, when time ran out.
+  bool WaitUntilForwarded(std::chrono::milliseconds limit);
+  // Shows what the sender did so far; the window's timer and morvik-batch's state call it.
+  void ShowForwarding();
 
   // Record view.
   void MoveRecordSlider(std::int64_t position);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/forwarding.h"
 #include "app/live_link.h"
 #include "app/program_folder.h"
 #include "decoding/frame_decoder.h"
@@ -55,6 +56,7 @@ struct SessionState {
   SignalSamples signalSamples;
   InputFiles inputs;
   LiveLink link;
+  Forwarding forwarding;
   Presenter presenter;  // last: it shows what the modules above hold
 };
 

@@ -48,6 +48,15 @@ std::string SourceCallsign(const FrameBuffer& buffer) {
   return callsign.substr(first, callsign.find_last_not_of(' ') - first + 1);
 }
 
+bool IsSatelliteAx25(std::span<const std::uint8_t> ax25) {
+  // The source address follows the destination's seven bytes.
+  constexpr std::size_t kSourceFirst = kCallsignFirst - 2;
+  if (ax25.size() < kSourceFirst + kCallsignLength) return false;
+  std::string callsign;
+  for (int i = 0; i < kCallsignLength; ++i) callsign += CallsignChar(ax25[kSourceFirst + i]);
+  return callsign.find(kSatelliteCallsign) != std::string::npos;
+}
+
 FrameKind FrameDecoder::Take(const ReceivedFrame& received) {
   if (received.origin == FrameOrigin::kSatnogs) {
     frame_.SetTimestamp(received.timestamp);

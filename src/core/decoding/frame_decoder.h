@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -66,6 +67,10 @@ class FrameDecoder {
   TelemetryDump telemetryDump_{records_};
   double lastHeading_ = 0.0;
 };
+
+// Whether an AX.25 frame (from its first address byte) is the satellite's: its source callsign,
+// read from its own bytes, holds the satellite's. A frame too short for its addresses is not.
+bool IsSatelliteAx25(std::span<const std::uint8_t> ax25);
 
 // The AX.25 source callsign at FrameBuffer 9 to 14: each byte halved (rounded, halves to even),
 // blanks removed from both ends.

@@ -9,12 +9,18 @@ namespace morvik {
 
 namespace {
 
-std::optional<TimestampText> BinaryTime(std::span<const std::uint8_t> payload) {
+// With its milliseconds: ".mmm" after the seconds.
+std::optional<TimestampText> BinaryTime(std::span<const std::uint8_t> payload, bool milliseconds) {
   if (payload.size() != kBinaryTimestampLength || payload[0] != 0) return std::nullopt;
-  std::uint64_t milliseconds = 0;
-  for (const std::uint8_t byte : payload) milliseconds = (milliseconds << 8) | byte;
-  const auto text = UnixTimeToDate(static_cast<double>(milliseconds / 1000));
+  std::uint64_t sinceEpoch = 0;
+  for (const std::uint8_t byte : payload) sinceEpoch = (sinceEpoch << 8) | byte;
+  auto text = UnixTimeToDate(static_cast<double>(sinceEpoch / 1000));
   if (!text) return std::nullopt;
+  if (milliseconds) {
+    const std::string fraction = std::to_string(1000 + sinceEpoch % 1000);
+    *text += '.';
+    *text += fraction.substr(1);
+  }
   return TimestampText(*text);
 }
 
@@ -22,9 +28,23 @@ std::optional<TimestampText> BinaryTime(std::span<const std::uint8_t> payload) {
 
 TimestampText StampedTime(std::span<const std::uint8_t> frame) {
   const auto payload = frame.empty() ? frame : frame.subspan(1);
-  if (const auto time = BinaryTime(payload)) return *time;
+  if (const auto time = BinaryTime(payload, false)) return *time;
   const std::string_view text(reinterpret_cast<const char*>(payload.data()), payload.size());
   return TimestampText(text.substr(0, kTimestampLength));
+}
+
+TimestampText ReceptionTime(std::span<const std::uint8_t> frame) {
+  const auto payload = frame.empty() ? frame : frame.subspan(1);
+  if (const auto time = BinaryTime(payload, true)) return *time;
+  const std::string_view text(reinterpret_cast<const char*>(payload.data()), payload.size());
+  std::size_t end = kTimestampLength;
+  if (text.size() > end + 1 && text[end] == '.') {
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    std::size_t last = end + 1;
+    while (last < text.size() && last < end + 4 && digit(text[last])) ++last;
+    if (last > end + 1) end = last;
+  }
+  return TimestampText(text.substr(0, end));
 }
 
 TimestampFrame::TimestampFrame(const TimestampText& time) {

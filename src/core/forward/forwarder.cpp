@@ -9,7 +9,7 @@ namespace morvik {
 
 namespace {
 
-constexpr std::string_view kNoUtcTime = "no UTC time of reception";
+constexpr std::string_view kNoUtcTime = "no reception time";
 
 // Why a frame cannot be queued, or empty when it can.
 std::string_view UnusableReason(const ForwardedFrame& frame) {

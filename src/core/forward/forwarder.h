@@ -77,6 +77,9 @@ class Forwarder {
   std::optional<IoError> Enqueue(std::span<const ForwardedFrame> frames);
 
   ForwardStatus Status() const;
+  const std::string& Url() const { return url_; }
+  // Who hears the frames queued from now on.
+  const SidsStation& Station() const { return station_; }
 
   // Waits until nothing is pending (true) or the deadline has passed (false).
   bool WaitUntilEmpty(std::chrono::steady_clock::time_point deadline);

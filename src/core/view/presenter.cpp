@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "text/maidenhead.h"
 #include "view/alarm_lines.h"
 #include "view/channel_chart.h"
 #include "view/downloads_view.h"
+#include "view/forwarding_line.h"
 #include "view/record_view.h"
 #include "view/red_notice.h"
 #include "view/signal_chart.h"
@@ -195,6 +197,31 @@ void Presenter::ShowLink(LinkView link) {
 
 void Presenter::OfferLink(std::string url) {
   Edit(window_.link).offeredUrl = std::move(url);
+}
+
+void Presenter::ShowStation(const Station& station) {
+  StationView& view = Edit(window_.station);
+  view.callsign = station.callsign;
+  const auto text = [](const std::optional<double>& value) {
+    return value ? PositionText(*value) : std::string();
+  };
+  view.latitude = text(station.latitude);
+  view.longitude = text(station.longitude);
+  view.altitude = text(station.altitude);
+  view.locator = station.latitude && station.longitude
+                     ? LocatorOf(*station.latitude, *station.longitude)
+                     : std::string();
+  view.norad = station.norad ? std::to_string(*station.norad) : std::string();
+  view.forwardUrl = station.forwardUrl;
+}
+
+void Presenter::ShowForwarding(ForwardingView forwarding) {
+  forwarding.line = ForwardingLineText(forwarding);
+  // Shown a few times a second; its part changes only when something in it did.
+  forwarding.revision = window_.forwarding.revision;
+  if (forwarding == window_.forwarding) return;
+  window_.forwarding = std::move(forwarding);
+  ++window_.forwarding.revision;
 }
 
 void Presenter::ShowBadLines(std::int64_t rejected, std::int64_t total) {

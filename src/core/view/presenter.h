@@ -75,6 +75,8 @@ class Presenter {
   // The link's status line from the link's values.
   void ShowLink(LinkView link);
   void OfferLink(std::string url);
+  void ShowStation(const Station& station);
+  void ShowForwarding(ForwardingView forwarding);
 
   // The images/files tab after a command that may have changed it.
   void ShowDownloads(const FragmentIntake& intake, const Reassembly& reassembly);

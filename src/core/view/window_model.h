@@ -262,6 +262,38 @@ struct LinkView {
   friend bool operator==(const LinkView&, const LinkView&) = default;
 };
 
+// The receiving station as the "Station..." dialog shows it, each value as text; empty where none
+// is set.
+struct StationView {
+  std::string callsign;
+  std::string latitude;
+  std::string longitude;
+  std::string altitude;
+  std::string locator;  // the 6-character Maidenhead locator of the position
+  std::string norad;
+  std::string forwardUrl;
+  std::uint64_t revision = 0;
+  friend bool operator==(const StationView&, const StationView&) = default;
+};
+
+// Forwarding to the SatNOGS database.
+struct ForwardingView {
+  std::string url;            // conf.ini's FORWARD; empty: nothing is forwarded
+  std::string station;        // the callsign frames are forwarded as
+  bool active = false;        // the sender runs
+  std::string notForwarding;  // why not, although a URL is set
+  std::int64_t queued = 0;    // frames in the queue now
+  std::int64_t sent = 0;
+  std::int64_t dropped = 0;  // frames that will never be sent
+  std::string lastError;     // of the latest attempt that failed or was refused
+  std::string queueProblem;  // why the queue cannot be written
+  bool paused = false;       // waiting to try the oldest frame again
+  std::int64_t retryInSeconds = 0;
+  std::string line;  // what the window shows beside the link's status
+  std::uint64_t revision = 0;
+  friend bool operator==(const ForwardingView&, const ForwardingView&) = default;
+};
+
 // The alarm list. "3 alarms: 1 red, 2 yellow" sums it up.
 struct AlarmsView {
   const RowSource<Alarm>* rows = nullptr;
@@ -295,6 +327,8 @@ struct WindowModel {
   DumpView dump;
   DownloadsView downloads;
   LinkView link;
+  StationView station;
+  ForwardingView forwarding;
   AlarmsView alarms;
   NoticeView notice;
 };
