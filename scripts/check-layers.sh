@@ -24,7 +24,8 @@ declare -A allowed=(
   [input]="decoding signal text io memory seams"
   [link]="input decoding signal text io memory seams"
   [export]="view decoding downloads signal settings station limits text io memory seams"
-  [app]="link input export view decoding downloads signal settings station limits text io memory seams"
+  [influx]="text io memory seams"
+  [app]="link input export influx view decoding downloads signal settings station limits text io memory seams"
 )
 # What the front ends may include of the core: the session, the views, texts and seams.
 front_end_allowed='^(app/session\.h|view/[^/]+\.h|text/[^/]+\.h|seams/[^/]+\.h)$'
