@@ -3,8 +3,11 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <type_traits>
 
 namespace morvik {
+
+static_assert(std::is_same_v<curl_off_t, std::int64_t>, "the progress callback's type");
 
 namespace {
 
@@ -30,10 +33,6 @@ std::size_t CollectBody(char* data, std::size_t size, std::size_t count, void* u
   return bytes;
 }
 
-int CheckCancelled(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  return static_cast<const std::atomic<bool>*>(user)->load() ? 1 : 0;
-}
-
 // A server on this machine is never reached through a proxy.
 bool OnThisMachine(const std::string& url) {
   CURLU* parsed = curl_url();
@@ -57,6 +56,12 @@ struct HeaderList {
 };
 
 }  // namespace
+
+int CurlPoster::OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  const auto& poster = *static_cast<const CurlPoster*>(user);
+  if (poster.whileWaiting_) poster.whileWaiting_();
+  return poster.cancelled_ ? 1 : 0;
+}
 
 CurlPoster::CurlPoster(HttpTimeouts timeouts, std::size_t mostReplyBytes)
     : timeouts_(timeouts), mostReplyBytes_(mostReplyBytes) {
@@ -98,8 +103,8 @@ HttpReply CurlPoster::Post(const std::string& url, std::string_view contentType,
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, CollectBody);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &kept);
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, CheckCancelled);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &cancelled_);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
   if (OnThisMachine(url)) curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
   const CURLcode result = curl_easy_perform(curl);

@@ -4,8 +4,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace morvik {
 
@@ -47,12 +50,19 @@ class CurlPoster final : public HttpPoster {
   HttpReply Post(const std::string& url, std::string_view contentType,
                  std::string_view body) override;
   void Cancel() override { cancelled_ = true; }
+  // Called on the posting thread while a request is under way, about once a second or more
+  // often: where a command runs on the window's thread, it lets pending events run.
+  void WhileWaiting(std::function<void()> call) { whileWaiting_ = std::move(call); }
 
  private:
+  // libcurl's progress callback: the call while waiting, and whether to end the request.
+  static int OnProgress(void* poster, std::int64_t, std::int64_t, std::int64_t, std::int64_t);
+
   HttpTimeouts timeouts_;
   std::size_t mostReplyBytes_;
   void* curl_ = nullptr;  // CURL*, kept out of this header
   std::atomic<bool> cancelled_ = false;
+  std::function<void()> whileWaiting_;
 };
 
 }  // namespace morvik
