@@ -191,14 +191,15 @@ TEST_F(InfluxPushTest, AStoppedServerIsTriedAgainForAWhileThenNamed) {
 TEST_F(InfluxPushTest, AServerBackWithinTheMinuteTakesThePoints) {
   MORVIK_NEED_INFLUXD(server);
   server.Stop();
-  std::thread restart([this] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    server.Start();
+  PushReport report;
+  std::thread push([&] {
+    report = PushAll(pass.Sources(), Target(),
+                     {std::chrono::milliseconds(50), std::chrono::seconds(60)});
   });
-  const PushReport report =
-      PushAll(pass.Sources(), Target(), {std::chrono::milliseconds(50), std::chrono::seconds(60)});
-  restart.join();
-  ASSERT_TRUE(server.Running()) << server.Problem();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const bool restarted = server.Start();
+  push.join();
+  ASSERT_TRUE(restarted) << server.Problem();
   ASSERT_TRUE(report.Complete()) << report.error;
   EXPECT_GE(report.retries, 1);
   ExpectTelemetryEqualsTheRecords();

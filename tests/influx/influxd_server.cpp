@@ -2,10 +2,11 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -106,12 +107,8 @@ bool InfluxdServer::Start() {
 }
 
 bool InfluxdServer::Spawn() {
+  // Everything the child needs is made before the fork: after it, only calls that allocate nothing.
   const std::string log = folder_.File("influxd.log");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
   std::vector<std::string> argText{kInfluxd, "run", "-config", folder_.File("influxdb.conf")};
   std::vector<char*> argv;
   for (std::string& arg : argText) argv.push_back(arg.data());
@@ -121,12 +118,23 @@ bool InfluxdServer::Spawn() {
   std::vector<char*> envp;
   for (std::string& entry : envText) envp.push_back(entry.data());
   envp.push_back(nullptr);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, kInfluxd, &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) {
-    problem_ = std::string("cannot start ") + kInfluxd + ": " + std::strerror(spawned);
+  const pid_t parent = ::getpid();
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    problem_ = std::string("cannot start ") + kInfluxd + ": " + std::strerror(errno);
     return false;
+  }
+  if (pid == 0) {
+    // The server ends with the test, also when the test crashes before it could stop it.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) ::_exit(127);
+    const int in = ::open("/dev/null", O_RDONLY);
+    const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    if (in < 0 || out < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(out, 2) < 0) {
+      ::_exit(127);
+    }
+    ::execve(kInfluxd, argv.data(), envp.data());
+    ::_exit(127);
   }
   pid_ = pid;
   return true;

@@ -1,7 +1,8 @@
 // A real InfluxDB 1.x server for the tests: Debian's influxd, started on loopback ports of its own
 // with its data, meta and WAL folders in a temporary folder, reporting and every listener but HTTP
 // off, and stopped (SIGTERM, then SIGKILL) afterwards. A server already running on this machine
-// is neither used nor touched.
+// is neither used nor touched. The server ends with the thread that started it, at the latest:
+// start and stop it on the test's own thread.
 //
 // Where influxd is missing or does not start, Problem() says why and a test skips with it:
 //   MORVIK_NEED_INFLUXD(server);
