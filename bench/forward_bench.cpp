@@ -9,8 +9,8 @@
 #include <chrono>
 #include <fstream>
 
-#include "forward/curl_poster.h"
 #include "forward/forwarder.h"
+#include "net/curl_poster.h"
 #include "support/http_test_server.h"
 #include "support/test_session.h"
 

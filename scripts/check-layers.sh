@@ -23,8 +23,10 @@ declare -A allowed=(
   [input]="decoding signal text io memory seams"
   [link]="input decoding signal text io memory seams"
   [export]="view decoding downloads signal settings limits text io memory seams"
-  [forward]="text io memory seams"
-  [app]="forward link input export view decoding downloads signal settings limits text io memory seams"
+  [net]="text io memory seams"
+  [forward]="net text io memory seams"
+  [influx]="net text io memory seams"
+  [app]="forward influx net link input export view decoding downloads signal settings limits text io memory seams"
 )
 # What the front ends may include of the core: the session, the views, texts and seams.
 front_end_allowed='^(app/session\.h|view/[^/]+\.h|text/[^/]+\.h|seams/[^/]+\.h)$'

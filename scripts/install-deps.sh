@@ -12,6 +12,7 @@ packages=(
   libasio-dev libssl-dev libcurl4-openssl-dev zlib1g-dev direwolf
   qt6-svg-dev desktop-file-utils appstream man-db bash-completion dpkg-dev file
   jq ccache dbus-daemon
+  libcurl4-openssl-dev influxdb
 )
 if [ "${1:-}" = "--bench" ]; then
   packages+=(python3 python3-construct)
@@ -34,3 +35,13 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 "${run_as_root[@]}" apt-get update -qq
 "${run_as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+# Debian's influxdb starts its service on :8086 where the system runs services. The tests start
+# influxd servers of their own on other ports and need none: one this script started is stopped.
+if [[ " ${missing[*]} " == *" influxdb "* ]]; then
+  if [ -d /run/systemd/system ]; then
+    "${run_as_root[@]}" systemctl stop influxdb.service || true
+  elif [ -x /etc/init.d/influxdb ] && /etc/init.d/influxdb status >/dev/null 2>&1; then
+    "${run_as_root[@]}" /etc/init.d/influxdb stop || true
+  fi
+fi

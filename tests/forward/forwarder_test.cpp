@@ -12,7 +12,7 @@
 
 #include <set>
 
-#include "forward/curl_poster.h"
+#include "net/curl_poster.h"
 #include "support/frame_builder.h"
 #include "support/http_test_server.h"
 #include "support/scripted_server.h"

@@ -9,6 +9,8 @@ namespace morvik {
 
 namespace {
 
+constexpr std::string_view kFormType = "application/x-www-form-urlencoded";
+
 constexpr std::string_view kNoUtcTime = "no reception time";
 
 // Why a frame cannot be queued, or empty when it can.
@@ -149,7 +151,7 @@ void Forwarder::SendOldest(std::unique_lock<std::mutex>& lock, std::chrono::mill
     status_.posting = true;
   }
   lock.unlock();
-  const HttpAnswer answer = poster_->PostForm(request->url, request->body);
+  const HttpAnswer answer = poster_->Post(request->url, kFormType, request->body);
   lock.lock();
   {
     const std::lock_guard statusLock(statusMutex_);

@@ -21,9 +21,9 @@
 
 #include "forward/forward_journal.h"
 #include "forward/forward_timings.h"
-#include "forward/http_poster.h"
 #include "forward/sids_request.h"
 #include "io/io_error.h"
+#include "net/http_poster.h"
 
 namespace morvik {
 

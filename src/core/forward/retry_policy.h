@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "forward/forward_timings.h"
-#include "forward/http_poster.h"
+#include "net/http_poster.h"
 
 namespace morvik {
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <memory>
 
-#include "forward/libcurl_setup.h"
+#include "net/libcurl_ready.h"
 #include "text/ascii_case.h"
 #include "text/hex_text.h"
 #include "text/number_format.h"
@@ -39,7 +39,7 @@ std::string Hemisphere(double degrees, char positive, char negative) {
 }
 
 void AppendEncoded(std::string& out, std::string_view text) {
-  SetUpLibcurl();
+  LibcurlReady();
   const std::unique_ptr<char, decltype(&curl_free)> encoded(
       curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size())), &curl_free);
   if (encoded) out += encoded.get();
@@ -143,7 +143,7 @@ std::optional<SidsRequest> BuildSidsRequest(std::string_view url, const SidsStat
 }
 
 std::optional<std::string> ForwardUrlProblem(const std::string& url) {
-  SetUpLibcurl();
+  LibcurlReady();
   const std::unique_ptr<CURLU, CurlUrlDeleter> parsed(curl_url());
   if (!parsed) return "out of memory";
   const CURLUcode code =

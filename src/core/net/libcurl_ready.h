@@ -7,9 +7,9 @@
 
 namespace morvik {
 
-inline void SetUpLibcurl() {
-  static const CURLcode setUp = curl_global_init(CURL_GLOBAL_DEFAULT);
-  (void)setUp;
+inline bool LibcurlReady() {
+  static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+  return ready;
 }
 
 }  // namespace morvik

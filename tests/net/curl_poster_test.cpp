@@ -1,6 +1,6 @@
 // The libcurl poster against a local HTTP server: what it sends, what it reads of the answers,
 // and what it refuses to do.
-#include "forward/curl_poster.h"
+#include "net/curl_poster.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "forward/sids_request.h"
+#include "support/frame_builder.h"
 #include "support/http_test_server.h"
 #include "support/scripted_server.h"
 #include "text/program_info.h"
@@ -29,6 +30,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto kPatience = 20s;
+constexpr std::string_view kForm = "application/x-www-form-urlencoded";
 
 // The tests talk to the loopback only, whatever proxy the environment names.
 CurlPosterSettings Loopback() {
@@ -126,7 +128,7 @@ TEST(CurlPoster, PostsTheFormWithTheSameFieldsInItsQuery) {
       server.Url(), SidsStation{"DL1ABC", 49.73145, -8.95564, 99999},
       ForwardedFrame{"2026-12-14 19:48:40.123", std::vector<std::uint8_t>(600, 0xC0)});
   ASSERT_TRUE(request);
-  const HttpAnswer answer = poster.PostForm(request->url, request->body);
+  const HttpAnswer answer = poster.Post(request->url, kForm, request->body);
   EXPECT_EQ(answer.status, 201) << answer.failure;
   ASSERT_EQ(server.RequestCount(), 1u);
   const HttpRequest received = server.Requests()[0];
@@ -146,7 +148,7 @@ TEST(CurlPoster, KeepsOneConnectionForEveryPost) {
   HttpTestServer server({Reply(200)});
   CurlPoster poster(Loopback());
   for (int i = 0; i < 5; ++i)
-    EXPECT_EQ(poster.PostForm(server.Url(), "a=" + std::to_string(i)).status, 200);
+    EXPECT_EQ(poster.Post(server.Url(), kForm, "a=" + std::to_string(i)).status, 200);
   EXPECT_EQ(server.RequestCount(), 5u);
   EXPECT_EQ(server.Connections(), 1);
 }
@@ -192,7 +194,7 @@ TEST(CurlPoster, ReadsTheStatusTheRetryAfterAndTheBody) {
   HttpTestServer server(replies);
   CurlPoster poster(Loopback());
   for (const AnswerCase& c : cases) {
-    const HttpAnswer answer = poster.PostForm(server.Url(), "a=1");
+    const HttpAnswer answer = poster.Post(server.Url(), kForm, "a=1");
     EXPECT_EQ(answer.status, c.status) << c.name << ": " << answer.failure;
     EXPECT_EQ(answer.failure, "") << c.name;
     EXPECT_EQ(answer.body, c.body) << c.name;
@@ -211,20 +213,21 @@ TEST(CurlPoster, ReadsTheStatusTheRetryAfterAndTheBody) {
 TEST(CurlPoster, KeepsTheStartOfALongBodyAndTheConnection) {
   HttpTestServer server({Reply(400, std::string(100000, 'x')), Reply(201)});
   CurlPoster poster(Loopback());
-  EXPECT_EQ(poster.PostForm(server.Url(), "a=1").body, std::string(kHttpBodyKept, 'x'));
-  EXPECT_EQ(poster.PostForm(server.Url(), "a=2").status, 201);
+  EXPECT_EQ(poster.Post(server.Url(), kForm, "a=1").body,
+            std::string(CurlPosterSettings{}.bodyKept, 'x'));
+  EXPECT_EQ(poster.Post(server.Url(), kForm, "a=2").status, 201);
   EXPECT_EQ(server.Connections(), 1);
 }
 
 TEST(CurlPoster, NoAnswerIsAFailureWithItsReason) {
   CurlPoster poster(Loopback());
   const HttpAnswer refused =
-      poster.PostForm("http://127.0.0.1:" + std::to_string(UnusedPort()) + "/", "a=1");
+      poster.Post("http://127.0.0.1:" + std::to_string(UnusedPort()) + "/", kForm, "a=1");
   EXPECT_EQ(refused.status, 0);
   EXPECT_NE(refused.failure.find("onnect"), std::string::npos) << refused.failure;
 
   HttpTestServer closing({ClosedWithoutAnswer()});
-  const HttpAnswer closed = poster.PostForm(closing.Url(), "a=1");
+  const HttpAnswer closed = poster.Post(closing.Url(), kForm, "a=1");
   EXPECT_EQ(closed.status, 0);
   EXPECT_NE(closed.failure, "");
   EXPECT_EQ(closing.RequestCount(), 1u);
@@ -235,7 +238,7 @@ TEST(CurlPoster, GivesUpAfterItsTotalTimeout) {
   CurlPosterSettings settings = Loopback();
   settings.totalTimeout = 300ms;
   CurlPoster poster(settings);
-  const HttpAnswer answer = poster.PostForm(server.Url(), "a=1");
+  const HttpAnswer answer = poster.Post(server.Url(), kForm, "a=1");
   EXPECT_EQ(answer.status, 0);
   EXPECT_NE(answer.failure.find("timed out"), std::string::npos) << answer.failure;
 }
@@ -244,14 +247,14 @@ TEST(CurlPoster, StopEndsAPostInProgressAndEveryLaterOne) {
   HttpTestServer server({HeldReply(60s)});
   CurlPoster poster(Loopback());
   auto posted =
-      std::async(std::launch::async, [&] { return poster.PostForm(server.Url(), "a=1"); });
+      std::async(std::launch::async, [&] { return poster.Post(server.Url(), kForm, "a=1"); });
   ASSERT_TRUE(server.WaitForRequests(1, kPatience));
   poster.Stop();
   ASSERT_EQ(posted.wait_for(kPatience), std::future_status::ready);
   const HttpAnswer answer = posted.get();
   EXPECT_EQ(answer.status, 0);
   EXPECT_EQ(answer.failure, "stopped");
-  EXPECT_EQ(poster.PostForm(server.Url(), "a=2").failure, "stopped");
+  EXPECT_EQ(poster.Post(server.Url(), kForm, "a=2").failure, "stopped");
   EXPECT_EQ(server.RequestCount(), 1u);
 }
 
@@ -261,7 +264,7 @@ TEST(CurlPoster, RefusesAServerItCannotVerify) {
   SelfSignedTlsServer server;
   CurlPoster poster(Loopback());
   const HttpAnswer answer =
-      poster.PostForm("https://127.0.0.1:" + std::to_string(server.Port()) + "/", "a=1");
+      poster.Post("https://127.0.0.1:" + std::to_string(server.Port()) + "/", kForm, "a=1");
   EXPECT_EQ(answer.status, 0);
   EXPECT_NE(answer.failure.find("certificate"), std::string::npos) << answer.failure;
 }
@@ -272,11 +275,55 @@ TEST(CurlPoster, SpeaksOnlyHttpAndHttps) {
   for (const std::string& url : {"ftp://127.0.0.1:" + std::to_string(listener.Port()) + "/",
                                  std::string("file:///etc/passwd"),
                                  "gopher://127.0.0.1:" + std::to_string(listener.Port()) + "/"}) {
-    const HttpAnswer answer = poster.PostForm(url, "a=1");
+    const HttpAnswer answer = poster.Post(url, kForm, "a=1");
     EXPECT_EQ(answer.status, 0) << url;
     EXPECT_NE(answer.failure, "") << url;
   }
   EXPECT_EQ(listener.Accepted(), 0);
+}
+
+// Answers the request with status after a wait.
+ScriptedServer::Step AnswerAfter(std::chrono::milliseconds wait, const std::string& status,
+                                 const std::string& body = {}) {
+  return [=](const ServerConnection& connection) {
+    connection.Receive(100ms);
+    std::this_thread::sleep_for(wait);
+    connection.Send(BytesOf("HTTP/1.1 " + status + "\r\nContent-Length: " +
+                            std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body));
+    connection.Drop();
+  };
+}
+
+TEST(CurlPoster, LetsEventsRunWhileAPostWaits) {
+  ScriptedServer server({AnswerAfter(1500ms, "204 No Content")});
+  CurlPoster poster(Loopback());
+  int calls = 0;
+  poster.WhileWaiting([&calls] { ++calls; });
+  const HttpAnswer answer = poster.Post(
+      "http://127.0.0.1:" + std::to_string(server.Port()) + "/write", "text/plain", "x=1\n");
+  EXPECT_TRUE(answer.Arrived()) << answer.failure;
+  EXPECT_EQ(answer.status, 204);
+  EXPECT_GE(calls, 10);
+}
+
+TEST(CurlPoster, KeepsNoMoreOfAnAnswerThanItIsTold) {
+  ScriptedServer server({AnswerAfter(0ms, "400 Bad Request", std::string(100'000, 'e'))});
+  CurlPosterSettings settings = Loopback();
+  settings.bodyKept = 1000;
+  CurlPoster poster(settings);
+  const HttpAnswer answer = poster.Post(
+      "http://127.0.0.1:" + std::to_string(server.Port()) + "/write", "text/plain", "x=1\n");
+  EXPECT_EQ(answer.status, 400);
+  EXPECT_EQ(answer.body, std::string(1000, 'e'));
+}
+
+// A proxy of the environment never stands between the program and a server on this machine.
+TEST(CurlPoster, AServerOnThisMachineIsReachedWithoutAProxy) {
+  HttpTestServer server({Reply(201)});
+  CurlPosterSettings settings;
+  settings.proxy = "http://127.0.0.1:" + std::to_string(UnusedPort());
+  CurlPoster poster(settings);
+  EXPECT_EQ(poster.Post(server.Url(), kForm, "a=1").status, 201);
 }
 
 }  // namespace
