@@ -18,13 +18,14 @@ declare -A allowed=(
   [downloads]="decoding text io memory seams"
   [signal]="text io memory seams"
   [station]="text"
+  [orbit]="station text"
   [settings]="station text io memory seams"
   [limits]="decoding text io memory seams"
-  [view]="decoding downloads signal settings station limits text io memory seams"
+  [view]="decoding downloads signal settings station orbit limits text io memory seams"
   [input]="decoding signal text io memory seams"
   [link]="input decoding signal text io memory seams"
-  [export]="view decoding downloads signal settings station limits text io memory seams"
-  [app]="link input export view decoding downloads signal settings station limits text io memory seams"
+  [export]="view decoding downloads signal settings station orbit limits text io memory seams"
+  [app]="link input export view decoding downloads signal settings station orbit limits text io memory seams"
 )
 # What the front ends may include of the core: the session, the views, texts and seams.
 front_end_allowed='^(app/session\.h|view/[^/]+\.h|text/[^/]+\.h|seams/[^/]+\.h)$'

@@ -30,6 +30,7 @@ bounds=(
   link_stream:link:20:1024:65536
   preview:preview:20:1024:200000
   limits:limits:20:512:65536
+  tle:tle:20:512:65536
 )
 for entry in "${bounds[@]}"; do
   IFS=: read -r target kind timeout memory maxlen <<<"$entry"
