@@ -1,9 +1,9 @@
 // Seeds for the fuzz targets, written with the frame builder: valid frames, escapes, timestamps,
 // headers and fragments, SatNOGS lines, Continuum lines (among them keys written to collide under
-// an unkeyed hash), conf.ini texts and received pictures.
+// an unkeyed hash), conf.ini texts, received pictures and TLE files.
 //
 // usage: make-fuzz-corpus CORPUS_FOLDER (writes kiss/, satnogs/, continuum/, settings/, limits/,
-// fragments/, batch/, link/, preview/ and capture/ below it)
+// fragments/, batch/, link/, preview/, capture/ and tle/ below it)
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
   if (argc != 2) return 2;
   const std::filesystem::path root = argv[1];
   for (const char* kind : {"kiss", "satnogs", "continuum", "settings", "fragments", "batch", "link",
-                           "preview", "limits", "capture"}) {
+                           "preview", "limits", "capture", "tle"}) {
     std::filesystem::create_directories(root / kind);
   }
   auto write = [&root](const char* kind, const std::string& name, const std::string& content) {
@@ -149,5 +149,23 @@ int main(int argc, char** argv) {
   write("preview", "bmp-1-bit.bin", everyOtherMissing(IndexedBmp(64, 64, 1, grain)));
   write("preview", "bmp-4-bit.bin", everyOtherMissing(IndexedBmp(64, 80, 4, grain)));
   write("preview", "bmp-1-bit-600.bin", everyOtherMissing(IndexedBmp(600, 600, 1, grain)));
+
+  // TLE files: the sample's three lines, two-line sets of a near-Earth orbit, of a deep-space
+  // one and of one that decays within the hour, and an Alpha-5 number.
+  write("tle", "morvik1.tle",
+        "MORVIK-1\r\n"
+        "1 99999U 25217F   26070.36817342  .00001564  00000+0  21574-3 0  9998\r\n"
+        "2 99999  97.4012 132.6000 0011427  95.3274 163.9615 15.21947368 30940\r\n");
+  write("tle", "catalogue.tle",
+        "0 VANGUARD 1\n"
+        "1 00005U 58002B   00179.78495062  .00000023  00000-0  28098-4 0  4753\n"
+        "2 00005  34.2682 348.7242 1859667 331.7664  19.3264 10.82419157413667\n"
+        "1 08195U 75081A   06176.33215444  .00000099  00000-0  11873-3 0   813\n"
+        "2 08195  64.1586 279.0717 6877146 264.7651  20.2257  2.00491383225656\n"
+        "1 28872U 05037B   05333.02012661  .25992681  00000-0  24476-3 0  1534\n"
+        "2 28872  96.4736 157.9986 0303955 244.0492 110.6523 16.46015938 10708\n");
+  write("tle", "alpha5.tle",
+        "1 A0001U 25217F   26070.36817342  .00001564  00000+0  21574-3 0  9994\n"
+        "2 A0001  97.4012 132.6000 0011427  95.3274 163.9615 15.21947368 30946\n");
   return 0;
 }

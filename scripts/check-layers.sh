@@ -18,15 +18,16 @@ declare -A allowed=(
   [downloads]="decoding text io memory seams"
   [signal]="text io memory seams"
   [settings]="text io memory seams"
+  [orbit]="text"
   [limits]="decoding text io memory seams"
-  [view]="decoding downloads signal settings limits text io memory seams"
+  [view]="decoding downloads signal settings orbit limits text io memory seams"
   [input]="decoding signal text io memory seams"
   [link]="input decoding signal text io memory seams"
-  [export]="view decoding downloads signal settings limits text io memory seams"
+  [export]="view decoding downloads signal settings orbit limits text io memory seams"
   [net]="text io memory seams"
   [forward]="net text io memory seams"
   [influx]="net text io memory seams"
-  [app]="forward influx net link input export view decoding downloads signal settings limits text io memory seams"
+  [app]="forward influx net link input export view decoding downloads signal settings orbit limits text io memory seams"
 )
 # What the front ends may include of the core: the session, the views, texts and seams.
 front_end_allowed='^(app/session\.h|view/[^/]+\.h|text/[^/]+\.h|seams/[^/]+\.h)$'

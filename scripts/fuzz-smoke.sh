@@ -31,6 +31,7 @@ bounds=(
   preview:preview:20:1024:200000
   limits:limits:20:512:65536
   capture_open:capture:20:512:16384
+  tle:tle:20:512:65536
 )
 for entry in "${bounds[@]}"; do
   IFS=: read -r target kind timeout memory maxlen <<<"$entry"

@@ -489,11 +489,12 @@ TEST(ExamplesTest, CommittedSamplesAreWhatTheToolWrites) {
   for (const auto& entry : fs::directory_iterator(written.Path())) {
     writtenNames.insert(entry.path().filename().string());
   }
-  // The example limits are written by hand, for the recordings the tool writes.
+  // The example limits and the satellite's elements are written by hand, for the recordings the
+  // tool writes.
   std::set<std::string> committedNames;
   for (const auto& entry : fs::directory_iterator(kExamples)) {
-    if (entry.path().filename() != "limits.ini")
-      committedNames.insert(entry.path().filename().string());
+    const std::string name = entry.path().filename().string();
+    if (name != "limits.ini" && name != "morvik1.tle") committedNames.insert(name);
   }
   EXPECT_EQ(writtenNames, committedNames);
   for (const std::string& name : writtenNames) {
