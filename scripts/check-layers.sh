@@ -23,8 +23,9 @@ declare -A allowed=(
   [view]="decoding downloads signal settings station limits text io memory seams"
   [input]="decoding signal text io memory seams"
   [link]="input decoding signal text io memory seams"
+  [archive]="input decoding text io memory seams"
   [export]="view decoding downloads signal settings station limits text io memory seams"
-  [app]="link input export view decoding downloads signal settings station limits text io memory seams"
+  [app]="archive link input export view decoding downloads signal settings station limits text io memory seams"
 )
 # What the front ends may include of the core: the session, the views, texts and seams.
 front_end_allowed='^(app/session\.h|view/[^/]+\.h|text/[^/]+\.h|seams/[^/]+\.h)$'
