@@ -4,15 +4,27 @@
 #include <numeric>
 
 #include "archive/archive_state.h"
+#include "archive/recent_frames.h"
 
 namespace morvik {
 
 namespace {
 
 constexpr std::string_view kSql[] = {
-    // kCandidates
+    // kCandidates: the index frames_by_digest is on (time_ms >> 22, digest)
     "SELECT id, time_ms, precise, early_ms, late_ms, bytes FROM frames "
-    "WHERE digest = ?1 AND time_ms BETWEEN ?2 AND ?3",
+    "WHERE (time_ms >> 22) = ?1 AND digest = ?2 AND time_ms BETWEEN ?3 AND ?4",
+    // kWideCandidates: frames of the same bytes lie apart, so only the latest two that begin
+    // before the reception's window ends can hold it (a third from a collision of digests)
+    "SELECT f.id, f.time_ms, f.precise, f.early_ms, f.late_ms, f.bytes FROM wide_frames w "
+    "JOIN frames f ON f.id = w.frame WHERE w.digest = ?1 AND w.first_ms <= ?2 "
+    "ORDER BY w.first_ms DESC LIMIT 3",
+    // kFrameBytes
+    "SELECT bytes FROM frames WHERE id = ?1",
+    // kSetWide
+    "INSERT OR REPLACE INTO wide_frames(frame, digest, first_ms, last_ms) VALUES (?1, ?2, ?3, ?4)",
+    // kDropWide
+    "DELETE FROM wide_frames WHERE frame = ?1",
     // kInsertFrame
     "INSERT INTO frames(time_ms, precise, early_ms, late_ms, digest, kind, bytes) "
     "VALUES (?1, ?2, 0, 0, ?3, ?4, ?5)",
@@ -49,49 +61,33 @@ constexpr std::string_view kSql[] = {
 };
 static_assert(std::size(kSql) == static_cast<std::size_t>(Query::kCount));
 
-// The time of a frame and the span of its receptions, or of one reception.
-struct FrameTime {
-  std::int64_t time = 0;
-  bool precise = false;
-  std::int64_t first = 0;
-  std::int64_t last = 0;
-};
-
-// The time of one frame made of two: the earliest precise time, else the earliest.
-FrameTime Combined(const FrameTime& a, const FrameTime& b) {
-  FrameTime combined;
-  if (a.precise != b.precise) {
-    combined = a.precise ? a : b;
-  } else {
-    combined = a.time <= b.time ? a : b;
-  }
-  combined.first = std::min(a.first, b.first);
-  combined.last = std::max(a.last, b.last);
-  return combined;
-}
-
 struct StoredFrame {
   std::int64_t id = 0;
   FrameTime time;
 };
 
+// More frames than this in memory, and an import asks the tables again from there on.
+constexpr std::size_t kMostRecentFrames = 4'000'000;
+
 // Takes the receptions of one Add into the tables, inside its transaction.
 class Merger {
  public:
-  explicit Merger(Archive::State& state) : state_(state) {
+  explicit Merger(Archive::State& state) : state_(state), recent_(state.recent) {
     maxSpread_ = state.MetaInteger("max_spread_ms").value_or(0);
+    anyWide_ = Must(state.database.QueryInteger("SELECT EXISTS(SELECT 1 FROM wide_frames)")) != 0;
   }
 
   void Take(const Reception& reception) {
     if (reception.ax25.empty()) return;
-    const std::int64_t station =
-        NameId(reception.station, state_.stationIds, Query::kStationId, Query::kInsertStation);
-    const std::int64_t source =
-        NameId(reception.source, state_.sourceIds, Query::kSourceId, Query::kInsertSource);
-    const std::int64_t digest = FrameDigest(state_.key, reception.ax25);
+    const std::int64_t station = NameId(reception.station, state_.stationIds, lastStation_,
+                                        Query::kStationId, Query::kInsertStation);
+    const std::int64_t source = NameId(reception.source, state_.sourceIds, lastSource_,
+                                       Query::kSourceId, Query::kInsertSource);
+    const std::uint64_t hash = FrameHash(state_.key, reception.ax25);
+    const std::int64_t digest = FrameDigest(hash);
     const FrameTime heard{reception.time.milliseconds, reception.time.precise,
                           reception.time.milliseconds, reception.time.milliseconds};
-    FindFramesNear(digest, reception.ax25, heard.time);
+    FindFramesNear(digest, hash, reception.ax25, heard.time);
 
     if (near_.empty()) {
       auto& insert = state_.Prepared(Query::kInsertFrame);
@@ -102,6 +98,7 @@ class Merger {
           .Bind(5, reception.ax25);
       Must(insert.Run());
       const std::int64_t id = state_.database.LastInsertId();
+      recent_.Add({id, heard, hash}, digest);
       ++added_.frames;
       Changed(heard.time);
       if (InsertReception(id, station, source, heard)) ++added_.receptions;
@@ -120,7 +117,7 @@ class Merger {
     }
     if (kept.time.time != before.time || kept.time.precise != before.precise ||
         kept.time.first != before.first || kept.time.last != before.last) {
-      Store(kept);
+      Store(kept, digest);
       Changed(before.time);
       Changed(kept.time.time);
     }
@@ -137,8 +134,21 @@ class Merger {
   const ArchiveAdded& Added() const { return added_; }
 
  private:
+  struct LastName {
+    std::string name;
+    std::int64_t id = -1;
+  };
+
   std::int64_t NameId(std::string_view name, std::unordered_map<std::string, std::int64_t>& ids,
-                      Query select, Query insert) {
+                      LastName& last, Query select, Query insert) {
+    if (last.id >= 0 && last.name == name) return last.id;
+    last.id = LookUpName(name, ids, select, insert);
+    last.name = name;
+    return last.id;
+  }
+
+  std::int64_t LookUpName(std::string_view name, std::unordered_map<std::string, std::int64_t>& ids,
+                          Query select, Query insert) {
     if (const auto found = ids.find(std::string(name)); found != ids.end()) return found->second;
     auto& query = state_.Prepared(select);
     query.Bind(1, name);
@@ -154,20 +164,71 @@ class Merger {
     return id;
   }
 
-  // The frames of these bytes that a reception at time joins.
-  void FindFramesNear(std::int64_t digest, std::span<const std::uint8_t> ax25, std::int64_t time) {
+  // Whether a reception at time may join a frame that holds a reception from before the
+  // recent frames began: within the window and twice the widest spread of the frames there were
+  // (a frame's time lies within its spread, and the spread may have grown since).
+  bool MayMeetStoredFrames(std::int64_t time) const {
+    const auto& stored = recent_.StoredTimes();
+    if (!stored) return false;
+    const std::int64_t reach = state_.options.mergeMilliseconds + 2 * maxSpread_;
+    return time >= stored->first - reach && time <= stored->second + reach;
+  }
+
+  // The frames of these bytes that a reception at time joins: looked up in the tables near the
+  // frames there were, else among the recent frames (an import into an archive of other times,
+  // the usual case, never needs the tables).
+  void FindFramesNear(std::int64_t digest, std::uint64_t hash, std::span<const std::uint8_t> ax25,
+                      std::int64_t time) {
     near_.clear();
+    if (!MayMeetStoredFrames(time)) {
+      recent_.ForEachNear(digest, hash, time, [&](const RecentFrames::Frame& frame) {
+        if (SameBytes(frame.id, ax25)) near_.push_back({frame.id, frame.time});
+      });
+      return;
+    }
+    // A frame of a spread up to kWideSpreadMilliseconds has its time within reach of the
+    // reception; the few wider ones are listed apart.
     const std::int64_t window = state_.options.mergeMilliseconds;
-    auto& query = state_.Prepared(Query::kCandidates);
-    query.Bind(1, digest).Bind(2, time - window - maxSpread_).Bind(3, time + window + maxSpread_);
+    const std::int64_t reach = window + std::min(maxSpread_, kWideSpreadMilliseconds);
+    for (std::int64_t bucket = (time - reach) >> kDigestBucketShift;
+         bucket <= (time + reach) >> kDigestBucketShift; ++bucket) {
+      auto& query = state_.Prepared(Query::kCandidates);
+      query.Bind(1, bucket).Bind(2, digest).Bind(3, time - reach).Bind(4, time + reach);
+      TakeCandidates(query, ax25, time);
+    }
+    if (anyWide_) {
+      auto& query = state_.Prepared(Query::kWideCandidates);
+      query.Bind(1, digest).Bind(2, time + window);
+      TakeCandidates(query, ax25, time);
+    }
+  }
+
+  bool SameBytes(std::int64_t id, std::span<const std::uint8_t> ax25) {
+    auto& query = state_.Prepared(Query::kFrameBytes);
+    query.Bind(1, id);
+    if (!NextRow(query)) return false;
+    const auto bytes = query.Blob(0);
+    const bool same = std::equal(bytes.begin(), bytes.end(), ax25.begin(), ax25.end());
+    query.Reset();
+    return same;
+  }
+
+  // The rows of a query of candidates that a reception at time joins, each once.
+  void TakeCandidates(SqliteStatement& query, std::span<const std::uint8_t> ax25,
+                      std::int64_t time) {
+    const std::int64_t window = state_.options.mergeMilliseconds;
     while (NextRow(query)) {
       const auto bytes = query.Blob(5);
       if (!std::equal(bytes.begin(), bytes.end(), ax25.begin(), ax25.end())) continue;
+      const std::int64_t id = query.Integer(0);
       const std::int64_t at = query.Integer(1);
       const FrameTime frame{at, query.Integer(2) != 0, at - query.Integer(3),
                             at + query.Integer(4)};
       if (time < frame.first - window || time > frame.last + window) continue;
-      near_.push_back({query.Integer(0), frame});
+      if (std::none_of(near_.begin(), near_.end(),
+                       [&](const StoredFrame& found) { return found.id == id; })) {
+        near_.push_back({id, frame});
+      }
     }
   }
 
@@ -185,6 +246,8 @@ class Merger {
 
   // Moves the receptions of other to kept and removes other.
   void Absorb(StoredFrame& kept, const StoredFrame& other) {
+    recent_.Remove(other.id);
+    if (anyWide_) Must(state_.Prepared(Query::kDropWide).Bind(1, other.id).Run());
     Must(state_.Prepared(Query::kMoveReceptions).Bind(1, other.id).Bind(2, kept.id).Run());
     Must(state_.Prepared(Query::kDropReceptions).Bind(1, other.id).Run());
     added_.receptions -= state_.database.Changes();  // the same reception in both
@@ -194,8 +257,9 @@ class Merger {
     kept.time = Combined(kept.time, other.time);
   }
 
-  void Store(const StoredFrame& frame) {
+  void Store(const StoredFrame& frame, std::int64_t digest) {
     const FrameTime& time = frame.time;
+    recent_.Update(frame.id, digest, time);
     auto& update = state_.Prepared(Query::kUpdateFrame);
     update.Bind(1, frame.id)
         .Bind(2, time.time)
@@ -204,6 +268,11 @@ class Merger {
         .Bind(5, time.last - time.time);
     Must(update.Run());
     maxSpread_ = std::max(maxSpread_, time.last - time.first);
+    if (time.last - time.first > kWideSpreadMilliseconds) {
+      auto& wide = state_.Prepared(Query::kSetWide);
+      Must(wide.Bind(1, frame.id).Bind(2, digest).Bind(3, time.first).Bind(4, time.last).Run());
+      anyWide_ = true;
+    }
   }
 
   void Changed(std::int64_t time) {
@@ -212,12 +281,25 @@ class Merger {
   }
 
   Archive::State& state_;
+  RecentFrames& recent_;
   std::int64_t maxSpread_ = 0;
+  bool anyWide_ = false;
+  LastName lastStation_;
+  LastName lastSource_;
   std::vector<StoredFrame> near_;
   ArchiveAdded added_;
   std::int64_t changedFrom_ = INT64_MAX;
   std::int64_t changedTo_ = INT64_MIN;
 };
+
+// The earliest and latest time of the frames in the archive; none when it has none.
+std::optional<std::pair<std::int64_t, std::int64_t>> StoredTimes(SqliteDatabase& database) {
+  auto range = Must(database.Prepare("SELECT min(time_ms), max(time_ms) FROM frames"));
+  if (!NextRow(range) || range.IsNull(0)) return std::nullopt;
+  const std::pair<std::int64_t, std::int64_t> times{range.Integer(0), range.Integer(1)};
+  range.Reset();
+  return times;
+}
 
 // The names of a table of names by id, read again when an id is not known yet (another
 // program may have added it).
@@ -309,6 +391,10 @@ std::variant<ArchiveAdded, ArchiveProblem> Archive::Add(std::span<const Receptio
   }
   try {
     auto transaction = Must(SqliteTransaction::Begin(state_->database));
+    if (!state_->recentCurrent || state_->recent.Size() > kMostRecentFrames) {
+      state_->recent.Start(StoredTimes(state_->database), state_->options.mergeMilliseconds);
+      state_->recentCurrent = state_->importing;
+    }
     // In time order, so that frame ids follow time and a span is read from neighbouring pages.
     std::vector<std::size_t> order(receptions.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
@@ -330,8 +416,20 @@ std::variant<ArchiveAdded, ArchiveProblem> Archive::Add(std::span<const Receptio
     return merger.Added();
   } catch (const SqliteFailure& failure) {
     state_->ForgetNames();
+    state_->recentCurrent = false;  // the frames it made are gone
     return state_->ProblemOf(failure.problem);
   }
+}
+
+void Archive::BeginImport() {
+  state_->importing = true;
+  state_->recentCurrent = false;
+}
+
+void Archive::EndImport() {
+  state_->importing = false;
+  state_->recentCurrent = false;
+  state_->recent = RecentFrames();
 }
 
 std::variant<bool, ArchiveProblem> Archive::WasImported(const ContentDigest& digest) {

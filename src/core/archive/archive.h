@@ -47,7 +47,7 @@ struct ArchiveOptions {
   bool checkWhenOpened = true;
   // Seconds since 1970 UTC, for the name of an archive renamed aside; empty: the system clock.
   std::function<std::int64_t()> utcSeconds = {};
-  // The most pages of 4 KiB the archive may grow to (0: as many as the disk holds): a small
+  // The most pages of 32 KiB the archive may grow to (0: as many as the disk holds): a small
   // limit makes a full disk.
   std::int64_t mostPages = 0;
 };
@@ -115,6 +115,11 @@ class Archive {
   std::variant<ArchiveAdded, ArchiveProblem> Add(std::span<const Reception> receptions,
                                                  const ContentDigest* completes = nullptr,
                                                  std::string_view completedPath = {});
+  // Between these, Adds find the frames made by earlier Adds in memory: an import of many
+  // batches asks the tables only about frames that were there before it began.
+  void BeginImport();
+  void EndImport();
+
   // Whether the import of a file of this digest completed.
   std::variant<bool, ArchiveProblem> WasImported(const ContentDigest& digest);
 

@@ -3,7 +3,13 @@
 namespace morvik {
 
 ArchiveImport::ArchiveImport(Archive& archive, std::size_t batchReceptions)
-    : archive_(archive), batchReceptions_(batchReceptions == 0 ? 1 : batchReceptions) {}
+    : archive_(archive), batchReceptions_(batchReceptions == 0 ? 1 : batchReceptions) {
+  archive_.BeginImport();
+}
+
+ArchiveImport::~ArchiveImport() {
+  archive_.EndImport();
+}
 
 std::uint32_t ArchiveImport::NameIndex(std::string_view name) {
   const std::string key(name);

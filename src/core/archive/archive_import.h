@@ -21,6 +21,9 @@ inline constexpr std::size_t kImportBatchReceptions = 50'000;
 class ArchiveImport {
  public:
   explicit ArchiveImport(Archive& archive, std::size_t batchReceptions = kImportBatchReceptions);
+  ~ArchiveImport();
+  ArchiveImport(const ArchiveImport&) = delete;
+  ArchiveImport& operator=(const ArchiveImport&) = delete;
 
   // Taken into the batch, which is added when full; after the archive failed, nothing more is.
   void Take(std::span<const std::uint8_t> ax25, std::string_view station, ReceptionTime time,

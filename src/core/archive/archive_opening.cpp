@@ -107,6 +107,14 @@ std::variant<std::string, std::string> RenameAside(const std::string& path,
                                                 "every name for it is taken");
 }
 
+// Pages of 32 KiB: a year's import makes a quarter of the b-tree work that pages of 4 KiB
+// cost. The pages an import touches stay in memory (64 MiB) instead of being read again from the
+// system, and the write-ahead log is folded into the file every 128 MiB and cut back to 64 MiB.
+constexpr const char* kPageSize = "PRAGMA page_size = 32768";
+constexpr const char* kCacheSettings =
+    "PRAGMA cache_size = -65536; PRAGMA mmap_size = 268435456; "
+    "PRAGMA wal_autocheckpoint = 4000; PRAGMA journal_size_limit = 67108864";
+
 struct NotOurs {
   std::string reason;
 };
@@ -155,6 +163,8 @@ Prepared OpenForWriting(const ArchiveOptions& options) {
       check.Reset();
       if (verdict != "ok") return NotOurs{"its check failed: " + verdict};
     }
+    // Before the journal becomes WAL, when the page size of a new database can still change.
+    if (found.kind == SchemaKind::kEmpty) Must(database.Execute(kPageSize));
     auto journal = Must(database.Prepare("PRAGMA journal_mode = WAL"));
     NextRow(journal);
     const std::string mode(journal.Text(0));
@@ -167,6 +177,7 @@ Prepared OpenForWriting(const ArchiveOptions& options) {
     // FULL: every commit is on the disk before Add returns, as every frame of the capture file
     // is; the commits come in batches, so the cost is one sync per batch.
     Must(database.Execute("PRAGMA synchronous = FULL"));
+    Must(database.Execute(kCacheSettings));
     if (options.mostPages > 0) {
       const std::string limit = "PRAGMA max_page_count = " + std::to_string(options.mostPages);
       Must(database.Execute(limit.c_str()));

@@ -11,6 +11,9 @@ namespace morvik {
 
 namespace {
 
+static_assert(kDigestBucketShift == 22 && kWideSpreadMilliseconds == 3'600'000,
+              "the SQL below writes both out");
+
 constexpr const char* kSchemaVersion2 = R"(
 CREATE TABLE meta(key TEXT PRIMARY KEY, value) WITHOUT ROWID;
 CREATE TABLE stations(id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE);
@@ -25,7 +28,13 @@ CREATE TABLE frames(
   kind INTEGER NOT NULL,
   bytes BLOB NOT NULL);
 CREATE INDEX frames_by_time ON frames(time_ms);
-CREATE INDEX frames_by_digest ON frames(digest, time_ms);
+CREATE INDEX frames_by_digest ON frames(time_ms >> 22, digest);
+CREATE TABLE wide_frames(
+  frame INTEGER PRIMARY KEY,
+  digest INTEGER NOT NULL,
+  first_ms INTEGER NOT NULL,
+  last_ms INTEGER NOT NULL);
+CREATE INDEX wide_frames_by_digest ON wide_frames(digest, first_ms);
 CREATE TABLE receptions(
   frame INTEGER NOT NULL,
   station INTEGER NOT NULL,
@@ -79,7 +88,13 @@ UPDATE frames SET
   early_ms = time_ms - (SELECT min(time_ms) FROM receptions WHERE frame = frames.id),
   late_ms = (SELECT max(time_ms) FROM receptions WHERE frame = frames.id) - time_ms
   WHERE id IN (SELECT frame FROM receptions);
-CREATE INDEX frames_by_digest ON frames(digest, time_ms);
+CREATE INDEX frames_by_digest ON frames(time_ms >> 22, digest);
+CREATE TABLE wide_frames(
+  frame INTEGER PRIMARY KEY,
+  digest INTEGER NOT NULL,
+  first_ms INTEGER NOT NULL,
+  last_ms INTEGER NOT NULL);
+CREATE INDEX wide_frames_by_digest ON wide_frames(digest, first_ms);
 CREATE TABLE passes(
   start_ms INTEGER PRIMARY KEY,
   end_ms INTEGER NOT NULL,
@@ -91,8 +106,9 @@ ALTER TABLE imported_files ADD COLUMN path TEXT NOT NULL DEFAULT '';
 
 // The tables every version since 1 has, and those of the present one.
 constexpr std::string_view kTablesOfVersion1[] = {"frames", "receptions", "imported_files"};
-constexpr std::string_view kTablesOfVersion2[] = {
-    "meta", "stations", "sources", "frames", "receptions", "passes", "imported_files"};
+constexpr std::string_view kTablesOfVersion2[] = {"meta",   "stations",      "sources",
+                                                  "frames", "receptions",    "wide_frames",
+                                                  "passes", "imported_files"};
 
 std::optional<SqliteProblem> SetInteger(SqliteDatabase& database, std::string_view key,
                                         std::int64_t value) {
@@ -141,7 +157,7 @@ std::optional<SqliteProblem> ComputeDigests(SqliteDatabase& database) {
     if (std::get<SqliteStatement::Step>(step) == SqliteStatement::Step::kDone) break;
     const auto bytes = select.Blob(1);
     write.Bind(1, select.Integer(0))
-        .Bind(2, FrameDigest(key, bytes))
+        .Bind(2, FrameDigest(FrameHash(key, bytes)))
         .Bind(3, std::int64_t{IsTelemetryFrame(bytes) ? 1 : 0});
     if (auto problem = write.Run()) return problem;
   }
@@ -159,6 +175,8 @@ UPDATE meta SET value = (SELECT count(*) FROM frames) WHERE key = 'frames';
 UPDATE meta SET value = (SELECT count(*) FROM receptions) WHERE key = 'receptions';
 UPDATE meta SET value = coalesce((SELECT max(early_ms + late_ms) FROM frames), 0)
   WHERE key = 'max_spread_ms';
+INSERT INTO wide_frames SELECT id, digest, time_ms - early_ms, time_ms + late_ms FROM frames
+  WHERE early_ms + late_ms > 3600000;
 UPDATE meta SET value = (SELECT min(time_ms) FROM frames) WHERE key = 'passes_dirty_from';
 UPDATE meta SET value = (SELECT max(time_ms) FROM frames) WHERE key = 'passes_dirty_to';
 )");
@@ -221,13 +239,15 @@ std::optional<SqliteProblem> UpgradeSchema(SqliteDatabase& database, std::int64_
   return SetVersion(database);
 }
 
-std::int64_t FrameDigest(const DigestKey& key, std::span<const std::uint8_t> ax25) {
+std::uint64_t FrameHash(const DigestKey& key, std::span<const std::uint8_t> ax25) {
   const SipHash<1, 3> hash({key.k0, key.k1});
-  const std::uint64_t value =
-      hash(std::string_view(reinterpret_cast<const char*>(ax25.data()), ax25.size()));
+  return hash(std::string_view(reinterpret_cast<const char*>(ax25.data()), ax25.size()));
+}
+
+std::int64_t FrameDigest(std::uint64_t hash) {
   // 32 bits are enough to find the few frames to compare byte by byte, and take four bytes in
   // the table and its index instead of eight.
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(hash));
 }
 
 bool IsTelemetryFrame(std::span<const std::uint8_t> ax25) {

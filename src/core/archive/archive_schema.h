@@ -8,6 +8,7 @@
 //                AX.25 bytes once
 //   receptions   who heard which frame when, from which source (one row each, never twice)
 //   stations, sources   the names the receptions use
+//   wide_frames  the frames whose receptions spread over more than an hour
 //   passes       the frames grouped into passes; kept up to date lazily over the span that
 //                "passes_dirty_from/to" of meta name
 //   imported_files      the SHA-256 and size of every file whose import completed
@@ -24,6 +25,13 @@ namespace morvik {
 
 inline constexpr std::int64_t kArchiveApplicationId = 0x4D52564B;  // "MRVK"
 inline constexpr std::int64_t kArchiveSchemaVersion = 2;
+
+// The index that finds the frames of some bytes near a time is on (time_ms >> 22, digest):
+// frames are indexed by the span of about 70 minutes they fall in, so that frames added in time
+// order fill the index at its end instead of all over it. A frame whose receptions spread more
+// than an hour is also listed in wide_frames, where it is found whatever its span.
+inline constexpr int kDigestBucketShift = 22;
+inline constexpr std::int64_t kWideSpreadMilliseconds = 3'600'000;
 
 enum class SchemaKind {
   kEmpty,    // a new database: nothing in it yet
@@ -48,7 +56,9 @@ struct DigestKey {
   std::uint64_t k0 = 0;
   std::uint64_t k1 = 0;
 };
-std::int64_t FrameDigest(const DigestKey& key, std::span<const std::uint8_t> ax25);
+std::uint64_t FrameHash(const DigestKey& key, std::span<const std::uint8_t> ax25);
+// The digest the tables keep: 32 bits of the hash.
+std::int64_t FrameDigest(std::uint64_t hash);
 
 // A telemetry frame, which becomes a record: its information field begins with FF FF F0. Told
 // from the frame's own bytes alone.

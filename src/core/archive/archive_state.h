@@ -15,6 +15,7 @@
 #include "archive/archive.h"
 #include "archive/archive_lock.h"
 #include "archive/archive_schema.h"
+#include "archive/recent_frames.h"
 #include "archive/sqlite_database.h"
 
 namespace morvik {
@@ -41,6 +42,10 @@ inline bool NextRow(SqliteStatement& statement) {
 // The statements an archive prepares once and keeps.
 enum class Query : std::size_t {
   kCandidates,
+  kWideCandidates,
+  kFrameBytes,
+  kSetWide,
+  kDropWide,
   kInsertFrame,
   kUpdateFrame,
   kDeleteFrame,
@@ -72,6 +77,10 @@ struct Archive::State {
   std::unordered_map<std::string, std::int64_t> sourceIds;
   std::unordered_map<std::int64_t, std::string> stationNames;
   std::unordered_map<std::int64_t, std::string> sourceNames;
+  // The frames made since an import began (or in the Add going on, outside imports).
+  RecentFrames recent;
+  bool importing = false;
+  bool recentCurrent = false;  // recent holds every frame made since it started
 
   SqliteStatement& Prepared(Query query);
   std::optional<std::int64_t> MetaInteger(std::string_view key);

@@ -62,15 +62,17 @@ SqliteStatement& SqliteStatement::Bind(int index, std::int64_t value) {
 }
 
 SqliteStatement& SqliteStatement::Bind(int index, std::string_view text) {
-  sqlite3_bind_text64(statement_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+  // A text of no characters is still a text, not NULL.
+  static constexpr char kNothing = 0;
+  sqlite3_bind_text64(statement_, index, text.empty() ? &kNothing : text.data(), text.size(),
+                      SQLITE_STATIC, SQLITE_UTF8);
   return *this;
 }
 
 SqliteStatement& SqliteStatement::Bind(int index, std::span<const std::uint8_t> blob) {
-  // A blob of no bytes is still a blob, not NULL.
   static constexpr std::uint8_t kNothing = 0;
   sqlite3_bind_blob64(statement_, index, blob.empty() ? &kNothing : blob.data(), blob.size(),
-                      SQLITE_TRANSIENT);
+                      SQLITE_STATIC);
   return *this;
 }
 
@@ -100,7 +102,6 @@ std::optional<SqliteProblem> SqliteStatement::Run() {
 
 void SqliteStatement::Reset() {
   sqlite3_reset(statement_);
-  sqlite3_clear_bindings(statement_);
 }
 
 std::int64_t SqliteStatement::Integer(int column) const {

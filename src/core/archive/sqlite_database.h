@@ -40,14 +40,16 @@ class SqliteStatement {
   SqliteStatement& operator=(const SqliteStatement&) = delete;
   ~SqliteStatement();
 
-  // Parameters count from 1, as in SQL's "?1".
+  // Parameters count from 1, as in SQL's "?1". Texts and blobs are not copied: what they view
+  // must stay until the statement has run (Run, or Next up to its end or a Reset).
   SqliteStatement& Bind(int index, std::int64_t value);
   SqliteStatement& Bind(int index, std::string_view text);
   SqliteStatement& Bind(int index, std::span<const std::uint8_t> blob);
   SqliteStatement& BindNull(int index);
 
   enum class Step { kRow, kDone };
-  // The next row; the statement is reset after kDone or a problem, ready to be bound again.
+  // The next row; the statement is reset after kDone or a problem, ready to be bound again
+  // (bindings stay until bound anew).
   SqliteResult<Step> Next();
   // Runs a statement that returns no rows.
   std::optional<SqliteProblem> Run();
