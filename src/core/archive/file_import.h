@@ -40,7 +40,7 @@ inline constexpr std::string_view kSatnogsStation = "SatNOGS";
 
 struct ArchiveImportOptions {
   std::string ownStation = std::string(kLocalStation);
-  std::optional<std::string> station;  // import-as STATION
+  std::optional<std::string> station = {};  // import-as STATION
   std::size_t batchReceptions = kImportBatchReceptions;
   std::function<void(std::int64_t)> committed = {};  // receptions committed so far
   SatnogsJsonBounds jsonBounds = {};
