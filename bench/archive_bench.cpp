@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "app/load_commands.h"
 #include "archive/archive.h"
 #include "archive/file_import.h"
 #include "bench_recordings.h"
@@ -219,6 +220,30 @@ LargeArchive& Large() {
   return large;
 }
 
+// Each frame as a load takes it: a timestamp frame when its second differs from the frame
+// before, then the frame after a KISS command byte.
+class ArchivedFrameFeed {
+ public:
+  explicit ArchivedFrameFeed(FrameDecoder& decoder) : decoder_(decoder) {}
+
+  void Take(const ArchivedFrame& frame) {
+    const std::int64_t second = frame.time.milliseconds / 1000;
+    if (second != second_) {
+      second_ = second;
+      const TimestampFrame stamp(UtcTimeText(second));
+      decoder_.Take({FrameOrigin::kKiss, stamp.Bytes(), {}, false});
+    }
+    kiss_.resize(1 + frame.ax25.size());
+    std::copy(frame.ax25.begin(), frame.ax25.end(), kiss_.begin() + 1);
+    decoder_.Take({FrameOrigin::kKiss, kiss_, {}, false});
+  }
+
+ private:
+  FrameDecoder& decoder_;
+  std::int64_t second_ = INT64_MIN;
+  testing::Bytes kiss_ = {0};
+};
+
 void BM_OpenArchive(benchmark::State& state) {
   LargeArchive& large = Large();
   for (auto _ : state) {
@@ -240,14 +265,11 @@ void BM_OpenOnePass(benchmark::State& state) {
     const auto passes = std::get<std::vector<ArchivePass>>(archive->Passes());
     const ArchivePass& pass = passes[passes.size() / 2];
     FrameDecoder decoder;
+    ArchivedFrameFeed feed(decoder);
     taken = 0;
     archive->ForEachFrame(pass.startMilliseconds, pass.endMilliseconds,
                           [&](const ArchivedFrame& frame) {
-                            const TimestampFrame stamp(UtcTimeText(frame.time.milliseconds / 1000));
-                            decoder.Take({FrameOrigin::kKiss, stamp.Bytes(), {}, false});
-                            testing::Bytes kiss = {0};
-                            kiss.insert(kiss.end(), frame.ax25.begin(), frame.ax25.end());
-                            decoder.Take({FrameOrigin::kKiss, kiss, {}, false});
+                            feed.Take(frame);
                             ++taken;
                             return true;
                           });
@@ -285,14 +307,9 @@ void BM_ReadYearFromArchive(benchmark::State& state) {
   std::int64_t records = 0;
   for (auto _ : state) {
     auto decoder = std::make_unique<FrameDecoder>();
-    testing::Bytes kiss;
+    ArchivedFrameFeed feed(*decoder);
     archive->ForEachFrame(INT64_MIN, INT64_MAX, [&](const ArchivedFrame& frame) {
-      if (state.range(0) == 0) return true;
-      const TimestampFrame stamp(UtcTimeText(frame.time.milliseconds / 1000));
-      decoder->Take({FrameOrigin::kKiss, stamp.Bytes(), {}, false});
-      kiss.assign(1, 0);
-      kiss.insert(kiss.end(), frame.ax25.begin(), frame.ax25.end());
-      decoder->Take({FrameOrigin::kKiss, kiss, {}, false});
+      if (state.range(0) != 0) feed.Take(frame);
       return true;
     });
     records = decoder->Records().RecordCount();
@@ -320,5 +337,20 @@ void BM_ReadYearFromKiss(benchmark::State& state) {
   state.counters["records"] = static_cast<double>(records);
 }
 BENCHMARK(BM_ReadYearFromKiss)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// open-kiss itself (the load command with its window texts), for the scale of the two above.
+void BM_OpenKissCommand(benchmark::State& state) {
+  testing::TempDir home;
+  for (auto _ : state) {
+    bench::QuietSeams quiet;
+    auto session = std::make_unique<SessionState>(ProgramPaths{home.Path()}, '.');
+    LoadKissFiles({Year().path}, *session, quiet.seams);
+    benchmark::DoNotOptimize(session->decoder.Records().RecordCount());
+    state.PauseTiming();
+    session.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_OpenKissCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -11,7 +11,13 @@ ArchiveImport::~ArchiveImport() {
   archive_.EndImport();
 }
 
-std::uint32_t ArchiveImport::NameIndex(std::string_view name) {
+std::uint32_t ArchiveImport::NameIndex(std::string_view name, std::uint32_t& last) {
+  if (last < names_.size() && names_[last] == name) return last;
+  last = LookUpName(name);
+  return last;
+}
+
+std::uint32_t ArchiveImport::LookUpName(std::string_view name) {
   const std::string key(name);
   if (const auto found = nameIndex_.find(key); found != nameIndex_.end()) return found->second;
   const auto index = static_cast<std::uint32_t>(names_.size());
@@ -23,7 +29,8 @@ std::uint32_t ArchiveImport::NameIndex(std::string_view name) {
 void ArchiveImport::Take(std::span<const std::uint8_t> ax25, std::string_view station,
                          ReceptionTime time, std::string_view source) {
   if (problem_) return;
-  pending_.push_back({bytes_.size(), ax25.size(), time, NameIndex(station), NameIndex(source)});
+  pending_.push_back({bytes_.size(), ax25.size(), time, NameIndex(station, lastStation_),
+                      NameIndex(source, lastSource_)});
   bytes_.insert(bytes_.end(), ax25.begin(), ax25.end());
   if (pending_.size() >= batchReceptions_) Commit(nullptr, {});
 }

@@ -47,7 +47,9 @@ class ArchiveImport {
     std::uint32_t source = 0;
   };
 
-  std::uint32_t NameIndex(std::string_view name);
+  // The index of a name in names_; last remembers the name asked for last in its place.
+  std::uint32_t NameIndex(std::string_view name, std::uint32_t& last);
+  std::uint32_t LookUpName(std::string_view name);
   void Commit(const ContentDigest* completes, std::string_view path);
 
   Archive& archive_;
@@ -56,6 +58,8 @@ class ArchiveImport {
   std::vector<Pending> pending_;
   std::vector<std::string> names_;
   std::unordered_map<std::string, std::uint32_t> nameIndex_;
+  std::uint32_t lastStation_ = UINT32_MAX;
+  std::uint32_t lastSource_ = UINT32_MAX;
   ArchiveAdded added_;
   std::int64_t committedReceptions_ = 0;
   std::optional<ArchiveProblem> problem_;

@@ -1,7 +1,7 @@
 // The frames an import made, kept in memory so that the import finds them by their bytes
 // without asking the tables (which it asks only near the frames there were before it began).
 //
-// A frame is filed under its digest and every span of 16 seconds that its window (its
+// A frame is filed under its digest and every span of 65 seconds that its window (its
 // receptions, widened by the merge window on both sides) covers; a reception looks in its own
 // span only. Frames of the same bytes lie more than the window apart, so a span holds few of
 // them, and a frame's filings grow with its spread, which needs receptions to grow: the cost is
@@ -63,7 +63,7 @@ class RecentFrames {
   }
 
  private:
-  static constexpr int kSpanShift = 14;  // 16.4 seconds
+  static constexpr int kSpanShift = 16;  // 65.5 seconds
 
   static std::uint64_t Key(std::int64_t digest, std::int64_t span) {
     return static_cast<std::uint64_t>(digest) << 32 ^ static_cast<std::uint64_t>(span);
