@@ -172,6 +172,33 @@ TEST_F(FileImport, BatchesMergeAsOneAddDoes) {
   EXPECT_EQ(Value(archive->Passes()), Value(whole->Passes()));
 }
 
+// A merge removes the newest frame, whose id SQLite gives to the next one: the import follows
+// the new frame under that id, not the removed one.
+TEST_F(FileImport, AnIdGivenAgainAfterAMergeIsTheNewFrames) {
+  const std::string path = dir.File("pass.kss");
+  const Bytes other = BeaconFrame("Morvik-1 other\r");
+  KissRecording()
+      .Timestamp("2026-03-14 10:00:00")
+      .Frame(beacon)
+      .Timestamp("2026-03-14 10:00:16")
+      .Frame(beacon)
+      .Timestamp("2026-03-14 10:00:08")
+      .Frame(beacon)
+      .Timestamp("2026-03-14 10:01:40")
+      .Frame(other)
+      .Timestamp("2026-03-14 10:01:48")
+      .Frame(other)
+      .Timestamp("2026-03-14 10:01:56")
+      .Frame(other)
+      .WriteTo(path);
+  EXPECT_TRUE(Import(path, {.batchReceptions = 1}).Complete());
+  const auto frames = FramesOf(*archive);
+  ASSERT_EQ(frames.size(), 2u);
+  EXPECT_EQ(frames[0].receptions.size(), 3u);
+  EXPECT_EQ(frames[1].receptions.size(), 3u);
+  EXPECT_EQ(frames[1].spread, 16000);
+}
+
 TEST(ArchiveKindOf, TellsTheKindsFromTheFirstBytes) {
   EXPECT_EQ(ArchiveKindOf("\xEF\xBB\xBF  {\"results\": []}"), ArchiveFileKind::kSatnogsJson);
   EXPECT_EQ(ArchiveKindOf("\n[]"), ArchiveFileKind::kSatnogsJson);

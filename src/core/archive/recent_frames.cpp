@@ -1,6 +1,7 @@
 #include "archive/recent_frames.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace morvik {
 
@@ -56,11 +57,12 @@ void RecentFrames::File(std::size_t index, std::int64_t digest, std::int64_t fir
 }
 
 RecentFrames::Frame* RecentFrames::Find(std::int64_t id) {
-  const auto at =
-      std::lower_bound(frames_.begin(), frames_.end(), id,
-                       [](const Frame& frame, std::int64_t wanted) { return frame.id < wanted; });
-  if (at == frames_.end() || at->id != id) return nullptr;
-  return &*at;
+  // SQLite gives the id of a frame removed last to the next one: the latest holder is the one.
+  const auto after =
+      std::upper_bound(frames_.begin(), frames_.end(), id,
+                       [](std::int64_t wanted, const Frame& frame) { return wanted < frame.id; });
+  if (after == frames_.begin() || std::prev(after)->id != id) return nullptr;
+  return &*std::prev(after);
 }
 
 }  // namespace morvik

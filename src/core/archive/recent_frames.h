@@ -44,7 +44,8 @@ class RecentFrames {
   }
   std::size_t Size() const { return frames_.size(); }
 
-  // Frame ids grow: a frame is added with an id above every one before.
+  // Frame ids grow: a frame is added with an id at least that of every one before (the same
+  // only after the frame of that id was removed).
   void Add(const Frame& frame, std::int64_t digest);
   // No-ops for a frame not kept here.
   void Update(std::int64_t id, std::int64_t digest, const FrameTime& time);
