@@ -23,11 +23,12 @@ declare -A allowed=(
   [view]="decoding downloads signal settings orbit limits text io memory seams"
   [input]="decoding signal text io memory seams"
   [link]="input decoding signal text io memory seams"
+  [archive]="input decoding text io memory seams"
   [export]="view decoding downloads signal settings orbit limits text io memory seams"
   [net]="text io memory seams"
   [forward]="net text io memory seams"
   [influx]="net text io memory seams"
-  [app]="forward influx net link input export view decoding downloads signal settings orbit limits text io memory seams"
+  [app]="archive forward influx net link input export view decoding downloads signal settings orbit limits text io memory seams"
 )
 # What the front ends may include of the core: the session, the views, texts and seams.
 front_end_allowed='^(app/session\.h|view/[^/]+\.h|text/[^/]+\.h|seams/[^/]+\.h)$'

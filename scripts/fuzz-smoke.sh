@@ -32,12 +32,13 @@ bounds=(
   limits:limits:20:512:65536
   capture_open:capture:20:512:16384
   tle:tle:20:512:65536
+  satnogs_json:satnogs_json:20:1024:65536
 )
 for entry in "${bounds[@]}"; do
   IFS=: read -r target kind timeout memory maxlen <<<"$entry"
   if [ $# -gt 0 ] && [[ " $* " != *" $target "* ]]; then continue; fi
   corpus=$root/build/fuzz/corpus/$kind
-  mkdir -p "$corpus"
+  mkdir -p "$corpus" "$seeds/$kind"
   echo "== fuzz_$target for $seconds s (at most $timeout s and $memory MB per input)"
   "$root"/build/fuzz/fuzz/fuzz_"$target" "$corpus" "$root/fuzz/corpus/$kind" "$seeds/$kind" \
     -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb="$memory" \

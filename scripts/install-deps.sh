@@ -9,10 +9,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   clang-format clang libclang-rt-14-dev
   qt6-base-dev qt6-image-formats-plugins libqcustomplot-dev xvfb xauth
-  libasio-dev libssl-dev libcurl4-openssl-dev zlib1g-dev direwolf
+  libasio-dev libssl-dev libcurl4-openssl-dev zlib1g-dev libsqlite3-dev direwolf
   qt6-svg-dev desktop-file-utils appstream man-db bash-completion dpkg-dev file
   jq ccache dbus-daemon
-  libcurl4-openssl-dev influxdb
+  influxdb
 )
 if [ "${1:-}" = "--bench" ]; then
   packages+=(python3 python3-construct)

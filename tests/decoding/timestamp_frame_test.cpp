@@ -47,16 +47,16 @@ INSTANTIATE_TEST_SUITE_P(
                   std::string("\0\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 8)}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class ReceptionTimeTest : public ::testing::TestWithParam<StampCase> {};
+class PreciseStampedTimeTest : public ::testing::TestWithParam<StampCase> {};
 
-TEST_P(ReceptionTimeTest, KeepsTheMillisecondsOfTheStamp) {
+TEST_P(PreciseStampedTimeTest, KeepsTheMillisecondsOfTheStamp) {
   Bytes frame{kTimestampCommand};
   frame.insert(frame.end(), GetParam().payload.begin(), GetParam().payload.end());
-  EXPECT_EQ(ReceptionTime(frame).View(), GetParam().time);
+  EXPECT_EQ(PreciseStampedTime(frame).View(), GetParam().time);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Stamps, ReceptionTimeTest,
+    Stamps, PreciseStampedTimeTest,
     ::testing::Values(
         StampCase{"Milliseconds", BytesOf("2026-03-14 10:21:00.137"), "2026-03-14 10:21:00.137"},
         StampCase{"MoreDigitsAreCut", BytesOf("2026-03-14 10:21:00.123456"),

@@ -55,7 +55,7 @@ class SatelliteFrames final : public FrameSink {
       return;
     }
     if (IsTimestampFrame(frame.bytes)) {
-      time_ = std::string(ReceptionTime(frame.bytes).View());
+      time_ = std::string(PreciseStampedTime(frame.bytes).View());
       return;
     }
     if (!IsDataFrame(frame.bytes)) return;

@@ -33,7 +33,7 @@ TimestampText StampedTime(std::span<const std::uint8_t> frame) {
   return TimestampText(text.substr(0, kTimestampLength));
 }
 
-TimestampText ReceptionTime(std::span<const std::uint8_t> frame) {
+TimestampText PreciseStampedTime(std::span<const std::uint8_t> frame) {
   const auto payload = frame.empty() ? frame : frame.subspan(1);
   if (const auto time = BinaryTime(payload, true)) return *time;
   const std::string_view text(reinterpret_cast<const char*>(payload.data()), payload.size());

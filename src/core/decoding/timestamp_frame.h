@@ -31,7 +31,7 @@ TimestampText StampedTime(std::span<const std::uint8_t> frame);
 // The same time with the fraction of a second the stamp gives, up to milliseconds
 // ("2026-03-14 10:21:00.137"): as a frame was received, for what is sent or kept of it beyond the
 // record, whose time has whole seconds.
-TimestampText ReceptionTime(std::span<const std::uint8_t> frame);
+TimestampText PreciseStampedTime(std::span<const std::uint8_t> frame);
 
 // The timestamp frame that gives a time: command 9 and the time's characters.
 class TimestampFrame {

@@ -52,7 +52,7 @@ std::int64_t SystemUtcSeconds() {
 
 void FrameTimes::TakeFrame(std::span<const std::uint8_t> kept, std::size_t fullLength) {
   if (IsTimestampFrame(kept)) {
-    pendingStamp_ = ReceptionTime(kept);
+    pendingStamp_ = PreciseStampedTime(kept);
     return;
   }
   if (fullLength > kept.size()) ++cutFrames_;
