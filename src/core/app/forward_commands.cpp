@@ -7,11 +7,11 @@
 #include "app/command_progress.h"
 #include "decoding/frame_decoder.h"
 #include "decoding/timestamp_frame.h"
-#include "net/curl_poster.h"
 #include "input/input_kind.h"
 #include "input/kiss_file_reader.h"
 #include "input/satnogs_reader.h"
 #include "io/file_start.h"
+#include "net/curl_poster.h"
 #include "view/forwarding_line.h"
 
 namespace morvik {
