@@ -2,12 +2,14 @@
 # Pictures of the window for the README: the empty window with its hint, each of the five tabs,
 # the channel chart as bars, as a line, zoomed and spaced by time, the images/files tab's preview
 # of the sample pass's picture (files-preview-image.png) and of its boot log
-# (files-preview-text.png), the About box, and the entry of an ID that a later pass announces
-# again for another file (files-announced-twice.png), after loading the sample pass, the window with the sample limits (examples/limits.ini) watching the
-# pass (limits.png), the window during a live pass (the sample pass played by tools/kiss-replay as
-# a TNC on TCP) and once that TNC is gone (link-down.png), taken by tools/window-pictures on a
-# virtual X display (Xvfb :99, 1366x1000: the whole window and the room it leaves for a title bar)
-# into docs/screenshots/.
+# (files-preview-text.png), the About box, the entry of an ID that a later pass announces again
+# for another file (files-announced-twice.png) and the "Station..." dialog (station-dialog.png),
+# after loading the sample pass; the window with the sample limits (examples/limits.ini) watching
+# the pass (limits.png); the window during a live pass (the sample pass played by tools/kiss-replay
+# as a TNC on TCP), its frames forwarded to a SiDS server of window-pictures' own on the loopback
+# (live-pass.png), and once that TNC is gone (link-down.png). They are taken by
+# tools/window-pictures on a virtual X display (Xvfb :99, 1366x1000: the whole window and the room
+# it leaves for a title bar) into docs/screenshots/.
 # usage: scripts/screenshots.sh [BUILD_DIR]     (default build/release, with window-pictures and
 #                                                kiss-replay built)
 set -euo pipefail
@@ -66,7 +68,9 @@ port=$((20000 + RANDOM % 20000))
 "$replay" examples/pass.kss "$port" 50 &
 tnc=$!
 sleep 0.5
-DISPLAY=:99 "$pictures" --home "$home/live" --connect "kiss-tcp://127.0.0.1:$port" docs/screenshots
+# The forwarded frames go to the loopback only, whatever proxy the environment names.
+no_proxy='*' NO_PROXY='*' DISPLAY=:99 "$pictures" --home "$home/live" \
+  --connect "kiss-tcp://127.0.0.1:$port" --forward docs/screenshots
 
 # The TNC gone: connecting again shows the day's capture and the link down.
 kill "$tnc"

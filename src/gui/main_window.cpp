@@ -11,7 +11,9 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -21,6 +23,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "gui/about_box.h"
@@ -41,6 +44,7 @@
 #include "gui/preview_pane.h"
 #include "gui/qt_text.h"
 #include "gui/signal_tab.h"
+#include "gui/station_dialog.h"
 #include "gui/telemetry_tab.h"
 #include "gui/user_guide.h"
 #include "gui/window_capture.h"
@@ -55,7 +59,7 @@ namespace {
 // preview's column to the right.
 constexpr int kWidth = 731 + FilesTab::kPreviewColumnWidth;
 // How often the window takes the frames a live link brought: the record view, charts, logs and
-// the images/files tab follow at most this often, never per frame.
+// the images/files tab follow at most this often, never per frame; the forwarding line too.
 constexpr int kLinkFollowMilliseconds = 100;
 constexpr int kBarBoxWidth = 34;  // ChannelBarBox in the chart's lower right corner
 // The title bar and borders a window manager adds: a window that leaves this much of the screen
@@ -83,11 +87,15 @@ MainWindow::MainWindow(Session& session, ThrottledEventPump& pump, MessageBoxes&
   BuildMenus();
   BuildClientArea();
   capture_ = std::make_unique<WidgetCapture>(*client_, bottomRow_->SnapshotButton());
-  linkTimer_ = new QTimer(this);
-  linkTimer_->setInterval(kLinkFollowMilliseconds);
-  connect(linkTimer_, &QTimer::timeout, this, [this] {
+  followTimer_ = new QTimer(this);
+  followTimer_->setInterval(kLinkFollowMilliseconds);
+  connect(followTimer_, &QTimer::timeout, this, [this] {
     // Frames that arrive during a command wait for the next turn after it.
-    if (!busy_) Run([this] { session_.TakeLinkFrames(); });
+    if (busy_) return;
+    if (session_.Window().link.phase != LinkPhase::kDisconnected)
+      Run([this] { session_.TakeLinkFrames(); });  // shows the sender too
+    else
+      Run([this] { session_.ShowForwarding(); });
   });
   pump_.SetBeforePumping([this] { Render(); });
   PlaceOnScreen();
@@ -130,6 +138,7 @@ void MainWindow::BuildMenus() {
   disconnectAction_ = addItem(file, "MnuDisconnect", "&Disconnect", QKeySequence(),
                               [this] { Run([this] { session_.DisconnectLink(); }); });
   disconnectAction_->setEnabled(false);
+  addItem(file, "MnuStation", "St&ation...", QKeySequence(), [this] { EditStation(); });
   file->addSeparator();
   addItem(file, "MnuOpenProgramFolder", "Open &Program Folder", QKeySequence(),
           [this] { OpenProgramFolder(); });
@@ -151,6 +160,9 @@ void MainWindow::BuildMenus() {
           [this] { Run([this] { session_.CheckLimits(); }); });
   addItem(tlm, "MnuReloadLimits", "&Reload limits", QKeySequence(),
           [this] { Run([this] { session_.ReloadLimits(); }); });
+  tlm->addSeparator();
+  addItem(tlm, "MnuForwardLoaded", "&Forward loaded frames to SatNOGS...", QKeySequence(),
+          [this] { ForwardLoadedFrames(); });
 
   // The menu title is itself the command.
   QAction* info = menuBar()->addAction(QStringLiteral("&Info"));
@@ -382,8 +394,8 @@ void MainWindow::Render() {
   dumpTab_->Render(window.dump);
   filesTab_->Render(window.downloads);
   signalTab_->Render(window.signal);
-  bottomRow_->Render(window.record, window.status, window.link);
-  RenderLink(window.link);
+  bottomRow_->Render(window.record, window.status, window.link, window.forwarding);
+  RenderLink(window.link, window.forwarding);
   if (renderedRecordings_.Moved(window.recordings.revision)) RenderRecordings(window.recordings);
   if (renderedNotice_.Moved(window.notice.revision) && !window.notice.summary.empty())
     notifier_.Notify(FromCore(window.notice.summary), FromCore(window.notice.body));
@@ -431,15 +443,18 @@ void MainWindow::RenderRecordings(const RecordingsView& recordings) {
   recentMenu_->setEnabled(!recordings.recent.empty());
 }
 
-void MainWindow::RenderLink(const LinkView& link) {
+void MainWindow::RenderLink(const LinkView& link, const ForwardingView& forwarding) {
   const bool running = link.phase != LinkPhase::kDisconnected;
   reconnectAction_->setEnabled(running);
   disconnectAction_->setEnabled(running);
-  if (running != linkTimer_->isActive()) {
-    if (running)
-      linkTimer_->start();
+  // Without a link, only the sender changes what the window shows, and only while it has frames
+  // to send; an idle sender needs no turns.
+  const bool follow = running || (forwarding.active && forwarding.queued > 0);
+  if (follow != followTimer_->isActive()) {
+    if (follow)
+      followTimer_->start();
     else
-      linkTimer_->stop();
+      followTimer_->stop();
   }
 }
 
@@ -452,6 +467,42 @@ void MainWindow::ConnectToTnc() {
 
 void MainWindow::ConnectLink(const std::string& url) {
   Run([this, &url] { session_.ConnectLink(url); });
+}
+
+void MainWindow::EditStation() {
+  if (busy_) return;
+  StationDialog dialog(session_.Window().station, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const auto typed = dialog.Typed();
+  if (const auto* station = std::get_if<Station>(&typed))
+    Run([this, station] { session_.SetStation(*station); });
+}
+
+void MainWindow::ForwardLoadedFrames() {
+  if (busy_) return;
+  const ForwardingView& forwarding = session_.Window().forwarding;
+  const std::vector<std::string>& loaded = session_.Stores().InputFileList();
+  // With no sender or nothing loaded nothing goes out: the command's box says why at once.
+  if (forwarding.active && !loaded.empty()) {
+    const QString recordings = loaded.size() == 1
+                                   ? QStringLiteral("the loaded recording %1")
+                                         .arg(QFileInfo(FromCorePath(loaded.front())).fileName())
+                                   : QStringLiteral("the %1 loaded recordings").arg(loaded.size());
+    QMessageBox question(
+        QMessageBox::Question, QStringLiteral("Forward"),
+        QStringLiteral("Send the satellite's frames of %1 to %2 as %3?")
+            .arg(recordings, FromCore(forwarding.url), FromCore(forwarding.station)),
+        QMessageBox::Cancel, this);
+    question.setObjectName(QStringLiteral("ForwardQuestion"));
+    question.setInformativeText(
+        QStringLiteral("Each frame goes with the time its recording gives it; frames without a "
+                       "time are dropped."));
+    QPushButton* send = question.addButton(QStringLiteral("&Forward"), QMessageBox::AcceptRole);
+    question.setDefaultButton(send);
+    question.exec();
+    if (question.clickedButton() != send) return;
+  }
+  Run([this] { session_.ForwardLoadedFrames(); });
 }
 
 void MainWindow::OpenFiles(const QStringList& paths) {
