@@ -52,15 +52,21 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 
+# The sample recordings are loaded from a copy in the program folder, so that the paths the window
+# shows are the same wherever the pictures are taken.
+samples=$home/examples
+mkdir -p "$samples"
+cp examples/pass.kss examples/pass_continuum.csv "$samples/"
+
 # The program folder is a fresh one, so the pictures do not depend on earlier runs.
-DISPLAY=:99 "$pictures" --home "$home" docs/screenshots examples/pass.kss examples/pass_continuum.csv
+DISPLAY=:99 "$pictures" --home "$home" docs/screenshots "$samples/pass.kss" "$samples/pass_continuum.csv"
 
 # The limits in a program folder of their own, so that the other pictures show none: of its
 # pictures only limits.png is kept.
 mkdir -p "$home/limits"
 cp examples/limits.ini "$home/limits/limits.ini"
 DISPLAY=:99 "$pictures" --home "$home/limits" "$home/limits/pictures" \
-  examples/pass.kss examples/pass_continuum.csv
+  "$samples/pass.kss" "$samples/pass_continuum.csv"
 cp "$home/limits/pictures/limits.png" docs/screenshots/limits.png
 
 # The live pass: 50 frames a second, so that the picture is taken after a few seconds.
