@@ -37,6 +37,7 @@
 #include "gui/folder_opener.h"
 #include "gui/framed_group.h"
 #include "gui/gui_seams.h"
+#include "gui/influx_dialog.h"
 #include "gui/line_view.h"
 #include "gui/preview_pane.h"
 #include "gui/qt_text.h"
@@ -146,6 +147,21 @@ void MainWindow::BuildMenus() {
           [this] { Run([this] { session_.WriteMagExport(); }); });
   addItem(tlm, "MnuWriteAlarmsFile", "Write &Alarms File", QKeySequence(),
           [this] { Run([this] { session_.WriteAlarmExport(); }); });
+  addItem(tlm, "MnuWriteInfluxFile", "Write &InfluxDB File", QKeySequence(),
+          [this] { Run([this] { session_.WriteInfluxExport(); }); });
+  addItem(tlm, "MnuWriteDataCsv", "Write &data CSV", QKeySequence(),
+          [this] { Run([this] { session_.WriteDataCsvExport(); }); });
+  addItem(tlm, "MnuWriteJson", "Write &JSON", QKeySequence(),
+          [this] { Run([this] { session_.WriteJsonExport(); }); });
+  tlm->addSeparator();
+  addItem(tlm, "MnuPushInflux", "&Push to InfluxDB...", QKeySequence(),
+          [this] { ChooseInfluxTarget(); });
+  // The tick follows the model: a click asks the command, and Render shows what it made of it.
+  pushLiveAction_ = addItem(tlm, "MnuPushLive", "Push li&ve frames", QKeySequence(), [this] {
+    const bool live = pushLiveAction_->isChecked();
+    Run([this, live] { session_.PushLiveFrames(live); });
+  });
+  pushLiveAction_->setCheckable(true);
   tlm->addSeparator();
   addItem(tlm, "MnuCheckLimits", "Check &limits", QKeySequence(),
           [this] { Run([this] { session_.CheckLimits(); }); });
@@ -384,6 +400,10 @@ void MainWindow::Render() {
   signalTab_->Render(window.signal);
   bottomRow_->Render(window.record, window.status, window.link);
   RenderLink(window.link);
+  if (pushLiveAction_->isChecked() != window.influx.live) {
+    const QSignalBlocker blocker(pushLiveAction_);
+    pushLiveAction_->setChecked(window.influx.live);
+  }
   if (renderedRecordings_.Moved(window.recordings.revision)) RenderRecordings(window.recordings);
   if (renderedNotice_.Moved(window.notice.revision) && !window.notice.summary.empty())
     notifier_.Notify(FromCore(window.notice.summary), FromCore(window.notice.body));
@@ -452,6 +472,18 @@ void MainWindow::ConnectToTnc() {
 
 void MainWindow::ConnectLink(const std::string& url) {
   Run([this, &url] { session_.ConnectLink(url); });
+}
+
+void MainWindow::ChooseInfluxTarget() {
+  if (busy_) return;
+  const InfluxView& influx = session_.Window().influx;
+  InfluxDialog dialog(influx.offeredUrl, influx.offeredDatabase, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  PushToInflux(dialog.Url(), dialog.Database());
+}
+
+void MainWindow::PushToInflux(const std::string& url, const std::string& database) {
+  Run([this, &url, &database] { session_.PushToInflux(url, database); });
 }
 
 void MainWindow::OpenFiles(const QStringList& paths) {

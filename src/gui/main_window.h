@@ -65,6 +65,8 @@ class MainWindow : public QMainWindow {
   void OpenFiles(const QStringList& paths);
   // "Connect to TNC..." with the link chosen.
   void ConnectLink(const std::string& url);
+  // "Push to InfluxDB..." with the server and database chosen.
+  void PushToInflux(const std::string& url, const std::string& database);
   // A double click on FileCatalogue entry row.
   void OpenCatalogueEntry(int row);
   // A single click on FileCatalogue entry row: the preview shows its file.
@@ -120,6 +122,8 @@ class MainWindow : public QMainWindow {
   std::optional<FileId> CatalogueEntryAt(int row) const;
   // "Connect to TNC...": the dialog, then the command with the link chosen.
   void ConnectToTnc();
+  // "Push to InfluxDB...": the dialog, then the push to the server and database chosen.
+  void ChooseInfluxTarget();
   // The preview's "Save as...": the dialog, offering suggestedName in the folder saved to last.
   void AskWhereToSavePreview(const QString& suggestedName);
 
@@ -153,6 +157,7 @@ class MainWindow : public QMainWindow {
   BottomRow* bottomRow_ = nullptr;
   QAction* reconnectAction_ = nullptr;
   QAction* disconnectAction_ = nullptr;
+  QAction* pushLiveAction_ = nullptr;  // "Push live frames", ticked as the model says
   QMenu* recentMenu_ = nullptr;
   QTimer* linkTimer_ = nullptr;  // takes the link's frames while a link runs
   AboutBox* about_ = nullptr;    // a child of the window, made on the first "Info"
