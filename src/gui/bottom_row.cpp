@@ -145,7 +145,7 @@ void BottomRow::FocusSlider() {
 }
 
 void BottomRow::Render(const RecordView& record, const StatusView& status, const LinkView& link,
-                       const ForwardingView& forwarding) {
+                       const ForwardingView& forwarding, const InfluxView& influx) {
   const QString counter = FromCore(record.counter);
   if (!recordCounter_->Editing() && recordCounter_->text() != counter)
     ShowFitted(*recordCounter_, counter, PlainFont(), true, CutAt::kEnd);
@@ -166,13 +166,14 @@ void BottomRow::Render(const RecordView& record, const StatusView& status, const
     RenderLink(link);
     linesMoved = true;
   }
-  if (renderedForwarding_.Moved(forwarding.revision)) {
-    RenderForwarding(forwarding);
+  const bool forwardingMoved = renderedForwarding_.Moved(forwarding.revision);
+  if (renderedInflux_.Moved(influx.revision) || forwardingMoved) {
+    RenderSenders(forwarding, influx);
     linesMoved = true;
   }
   // The progress bar of a load takes the whole row.
   const bool linkShown = !link.statusLine.empty() && !status.loadProgress.visible;
-  const bool forwardingShown = !forwarding.line.empty() && !status.loadProgress.visible;
+  const bool forwardingShown = !forwardingText_.isEmpty() && !status.loadProgress.visible;
   for (const auto& [line, shown] :
        {std::pair{linkStatus_, linkShown}, std::pair{forwardingLine_, forwardingShown}}) {
     if (line->isHidden() != shown) continue;
@@ -188,13 +189,25 @@ void BottomRow::RenderLink(const LinkView& link) {
   linkText_ = FromCore(link.statusLine);
 }
 
-void BottomRow::RenderForwarding(const ForwardingView& forwarding) {
-  // Frames that wait, or are not forwarded although a URL is set, must catch the eye as a link
-  // that is down does.
-  ShowAlarming(*forwardingLine_,
-               !forwarding.active || forwarding.paused || !forwarding.queueProblem.empty());
-  forwardingText_ = FromCore(forwarding.line);
-  forwardingError_ = FromCore(forwarding.lastError);
+void BottomRow::RenderSenders(const ForwardingView& forwarding, const InfluxView& influx) {
+  // Frames or points that wait, or are not sent although they should be, must catch the eye as a
+  // link that is down does.
+  const bool forwardingAlarming =
+      !forwarding.line.empty() &&
+      (!forwarding.active || forwarding.paused || !forwarding.queueProblem.empty());
+  const bool influxAlarming =
+      !influx.line.empty() && (!influx.active || influx.paused || !influx.queueProblem.empty());
+  ShowAlarming(*forwardingLine_, forwardingAlarming || influxAlarming);
+  QStringList lines;
+  QStringList errors;
+  for (const auto& [line, error] : {std::pair{&forwarding.line, &forwarding.lastError},
+                                    std::pair{&influx.line, &influx.lastError}}) {
+    if (line->empty()) continue;
+    lines << FromCore(*line);
+    if (!error->empty()) errors << FromCore(*error);
+  }
+  forwardingText_ = lines.join(QStringLiteral("; "));
+  forwardingError_ = errors.join(QLatin1Char('\n'));
 }
 
 void BottomRow::LayOutLines() {

@@ -40,6 +40,7 @@
 #include "gui/folder_opener.h"
 #include "gui/framed_group.h"
 #include "gui/gui_seams.h"
+#include "gui/influx_dialog.h"
 #include "gui/line_view.h"
 #include "gui/preview_pane.h"
 #include "gui/qt_text.h"
@@ -95,7 +96,10 @@ MainWindow::MainWindow(Session& session, ThrottledEventPump& pump, MessageBoxes&
     if (session_.Window().link.phase != LinkPhase::kDisconnected)
       Run([this] { session_.TakeLinkFrames(); });  // shows the sender too
     else
-      Run([this] { session_.ShowForwarding(); });
+      Run([this] {
+        session_.ShowForwarding();
+        session_.ShowInfluxPush();
+      });
   });
   pump_.SetBeforePumping([this] { Render(); });
   PlaceOnScreen();
@@ -155,6 +159,21 @@ void MainWindow::BuildMenus() {
           [this] { Run([this] { session_.WriteMagExport(); }); });
   addItem(tlm, "MnuWriteAlarmsFile", "Write &Alarms File", QKeySequence(),
           [this] { Run([this] { session_.WriteAlarmExport(); }); });
+  addItem(tlm, "MnuWriteInfluxFile", "Write &InfluxDB File", QKeySequence(),
+          [this] { Run([this] { session_.WriteInfluxExport(); }); });
+  addItem(tlm, "MnuWriteDataCsv", "Write &data CSV", QKeySequence(),
+          [this] { Run([this] { session_.WriteDataCsvExport(); }); });
+  addItem(tlm, "MnuWriteJson", "Write &JSON", QKeySequence(),
+          [this] { Run([this] { session_.WriteJsonExport(); }); });
+  tlm->addSeparator();
+  addItem(tlm, "MnuPushInflux", "&Push to InfluxDB...", QKeySequence(),
+          [this] { ChooseInfluxTarget(); });
+  // The tick follows the model: a click asks the command, and Render shows what it made of it.
+  pushLiveAction_ = addItem(tlm, "MnuPushLive", "Push li&ve frames", QKeySequence(), [this] {
+    const bool live = pushLiveAction_->isChecked();
+    Run([this, live] { session_.PushLiveFrames(live); });
+  });
+  pushLiveAction_->setCheckable(true);
   tlm->addSeparator();
   addItem(tlm, "MnuCheckLimits", "Check &limits", QKeySequence(),
           [this] { Run([this] { session_.CheckLimits(); }); });
@@ -394,8 +413,12 @@ void MainWindow::Render() {
   dumpTab_->Render(window.dump);
   filesTab_->Render(window.downloads);
   signalTab_->Render(window.signal);
-  bottomRow_->Render(window.record, window.status, window.link, window.forwarding);
-  RenderLink(window.link, window.forwarding);
+  bottomRow_->Render(window.record, window.status, window.link, window.forwarding, window.influx);
+  RenderLink(window.link, window.forwarding, window.influx);
+  if (pushLiveAction_->isChecked() != window.influx.live) {
+    const QSignalBlocker blocker(pushLiveAction_);
+    pushLiveAction_->setChecked(window.influx.live);
+  }
   if (renderedRecordings_.Moved(window.recordings.revision)) RenderRecordings(window.recordings);
   if (renderedNotice_.Moved(window.notice.revision) && !window.notice.summary.empty())
     notifier_.Notify(FromCore(window.notice.summary), FromCore(window.notice.body));
@@ -443,13 +466,15 @@ void MainWindow::RenderRecordings(const RecordingsView& recordings) {
   recentMenu_->setEnabled(!recordings.recent.empty());
 }
 
-void MainWindow::RenderLink(const LinkView& link, const ForwardingView& forwarding) {
+void MainWindow::RenderLink(const LinkView& link, const ForwardingView& forwarding,
+                            const InfluxView& influx) {
   const bool running = link.phase != LinkPhase::kDisconnected;
   reconnectAction_->setEnabled(running);
   disconnectAction_->setEnabled(running);
-  // Without a link, only the sender changes what the window shows, and only while it has frames
-  // to send; an idle sender needs no turns.
-  const bool follow = running || (forwarding.active && forwarding.queued > 0);
+  // Without a link, only the senders change what the window shows, and only while they have
+  // frames or points to send; idle senders need no turns.
+  const bool follow = running || (forwarding.active && forwarding.queued > 0) ||
+                      (influx.active && influx.queued > 0);
   if (follow != followTimer_->isActive()) {
     if (follow)
       followTimer_->start();
@@ -503,6 +528,18 @@ void MainWindow::ForwardLoadedFrames() {
     if (question.clickedButton() != send) return;
   }
   Run([this] { session_.ForwardLoadedFrames(); });
+}
+
+void MainWindow::ChooseInfluxTarget() {
+  if (busy_) return;
+  const InfluxView& influx = session_.Window().influx;
+  InfluxDialog dialog(influx.offeredUrl, influx.offeredDatabase, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  PushToInflux(dialog.Url(), dialog.Database());
+}
+
+void MainWindow::PushToInflux(const std::string& url, const std::string& database) {
+  Run([this, &url, &database] { session_.PushToInflux(url, database); });
 }
 
 void MainWindow::OpenFiles(const QStringList& paths) {

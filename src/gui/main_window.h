@@ -70,6 +70,8 @@ class MainWindow : public QMainWindow {
   // "Forward loaded frames to SatNOGS...": once the user agreed to send them, the frames of the
   // loaded recordings are queued.
   void ForwardLoadedFrames();
+  // "Push to InfluxDB..." with the server and database chosen.
+  void PushToInflux(const std::string& url, const std::string& database);
   // A double click on FileCatalogue entry row.
   void OpenCatalogueEntry(int row);
   // A single click on FileCatalogue entry row: the preview shows its file.
@@ -119,12 +121,14 @@ class MainWindow : public QMainWindow {
   void RenderRecordTimes(const RecordView& record);
   void Exit();
   // The link's menu items, and the timer that takes its frames and follows the sender.
-  void RenderLink(const LinkView& link, const ForwardingView& forwarding);
+  void RenderLink(const LinkView& link, const ForwardingView& forwarding, const InfluxView& influx);
   void RenderRecordings(const RecordingsView& recordings);
   // The file ID of FileCatalogue entry row; none for a row the catalogue does not hold.
   std::optional<FileId> CatalogueEntryAt(int row) const;
   // "Connect to TNC...": the dialog, then the command with the link chosen.
   void ConnectToTnc();
+  // "Push to InfluxDB...": the dialog, then the push to the server and database chosen.
+  void ChooseInfluxTarget();
   // The preview's "Save as...": the dialog, offering suggestedName in the folder saved to last.
   void AskWhereToSavePreview(const QString& suggestedName);
 
@@ -158,6 +162,7 @@ class MainWindow : public QMainWindow {
   BottomRow* bottomRow_ = nullptr;
   QAction* reconnectAction_ = nullptr;
   QAction* disconnectAction_ = nullptr;
+  QAction* pushLiveAction_ = nullptr;  // "Push live frames", ticked as the model says
   QMenu* recentMenu_ = nullptr;
   // Takes the link's frames while a link runs, and shows what the sender does while it has frames
   // to send.

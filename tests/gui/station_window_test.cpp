@@ -244,7 +244,7 @@ TEST(BottomRowLines, TheLinkAndTheForwardingLineShareTheRow) {
     forwarding.active = true;
     forwarding.lastError = "503 Service Unavailable";
     forwarding.revision = 1;
-    row.Render(RecordView{}, StatusView{}, link, forwarding);
+    row.Render(RecordView{}, StatusView{}, link, forwarding, InfluxView{});
     auto* linkLine = row.findChild<QLabel*>(QStringLiteral("LinkStatusLine"));
     auto* forwardingLine = row.findChild<QLabel*>(QStringLiteral("ForwardingLine"));
     const std::string what = c.link.substr(0, 10) + " / " + c.forwarding.substr(0, 10);
@@ -271,10 +271,32 @@ TEST(BottomRowLines, TheLinkAndTheForwardingLineShareTheRow) {
     StatusView loading;
     loading.loadProgress.visible = true;
     loading.revision = 1;
-    row.Render(RecordView{}, loading, link, forwarding);
+    row.Render(RecordView{}, loading, link, forwarding, InfluxView{});
     EXPECT_FALSE(linkLine->isVisible());
     EXPECT_FALSE(forwardingLine->isVisible());
   }
+}
+
+// The live push to InfluxDB shares the senders' line with forwarding; either waiting makes it red,
+// and the tooltip has both errors.
+TEST(BottomRowLines, TheLivePushToInfluxJoinsTheSendersLine) {
+  BottomRow row(1250);
+  row.show();
+  ForwardingView forwarding;
+  forwarding.line = "forwarded 12 to db.satnogs.org, 0 queued";
+  forwarding.active = true;
+  forwarding.revision = 1;
+  InfluxView influx;
+  influx.line = "pushing live to InfluxDB paused: Couldn't connect to server, retry in 4 s";
+  influx.active = true;
+  influx.paused = true;
+  influx.lastError = "Couldn't connect to server";
+  influx.revision = 1;
+  row.Render(RecordView{}, StatusView{}, LinkView{}, forwarding, influx);
+  auto* line = row.findChild<QLabel*>(QStringLiteral("ForwardingLine"));
+  EXPECT_EQ(line->text().toStdString(), forwarding.line + "; " + influx.line);
+  EXPECT_EQ(line->toolTip().toStdString(), influx.lastError);
+  EXPECT_TRUE(line->font().bold());
 }
 
 // The station of a program folder, and a local SiDS server to forward to.

@@ -6,6 +6,7 @@
 #include "app/download_commands.h"
 #include "app/forward_commands.h"
 #include "app/frame_intake.h"
+#include "app/influx_commands.h"
 #include "app/limit_commands.h"
 #include "app/load_commands.h"
 #include "decoding/timestamp_frame.h"
@@ -172,6 +173,7 @@ std::int64_t TakeLinkFrames(SessionState& state) {
   const CaptureStatus captureBefore = live.status.capture;
   live.status = mailbox.Status();
   if (!frames.empty()) {
+    const std::int64_t beaconsBefore = state.decoder.BeaconLog().LineCount();
     FrameIntake intake(state.decoder, state.fragments);
     const std::int64_t shownBefore = live.framesTaken - live.framesNotShown;
     for (std::size_t i = 0; i < frames.size(); ++i) {
@@ -193,6 +195,7 @@ std::int64_t TakeLinkFrames(SessionState& state) {
     live.lastFrameTime = std::string(frames.back().time.View());
     const DecodedFrames decoded = intake.TakeDecoded();
     state.presenter.ShowLiveFrames(decoded, state.fragments, state.decoder.Records());
+    PushLivePoints(decoded, beaconsBefore, state);
     if (decoded.firstRecordCount > 0) {
       live.recordsTaken += decoded.lastRecordCount - decoded.firstRecordCount + 1;
       // The StatusLine counts the pass as it comes in.

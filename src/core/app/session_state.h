@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/forwarding.h"
+#include "app/influx_pushing.h"
 #include "app/live_link.h"
 #include "app/program_folder.h"
 #include "decoding/frame_decoder.h"
@@ -57,6 +58,7 @@ struct SessionState {
   InputFiles inputs;
   LiveLink link;
   Forwarding forwarding;
+  InfluxPushing influx;
   Presenter presenter;  // last: it shows what the modules above hold
 };
 
