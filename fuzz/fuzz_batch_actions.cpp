@@ -60,6 +60,25 @@ Action ActionOf(std::uint8_t code, std::uint8_t argument, const std::string& pat
       // No time to wait: the wait ends at once, with its box when frames are missing.
       action.arguments = {std::to_string(argument % 3), "0"};
       break;
+    case Kind::kStation:
+      action.arguments = {"QX0TST", "49.73145", "-8.95564"};
+      break;
+    case Kind::kForwardUrl:
+      // No request leaves the program.
+      action.arguments = {"off"};
+      break;
+    case Kind::kStationAndFiles:
+      action.arguments = {argument % 2 == 0 ? "OK2XYZ" : "SatNOGS", path};
+      break;
+    case Kind::kUtcSpan: {
+      static const std::vector<std::vector<std::string>> kSpans = {
+          {},
+          {"2026-03-14"},
+          {"2026-03-14 10:21", "2026-03-14", "10:30:59"},
+          {"0100-01-01", "9999-12-31"}};
+      action.arguments = kSpans[argument % kSpans.size()];
+      break;
+    }
   }
   return action;
 }

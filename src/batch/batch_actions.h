@@ -28,6 +28,8 @@ struct ArgumentForm {
     kCountAndTime,  // a whole number within [low, high] and at most one more, a number of seconds
     kStation,       // a callsign, a latitude, a longitude and at most one more, an altitude
     kForwardUrl,    // one http or https URL, or "off"
+    kStationAndFiles,  // a station (a callsign, SatNOGS or local) and one file or more
+    kUtcSpan,          // at most a FROM and a TO, each YYYY-MM-DD[ HH:MM[:SS]]
   };
   Kind kind = Kind::kNone;
   // How the usage names the arguments, e.g. "[FILE...]" or "N"; empty for none.

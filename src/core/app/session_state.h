@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/archive_in_session.h"
+#include "app/archive_provenance.h"
 #include "app/forwarding.h"
 #include "app/live_link.h"
 #include "app/program_folder.h"
@@ -37,7 +39,9 @@ struct SessionState {
   SessionState(ProgramPaths programPaths, char decimalSeparator)
       : numberFormat(decimalSeparator),
         paths(std::move(programPaths)),
-        presenter(decoder, fragments, reassembly, limits, alarms, preview, numberFormat) {}
+        presenter(decoder, fragments, reassembly, limits, alarms, preview, numberFormat) {
+    presenter.SetProvenance(&provenance);
+  }
   SessionState(const SessionState&) = delete;
   SessionState& operator=(const SessionState&) = delete;
 
@@ -57,6 +61,8 @@ struct SessionState {
   InputFiles inputs;
   LiveLink link;
   Forwarding forwarding;
+  ArchiveInSession archive;
+  ArchiveProvenance provenance{archive, numberFormat};
   Presenter presenter;  // last: it shows what the modules above hold
 };
 

@@ -13,6 +13,9 @@
 //   CALLSIGN, LATITUDE, LONGITUDE, ALTITUDE, NORAD, FORWARD  the receiving station, the
 //               satellite's catalogue number and where its frames are forwarded; a value that is
 //               not what the station takes is left unset
+//   MERGE_SECONDS  how far apart in time receptions of the same bytes may lie and still be one
+//               frame of the archive: a whole number of seconds, 0 to 600 (default 10); any other
+//               value leaves the default
 #pragma once
 
 #include <cstdint>
@@ -27,6 +30,10 @@
 
 namespace morvik {
 
+inline constexpr std::int64_t kDefaultMergeSeconds = 10;
+// Receptions further apart belong to different passes in any case.
+inline constexpr std::int64_t kMostMergeSeconds = 600;
+
 struct Settings {
   std::string snapshotFolder;
   bool snapshotButtonVisible = true;
@@ -35,6 +42,7 @@ struct Settings {
   std::vector<std::string> recentFiles;  // the newest first, at most kRecentFileCount
   bool notifyRedValues = true;
   Station station = {};
+  std::int64_t mergeSeconds = kDefaultMergeSeconds;
   // Why conf.ini, which is there, was not read at start-up ("conf.ini was not read: ..."); empty
   // when it was read or there is none. Such a conf.ini is never written again.
   std::string notRead = {};
