@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "archive/reception_time.h"
+#include "archive/sqlite_database.h"
 #include "batch/batch_state.h"
 #include "support/frame_builder.h"
 #include "support/scripted_server.h"
@@ -41,6 +43,14 @@ std::string JsonResult(const Heard& frame, std::string_view observer) {
   return R"({"frame": ")" + HexText(frame.ax25) + R"(", "timestamp": ")" + time +
          R"(Z", "observer": ")" + std::string(observer) +
          R"(", "station_id": 7, "observation_id": 99, "app_source": "network"})";
+}
+
+// "YYYY-MM-DD HH:MM:SS.mmm" of a time.
+std::string IsoStamp(std::int64_t milliseconds) {
+  std::string text = IsoReceptionTime(milliseconds);
+  text[10] = ' ';
+  text.pop_back();
+  return text;
 }
 
 Bytes Telemetry(int n) {
@@ -383,6 +393,56 @@ TEST_F(ArchiveCommandsTest, AnArchiveThatIsNotOneIsRenamedAsideAtStartUp) {
   const std::string aside = text.substr(text.find("archive-damaged-"), 38);
   EXPECT_EQ(ReadFile(home.File(aside)), "notes of the last pass\n");
   EXPECT_EQ(started.Window().archive.frames, 0);
+}
+
+// Damage found while the archive is in use is said, and the archive is renamed aside at once
+// with the damaged pages as they were; a new archive starts and the records shown stay.
+TEST_F(ArchiveCommandsTest, AnArchiveFoundDamagedInUseIsRenamedAsideAndANewOneStarts) {
+  KissRecording year;
+  for (int i = 0; i < 3000; ++i) {
+    year.Timestamp(IsoStamp(1'773'483'600'000 + i * 3'000LL)).Frame(Telemetry(i));
+  }
+  year.WriteTo(Input("year.kss"));
+  session->ImportFiles({Input("year.kss")});
+  ASSERT_EQ(Archive().frames, 3000);
+  session.session.reset();  // a clean end: the next start does not read it through
+  // A page of the frames, which reading them meets.
+  std::size_t middle = 0;
+  {
+    auto opened = SqliteDatabase::Open(session.home.File("archive.sqlite"),
+                                       SqliteDatabase::Access::kReadOnly);
+    ASSERT_TRUE(std::holds_alternative<SqliteDatabase>(opened));
+    auto page = std::get<SqliteDatabase>(opened).QueryInteger(
+        "SELECT pageno FROM dbstat WHERE name = 'frames' AND pagetype = 'leaf' "
+        "ORDER BY pageno LIMIT 1 OFFSET 3");
+    ASSERT_TRUE(std::holds_alternative<std::int64_t>(page));
+    middle = static_cast<std::size_t>(std::get<std::int64_t>(page) - 1) * 32768;
+  }
+  std::string bytes = ReadFile(session.home.File("archive.sqlite"));
+  for (std::size_t i = middle; i < middle + 32768; ++i) bytes[i] = static_cast<char>(i);
+  WriteFile(session.home.File("archive.sqlite"), bytes);
+
+  FakeMessages messages;
+  FakeDialogs dialogs;
+  CountingPump events;
+  Session started(Seams{messages, events, dialogs}, ProgramPaths{session.home.Path()}, '.');
+  started.StartUp();
+  EXPECT_TRUE(messages.shown.empty());
+  started.LoadKissFiles({ExamplesDir() + "/pass.kss"});
+  EXPECT_FALSE(started.OpenArchive({}));
+  ASSERT_FALSE(messages.shown.empty());
+  const std::string& text = messages.shown.back().text;
+  EXPECT_EQ(messages.shown.back().title, "Archive");
+  EXPECT_EQ(text.rfind("the archive archive.sqlite is damaged: ", 0), 0u) << text;
+  const std::size_t renamed = text.find("it was renamed to archive-damaged-");
+  ASSERT_NE(renamed, std::string::npos) << text;
+  const std::string aside = text.substr(renamed + 18, 38);
+  EXPECT_TRUE(ReadFile(session.home.File(aside)).substr(middle, 32768) ==
+              bytes.substr(middle, 32768));
+  EXPECT_EQ(started.Window().archive.frames, 0);
+  // What was loaded stays.
+  EXPECT_EQ(started.Stores().RecordCount(), 300);
+  EXPECT_FALSE(StateJson(started, {})["Records"][0].contains("HeardBy"));
 }
 
 // MERGE_SECONDS of conf.ini is the merge window: receptions 20 s apart are one frame with 30 s,

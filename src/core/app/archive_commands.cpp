@@ -75,6 +75,9 @@ std::vector<std::string> AfterProblem(ArchiveInSession& session, const ArchivePr
   if (problem.kind != ArchiveProblem::Kind::kDamaged) return {};
   session.archive.reset();
   session.problem.reset();
+  // The frames of the records shown were those of the archive renamed aside.
+  session.recordFrames.clear();
+  session.passes.clear();
   return OpenArchive(session);
 }
 
