@@ -1,7 +1,9 @@
 // The archive at scale: importing a year of frames (1,000,000, as ../shared/peer/gen_kiss.py
 // writes them when it is there, else a year of passes made here), importing it again, opening one
 // pass of an archive of 5,000,000 frames, reading the year back in time order next to reading
-// the KISS capture of the same frames, and the archive's size against the capture's.
+// the KISS capture of the same frames, and the archive's size against the capture's; the same
+// through the session's commands: open-archive of the year next to open-kiss, open-pass of the
+// large archive.
 //
 // usage: archive_bench [--benchmark_filter=...]; MORVIK_PEER names the peer's folder (default
 // ../shared/peer beside the clone), MORVIK_ARCHIVE_BENCH_FRAMES the size of the large archive
@@ -16,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "app/archive_commands.h"
 #include "app/load_commands.h"
 #include "archive/archive.h"
 #include "archive/file_import.h"
@@ -294,6 +297,8 @@ struct YearArchive {
     testing::QuietProgress progress;
     auto archive = OpenAt(path);
     ImportFile(*archive, Year().path, {}, progress);
+    // The passes up to date, as the first look at them after the import leaves them.
+    if (archive->Passes().index() != 0) std::abort();
   }
 };
 
@@ -352,5 +357,46 @@ void BM_OpenKissCommand(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OpenKissCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// open-archive of the year through the session, as the window and morvik-batch run it: the same
+// load as BM_OpenKissCommand's, of the same frames.
+void BM_OpenArchiveCommand(benchmark::State& state) {
+  YearArchive& year = YearInArchive();
+  const std::string home = std::filesystem::path(year.path).parent_path().string();
+  std::int64_t records = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    bench::QuietSeams quiet;
+    auto session = std::make_unique<SessionState>(ProgramPaths{home}, '.');
+    StartArchive(*session, quiet.seams);
+    state.ResumeTiming();
+    if (!OpenArchiveSpan(UtcSpan{}, *session, quiet.seams)) std::abort();
+    records = session->decoder.Records().RecordCount();
+    state.PauseTiming();
+    session.reset();
+    state.ResumeTiming();
+  }
+  state.counters["records"] = static_cast<double>(records);
+}
+BENCHMARK(BM_OpenArchiveCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// open-pass through the session on the archive of 5,000,000 frames: the passes, then one pass
+// loaded as a load does, from an archive opened as the program opens it.
+void BM_OpenPassCommand(benchmark::State& state) {
+  LargeArchive& large = Large();
+  const std::string home = std::filesystem::path(large.path).parent_path().string();
+  bench::QuietSeams quiet;
+  auto session = std::make_unique<SessionState>(ProgramPaths{home}, '.');
+  const auto start = std::chrono::steady_clock::now();
+  StartArchive(*session, quiet.seams);
+  const double startSeconds = SecondsSince(start);
+  for (auto _ : state) {
+    if (!OpenArchivePass(state.range(0), *session, quiet.seams)) std::abort();
+  }
+  state.counters["records"] = static_cast<double>(session->decoder.Records().RecordCount());
+  state.counters["archive_frames"] = static_cast<double>(large.frames);
+  state.counters["start_s"] = startSeconds;
+}
+BENCHMARK(BM_OpenPassCommand)->Arg(1)->Arg(13'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -75,6 +75,18 @@ Action ActionOf(std::uint8_t code, std::uint8_t argument, const std::string& pat
       // A server that is not there (given up at once, see below) or a URL the push refuses.
       action.arguments = {argument % 2 != 0 ? "http://127.0.0.1:1" : "http://", "morvik"};
       break;
+    case Kind::kStationAndFiles:
+      action.arguments = {argument % 2 == 0 ? "OK2XYZ" : "SatNOGS", path};
+      break;
+    case Kind::kUtcSpan: {
+      static const std::vector<std::vector<std::string>> kSpans = {
+          {},
+          {"2026-03-14"},
+          {"2026-03-14 10:21", "2026-03-14", "10:30:59"},
+          {"0100-01-01", "9999-12-31"}};
+      action.arguments = kSpans[argument % kSpans.size()];
+      break;
+    }
   }
   return action;
 }

@@ -10,18 +10,21 @@
 // (files-preview-image.png, files-preview-text.png), the About box (about.png), the CPU temp
 // beyond its red bound (limits.png) and, with a later capture that announces another file under
 // the picture's ID added to the KISS captures, that ID's entry reassembled
-// (files-announced-twice.png), and the "Station..." dialog with the example station
-// (station-dialog.png); with --connect, the window during the live pass (live-pass.png), or with
-// a link that is down when no TNC answers (link-down.png); with --forward too, the example station
-// forwards the live pass to a SiDS server of the tool's own on the loopback, and the forwarding
-// line shows it. DIR is the program folder, as morvik-decoder's --home. Ends with status 0 when
-// every picture was saved.
+// (files-announced-twice.png), the "Station..." dialog with the example station
+// (station-dialog.png), and the archive: the KISS capture, its SatNOGS export beside it and a
+// friend's capture of the same pass imported, the Archive window's list of passes over the window
+// with the pass opened and who heard the record shown (archive.png); with --connect, the window
+// during the live pass (live-pass.png), or with a link that is down when no TNC answers
+// (link-down.png); with --forward too, the example station forwards the live pass to a SiDS
+// server of the tool's own on the loopback, and the forwarding line shows it. DIR is the program
+// folder, as morvik-decoder's --home. Ends with status 0 when every picture was saved.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QPainter>
 #include <QPixmap>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -38,7 +41,10 @@
 #include <utility>
 
 #include "app/session.h"
+#include "archive/reception_time.h"
+#include "decoding/timestamp_frame.h"
 #include "gui/about_box.h"
+#include "gui/archive_window.h"
 #include "gui/chart_view.h"
 #include "gui/decoder_app.h"
 #include "gui/files_tab.h"
@@ -49,8 +55,10 @@
 #include "gui/qt_text.h"
 #include "gui/station_dialog.h"
 #include "gui/window_style.h"
+#include "input/kiss_file_reader.h"
 #include "support/frame_builder.h"
 #include "support/http_test_server.h"
+#include "support/test_session.h"
 
 namespace {
 
@@ -66,6 +74,15 @@ morvik::Station ExampleStation() {
   station.norad = 99999;
   return station;
 }
+
+// The boxes the pictures meet are told on standard error: nobody is there to close them.
+class PrintedMessages final : public morvik::MessageBoxes {
+ public:
+  void Show(std::string_view title, std::string_view text, morvik::MessageIcon) override {
+    std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(title.size()), title.data(),
+                 static_cast<int>(text.size()), text.data());
+  }
+};
 
 bool Save(QWidget& widget, const QString& file) {
   QCoreApplication::processEvents();
@@ -202,6 +219,79 @@ bool SaveStationPicture(DecoderApp& app, const QDir& folder) {
   return saved;
 }
 
+// A friend's capture of the pass of a capture (every fifth frame missed, every third stamped
+// 0.8 s later), and the SatNOGS export of its frames, cut to the second after it.
+class FriendsCapture final : public morvik::FrameSink {
+ public:
+  void TakeFrame(const morvik::ReceivedFrame& frame) override {
+    if (morvik::IsTimestampFrame(frame.bytes)) {
+      time_ = morvik::StampReceptionTime(frame.bytes);
+      return;
+    }
+    if (!time_ || frame.bytes.empty()) return;
+    const std::int64_t n = count_++;
+    const std::int64_t second = time_->milliseconds / 1000 + 1;
+    satnogs += morvik::testing::SatnogsLine(
+        morvik::UtcTimeText(second).View(),
+        morvik::testing::Bytes(frame.bytes.begin() + 1, frame.bytes.end()));
+    if (n % 5 == 4) return;
+    std::string stamp = morvik::IsoReceptionTime(time_->milliseconds + (n % 3 == 0 ? 800 : 0));
+    stamp[10] = ' ';
+    stamp.pop_back();
+    capture.Timestamp(stamp).Frame(
+        morvik::testing::Bytes(frame.bytes.begin() + 1, frame.bytes.end()), frame.bytes[0]);
+  }
+  morvik::testing::KissRecording capture;
+  std::string satnogs;
+
+ private:
+  std::optional<morvik::ReceptionTime> time_;
+  std::int64_t count_ = 0;
+};
+
+// The archive of the sample pass as QX0TST heard it, as OK2XYZ did and as the SatNOGS network
+// did; the pass opened from the Archive window, at a record all three heard, the window over the
+// alarm pane.
+bool SaveArchivePicture(DecoderApp& app, const QStringList& files, const QDir& home,
+                        const QDir& folder) {
+  constexpr int kRecordHeardByAll = 4;
+  MainWindow& window = app.Window();
+  morvik::Session& session = app.GetSession();
+  QString kiss;
+  for (const QString& file : files)
+    if (file.endsWith(QStringLiteral(".kss"))) kiss = file;
+  if (kiss.isEmpty()) return false;
+  const QString satnogs = home.filePath(QStringLiteral("satnogs_pass.csv"));
+  const QString friends = home.filePath(QStringLiteral("ok2xyz_pass.kss"));
+  FriendsCapture capture;
+  morvik::testing::QuietProgress progress;
+  morvik::ReadKissFile(morvik::gui::ToCorePath(kiss), capture, progress);
+  capture.capture.WriteTo(morvik::gui::ToCorePath(friends));
+  morvik::testing::WriteFile(morvik::gui::ToCorePath(satnogs), capture.satnogs);
+  session.SetStationPosition("QX0TST", 49.73145, -8.95564, std::nullopt);
+  session.ImportFiles({morvik::gui::ToCorePath(kiss), morvik::gui::ToCorePath(satnogs)});
+  session.ImportFilesAs("OK2XYZ", {morvik::gui::ToCorePath(friends)});
+  window.ShowArchiveWindow();
+  window.OpenPass(1);
+  window.Tabs().setCurrentIndex(0);
+  if (auto* slider = window.findChild<QScrollBar*>(QStringLiteral("RecordSlider")))
+    slider->setValue(kRecordHeardByAll);
+  morvik::gui::ArchiveWindow* passes = window.PassesWindow();
+  if (passes == nullptr) return false;
+  passes->resize(520, 260);
+  QCoreApplication::processEvents();
+  QPixmap picture = window.grab();
+  const QPixmap list = passes->grab();
+  {
+    QPainter painter(&picture);
+    const QPoint at(picture.width() - list.width() - 14, 88);
+    painter.fillRect(QRect(at, list.size()).adjusted(-1, -1, 1, 1), Qt::darkGray);
+    painter.drawPixmap(at, list);
+  }
+  passes->close();
+  return picture.save(folder.filePath(QStringLiteral("archive.png")), "PNG");
+}
+
 bool SaveLoadedPictures(DecoderApp& app, const QStringList& files, const QDir& home,
                         const QDir& folder) {
   MainWindow& window = app.Window();
@@ -212,7 +302,7 @@ bool SaveLoadedPictures(DecoderApp& app, const QStringList& files, const QDir& h
          SavePreviewPictures(window, folder) && SaveAboutPicture(window, folder) &&
          SaveLimitsPicture(window, folder) &&
          SaveAnnouncedTwicePicture(window, files, home, folder) &&
-         SaveStationPicture(app, folder) && empty;
+         SaveStationPicture(app, folder) && SaveArchivePicture(app, files, home, folder) && empty;
 }
 
 // The window once the live pass at url has brought kLiveFrames frames, or after kLiveWait
@@ -301,7 +391,7 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  QtMessageBoxes messages;
+  PrintedMessages messages;
   QtFileDialogs dialogs;
   DecoderApp decoder(ProgramPaths{*folder}, SystemDecimalSeparator(), messages, dialogs);
   decoder.Window().show();

@@ -7,6 +7,7 @@
 #include "batch/batch_run.h"
 #include "text/link_url.h"
 #include "text/station_values.h"
+#include "text/utc_span.h"
 #include "view/window_model.h"
 
 namespace morvik::batch {
@@ -92,6 +93,14 @@ ArgumentForm ForwardUrlForm() {
 
 ArgumentForm InfluxTargetForm() {
   return Form(Kind::kInfluxTarget, "URL DATABASE");
+}
+
+ArgumentForm StationAndFiles() {
+  return Form(Kind::kStationAndFiles, "STATION FILE...");
+}
+
+ArgumentForm UtcSpanForm() {
+  return Form(Kind::kUtcSpan, "[FROM [TO]]");
 }
 
 ArgumentForm OneOf(std::string_view placeholder, std::string_view what,
@@ -185,6 +194,27 @@ const std::vector<ActionRow>& ActionTable() {
        "File, \"Open SatNOGS CSV\"; likewise."},
       {{{"open-continuum", OptionalFile(), &BatchRun::OpenContinuum}},
        "File, \"Open Continuum file\"; no FILE: the dialog is cancelled."},
+      {{{"import", SomeFiles(), &BatchRun::Import}},
+       "File, \"Archive\", \"Import files...\": each FILE into the archive of the program "
+       "folder (`archive.sqlite`), told by its content: a KISS capture (heard by the station's "
+       "callsign, `local` while none is set), a SatNOGS export (heard by `SatNOGS`), SatNOGS "
+       "telemetry as JSON (heard by each observer). A box titled \"Import\" says per file what it "
+       "added, that it was imported before, or why it was refused (an error box)."},
+      {{{"import-as", StationAndFiles(), &BatchRun::ImportAs}},
+       "imports each FILE as `import` does, every reception of it heard by STATION (a callsign, "
+       "`SatNOGS` or `local`): a friend's capture."},
+      {{{"open-archive", UtcSpanForm(), &BatchRun::OpenArchive}},
+       "the Archive window's range: loads the frames of the archive from FROM to TO "
+       "(`YYYY-MM-DD[ HH:MM[:SS]]`, UTC; each the whole day, minute or second it names; no TO: to "
+       "the last frame, no FROM: every frame) in time order, as `open-kiss` loads a capture; its "
+       "exports are named after the archive in the program folder (`archive.csv`, "
+       "`archive_2026-03-14.csv`, `archive_2026-03-14_2026-03-20.csv`)."},
+      {{{"open-pass", WholeNumberIn(1, 999'999'999, "pass number"), &BatchRun::OpenPass}},
+       "double-clicks pass N of the Archive window's list, 1 the newest: loads its frames as "
+       "`open-archive` does (exports `archive_pass_2026-03-14T102107.csv` after its start)."},
+      {{{"passes", NoArguments(), &BatchRun::ListPasses}},
+       "lists the passes of the archive, newest first, as the Archive window does (the state's "
+       "`Archive.Passes`)."},
       {{{"slider", WholeNumber("whole number N"), &BatchRun::MoveSlider}},
        "moves the RecordSlider to position N (held within the slider's range, as the window's "
        "slider is)."},
@@ -203,6 +233,10 @@ const std::vector<ActionRow>& ActionTable() {
       {{{"write-alarms", NoArguments(), &BatchRun::WriteAlarms}},
        "\"TLM File\", \"Write Alarms File\": the alarm list (the state's `Alarms`) as "
        "`<name>_alarms.csv` beside the input file."},
+      {{{"write-receptions", NoArguments(), &BatchRun::WriteReceptions}},
+       "\"TLM File\", \"Write Receptions File\": every reception of the records loaded from the "
+       "archive as `<name>_receptions.csv` beside the input file: record, time, station, source "
+       "and the frame in hex."},
       {{{"check-limits", NoArguments(), &BatchRun::CheckLimits}},
        "\"TLM File\", \"Check limits\": an error box titled \"Limits\" with the number of "
        "alarms when there is any, so that morvik-batch ends with status 1; otherwise the "
@@ -353,6 +387,19 @@ std::optional<std::string> ArgumentProblem(const ArgumentForm& form, const Argum
       if (auto why = Session::InfluxTargetProblem(arguments[0], arguments[1]))
         return "takes a URL and a DATABASE: " + *why;
       return std::nullopt;
+    case Kind::kStationAndFiles: {
+      if (arguments.size() < 2) return "takes a STATION and one FILE or more";
+      const auto station = CheckImportStation(arguments[0]);
+      if (const Refused* why = std::get_if<Refused>(&station))
+        return "takes a STATION: " + why->reason;
+      return std::nullopt;
+    }
+    case Kind::kUtcSpan: {
+      const auto span = ReadUtcSpan(arguments);
+      if (const Refused* why = std::get_if<Refused>(&span))
+        return "takes [FROM [TO]]: " + why->reason;
+      return std::nullopt;
+    }
     case Kind::kCountAndTime:
       if ((one || arguments.size() == 2) && IsInteger(arguments[0], form.low, form.high) &&
           (one || IsInteger(arguments[1], form.low, form.high))) {

@@ -29,6 +29,8 @@ struct ArgumentForm {
     kStation,       // a callsign, a latitude, a longitude and at most one more, an altitude
     kForwardUrl,    // one http or https URL, or "off"
     kInfluxTarget,  // the URL of an InfluxDB server and the name of a database on it
+    kStationAndFiles,  // a station (a callsign, SatNOGS or local) and one file or more
+    kUtcSpan,          // at most a FROM and a TO, each YYYY-MM-DD[ HH:MM[:SS]]
   };
   Kind kind = Kind::kNone;
   // How the usage names the arguments, e.g. "[FILE...]" or "N"; empty for none.

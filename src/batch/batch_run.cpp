@@ -5,6 +5,7 @@
 
 #include "batch/state_json.h"
 #include "text/station_values.h"
+#include "text/utc_span.h"
 #include "view/window_model.h"
 
 namespace morvik::batch {
@@ -37,6 +38,38 @@ bool BatchRun::OpenSatnogs(const Arguments& files) {
 bool BatchRun::OpenContinuum(const Arguments& file) {
   session_.ReadContinuumFile(file.empty() ? std::string() : file.front());
   return true;
+}
+
+bool BatchRun::Import(const Arguments& files) {
+  session_.ImportFiles(files);
+  return true;
+}
+
+bool BatchRun::ImportAs(const Arguments& stationAndFiles) {
+  // The arguments were checked before any action ran.
+  session_.ImportFilesAs(std::get<std::string>(CheckImportStation(stationAndFiles.at(0))),
+                         Arguments(stationAndFiles.begin() + 1, stationAndFiles.end()));
+  return true;
+}
+
+bool BatchRun::OpenArchive(const Arguments& span) {
+  session_.OpenArchive(std::get<UtcSpan>(ReadUtcSpan(span)));
+  return true;
+}
+
+bool BatchRun::OpenPass(const Arguments& number) {
+  session_.OpenPass(std::stoll(number.at(0)));
+  return true;
+}
+
+bool BatchRun::ListPasses(const Arguments&) {
+  session_.ListPasses();
+  return true;
+}
+
+bool BatchRun::WriteReceptions(const Arguments&) {
+  return Wrote(session_.WriteReceptions(),
+               "write-receptions: nothing to write, no records are loaded from the archive");
 }
 
 bool BatchRun::MoveSlider(const Arguments& position) {

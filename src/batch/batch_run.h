@@ -27,6 +27,12 @@ class BatchRun {
   bool OpenKiss(const Arguments& files);
   bool OpenSatnogs(const Arguments& files);
   bool OpenContinuum(const Arguments& files);
+  bool Import(const Arguments& files);
+  bool ImportAs(const Arguments& stationAndFiles);
+  bool OpenArchive(const Arguments& span);
+  bool OpenPass(const Arguments& number);
+  bool ListPasses(const Arguments& none);
+  bool WriteReceptions(const Arguments& none);
   bool MoveSlider(const Arguments& position);
   bool ClickChannel(const Arguments& channel);
   bool ClickBox(const Arguments& box);

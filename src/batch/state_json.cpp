@@ -77,6 +77,23 @@ const char* IconName(MessageIcon icon) {
   return "none";
 }
 
+// The receptions of a record from the archive, the earliest first.
+void HeardBy(JsonWriter& json, const std::vector<RecordHearing>& heardBy) {
+  json.Key("HeardBy");
+  json.BeginArray();
+  for (const RecordHearing& hearing : heardBy) {
+    json.BeginObject();
+    json.Key("Station");
+    json.Text(hearing.station);
+    json.Key("Time");
+    json.Text(hearing.time);
+    json.Key("Source");
+    json.Text(hearing.source);
+    json.EndObject();
+  }
+  json.EndArray();
+}
+
 void Records(JsonWriter& json, const StoresView& stores) {
   json.BeginArray();
   for (std::int64_t n = 1; n <= stores.RecordCount(); ++n) {
@@ -88,6 +105,7 @@ void Records(JsonWriter& json, const StoresView& stores) {
     json.BeginArray();
     for (const double value : record.values) json.Number(value);
     json.EndArray();
+    if (const auto heardBy = stores.HeardBy(n)) HeardBy(json, *heardBy);
     json.EndObject();
   }
   json.EndArray();
@@ -222,6 +240,36 @@ void Influx(JsonWriter& json, const InfluxView& influx) {
   json.Integer(influx.dropped);
   json.Key("LastError");
   json.Text(influx.lastError);
+  json.EndObject();
+}
+
+void Archive(JsonWriter& json, const ArchiveView& archive) {
+  json.BeginObject();
+  json.Key("Path");
+  json.Text(archive.path);
+  json.Key("Frames");
+  json.Integer(archive.frames);
+  json.Key("Receptions");
+  json.Integer(archive.receptions);
+  json.Key("Stations");
+  json.Integer(archive.stations);
+  json.Key("Passes");
+  json.BeginArray();
+  for (const ArchivePassRow& pass : archive.passes) {
+    json.BeginObject();
+    json.Key("Start");
+    json.Text(pass.startTime);
+    json.Key("End");
+    json.Text(pass.endTime);
+    json.Key("Frames");
+    json.Integer(pass.frames);
+    json.Key("Records");
+    json.Integer(pass.records);
+    json.Key("Stations");
+    Texts(json, pass.stations);
+    json.EndObject();
+  }
+  json.EndArray();
   json.EndObject();
 }
 
@@ -420,6 +468,8 @@ void WriteStateJson(const WindowModel& window, const StoresView& stores,
   Forwarding(json, window.forwarding);
   json.Key("Influx");
   Influx(json, window.influx);
+  json.Key("Archive");
+  Archive(json, window.archive);
   json.Key("Limits");
   Limits(json, stores.Limits());
   json.Key("Alarms");

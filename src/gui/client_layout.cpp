@@ -43,6 +43,7 @@ ClientLayout PlanClientLayout(int rowWidth, int height) {
   const int timeSpanTop = layout.tabs.bottom() + 1 + kTimeSpanGap;
   layout.timeSpan =
       QRect(kMargin + rowWidth * 2 / 5, timeSpanTop, rowWidth - rowWidth * 2 / 5, kTimeSpanHeight);
+  layout.heardBy = QRect(kMargin, timeSpanTop, rowWidth * 2 / 5 - kMargin, kTimeSpanHeight);
   layout.chartGroup =
       QRect(kMargin, timeSpanTop + kTimeSpanHeight + kChartGap, rowWidth, chartHeight);
   layout.bottomRowTop = layout.chartGroup.bottom() + 1 + kBottomRowGap;

@@ -13,6 +13,7 @@ struct ClientLayout {
   int height = 0;  // of the whole client area
   QRect tabs;
   QRect timeSpan;  // TimeSpanLabel, and the zone of its times at its right end
+  QRect heardBy;   // who heard the record shown, in the same row left of TimeSpanLabel
   QRect chartGroup;
   int bottomRowTop = 0;
 };

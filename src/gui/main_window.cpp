@@ -29,6 +29,7 @@
 #include "gui/about_box.h"
 #include "gui/alarm_pane.h"
 #include "gui/alarm_table_model.h"
+#include "gui/archive_window.h"
 #include "gui/beacon_tab.h"
 #include "gui/bottom_row.h"
 #include "gui/chart_view.h"
@@ -133,6 +134,12 @@ void MainWindow::BuildMenus() {
           [this] { Run([this] { session_.ChooseContinuumFile(); }); });
   recentMenu_ = file->addMenu(QStringLiteral("Open &Recent"));
   recentMenu_->setObjectName(QStringLiteral("MnuRecent"));
+  QMenu* archive = file->addMenu(QStringLiteral("Arc&hive"));
+  archive->setObjectName(QStringLiteral("MnuArchive"));
+  addItem(archive, "MnuImportFiles", "&Import files...", QKeySequence(),
+          [this] { Run([this] { session_.ChooseImportFiles(); }); });
+  addItem(archive, "MnuArchivePasses", "&Passes...", QKeySequence(Qt::CTRL | Qt::Key_P),
+          [this] { ShowArchiveWindow(); });
   file->addSeparator();
   addItem(file, "MnuConnect", "Connect to &TNC...", QKeySequence(Qt::CTRL | Qt::Key_K),
           [this] { ConnectToTnc(); });
@@ -174,6 +181,8 @@ void MainWindow::BuildMenus() {
     Run([this, live] { session_.PushLiveFrames(live); });
   });
   pushLiveAction_->setCheckable(true);
+  addItem(tlm, "MnuWriteReceptionsFile", "Write R&eceptions File", QKeySequence(),
+          [this] { Run([this] { session_.WriteReceptions(); }); });
   tlm->addSeparator();
   addItem(tlm, "MnuCheckLimits", "Check &limits", QKeySequence(),
           [this] { Run([this] { session_.CheckLimits(); }); });
@@ -262,6 +271,9 @@ void MainWindow::BuildTabs() {
 }
 
 void MainWindow::BuildChartGroup() {
+  heardBy_ = new QLabel(client_);
+  heardBy_->setObjectName(QStringLiteral("HeardByLabel"));
+  heardBy_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   timeSpan_ = new QLabel(client_);
   timeSpan_->setObjectName(QStringLiteral("TimeSpanLabel"));
   timeSpan_->setFont(BoldFont());
@@ -325,6 +337,7 @@ void MainWindow::LayOut(const ClientLayout& layout) {
   client_->setFixedSize(kClientWidth, layout.height);
   tabs_->setGeometry(layout.tabs);
   timeSpanRect_ = layout.timeSpan;
+  heardBy_->setGeometry(layout.heardBy);
   timeSpanZone_->setGeometry(timeSpanRect_.right() + 1 - kTimeZoneWidth, timeSpanRect_.top(),
                              kTimeZoneWidth, timeSpanRect_.height());
   // TimeSpanLabel makes room for the zone only while the zone is shown.
@@ -420,6 +433,7 @@ void MainWindow::Render() {
     pushLiveAction_->setChecked(window.influx.live);
   }
   if (renderedRecordings_.Moved(window.recordings.revision)) RenderRecordings(window.recordings);
+  if (archiveWindow_ != nullptr) archiveWindow_->Render(window.archive);
   if (renderedNotice_.Moved(window.notice.revision) && !window.notice.summary.empty())
     notifier_.Notify(FromCore(window.notice.summary), FromCore(window.notice.body));
 
@@ -433,6 +447,10 @@ void MainWindow::Render() {
 }
 
 void MainWindow::RenderRecordTimes(const RecordView& record) {
+  // A long list of stations is cut with "..." and shown whole in the tooltip.
+  const QString heardBy = FromCore(record.heardBy);
+  heardBy_->setText(heardBy_->fontMetrics().elidedText(heardBy, Qt::ElideRight, heardBy_->width()));
+  heardBy_->setToolTip(heardBy);
   timeSpan_->setText(FromCore(record.timeSpanLabel));
   const bool zoneShown = !record.timeSpanZone.empty();
   timeSpanZone_->setText(FromCore(record.timeSpanZone));
@@ -606,6 +624,30 @@ void MainWindow::ShowAbout() {
   about_->activateWindow();
 }
 
+void MainWindow::ShowArchiveWindow() {
+  if (busy_) return;
+  if (archiveWindow_ == nullptr) {
+    archiveWindow_ = new ArchiveWindow(this);
+    connect(archiveWindow_, &ArchiveWindow::PassOpened, this, &MainWindow::OpenPass);
+    connect(archiveWindow_, &ArchiveWindow::RangeOpened, this, [this](qint64 from, qint64 to) {
+      Run([this, from, to] { session_.OpenArchive(UtcSpan{from, to}); });
+    });
+    connect(archiveWindow_, &ArchiveWindow::EverythingOpened, this,
+            [this] { Run([this] { session_.OpenArchive(UtcSpan{}); }); });
+    connect(archiveWindow_, &ArchiveWindow::ImportClicked, this,
+            [this] { Run([this] { session_.ChooseImportFiles(); }); });
+  }
+  // The list as the archive holds it now.
+  Run([this] { session_.ListPasses(); });
+  archiveWindow_->show();
+  archiveWindow_->raise();
+  archiveWindow_->activateWindow();
+}
+
+void MainWindow::OpenPass(qint64 number) {
+  Run([this, number] { session_.OpenPass(number); });
+}
+
 void MainWindow::ShowUserGuide() {
   if (guide_ == nullptr) guide_ = new UserGuide(this);
   guide_->show();
@@ -621,6 +663,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   // The program ends with its last window; a command that still runs finishes unseen.
   if (about_ != nullptr) about_->close();
   if (guide_ != nullptr) guide_->close();
+  if (archiveWindow_ != nullptr) archiveWindow_->close();
   event->accept();
 }
 

@@ -28,6 +28,7 @@ class QTimer;
 namespace morvik::gui {
 
 class AboutBox;
+class ArchiveWindow;
 class BeaconTab;
 class DesktopNotifier;
 class FolderOpener;
@@ -93,6 +94,12 @@ class MainWindow : public QMainWindow {
   void ShowAbout();
   // The About box, once "Info" was chosen.
   AboutBox* About() const { return about_; }
+  // File, "Archive", "Passes...": the Archive window, made the first time, with the passes as
+  // the archive holds them now.
+  void ShowArchiveWindow();
+  ArchiveWindow* PassesWindow() const { return archiveWindow_; }
+  // A double click on pass number of the Archive window's list (1 the newest).
+  void OpenPass(qint64 number);
   // "Help", "User Guide" (F1): the user guide, made the first time, brought to the front.
   void ShowUserGuide();
   UserGuide* Guide() const { return guide_; }
@@ -151,6 +158,7 @@ class MainWindow : public QMainWindow {
   FilesTab* filesTab_ = nullptr;
   DumpTab* dumpTab_ = nullptr;
   SignalTab* signalTab_ = nullptr;
+  QLabel* heardBy_ = nullptr;            // who heard the record shown, left of TimeSpanLabel
   QLabel* timeSpan_ = nullptr;           // TimeSpanLabel
   QLabel* timeSpanZone_ = nullptr;       // the zone of its times, at its right
   QRect timeSpanRect_;                   // of the two together
@@ -167,8 +175,9 @@ class MainWindow : public QMainWindow {
   // Takes the link's frames while a link runs, and shows what the sender does while it has frames
   // to send.
   QTimer* followTimer_ = nullptr;
-  AboutBox* about_ = nullptr;   // a child of the window, made on the first "Info"
-  UserGuide* guide_ = nullptr;  // a child of the window, made on the first "User Guide"
+  AboutBox* about_ = nullptr;               // a child of the window, made on the first "Info"
+  UserGuide* guide_ = nullptr;              // a child of the window, made on the first "User Guide"
+  ArchiveWindow* archiveWindow_ = nullptr;  // made on the first "Passes..."
   std::unique_ptr<WidgetCapture> capture_;
   ChannelRowsView channelRows_;
   QString previewSaveFolder_;  // where "Save as..." wrote last

@@ -70,6 +70,8 @@ void TelemetryTab::resizeEvent(QResizeEvent* event) {
 void TelemetryTab::RenderRecordTime(const RecordView& record) {
   if (!rendered_.Moved(record.revision)) return;
   recordTime_->setText(FromCore(record.timeLabel));
+  // Who heard the record, also where its time is.
+  recordTime_->setToolTip(FromCore(record.heardBy));
   recordTimeZone_->setText(FromCore(record.timeLabelZone));
 }
 

@@ -523,8 +523,11 @@ TEST_F(LinkCommandsTest, AFullDiskIsAnErrorOfTheLinkUntilTheCaptureIsWrittenAgai
   tnc.Allow();
   WaitFor(1);
   EXPECT_EQ(session->Window().link.captureProblem, "");
+  // The full disk kept the frames out of the archive too.
   EXPECT_EQ(session->Window().status.statusLine,
-            capture + " is written again; 3 frames were not kept");
+            capture +
+                " is written again; 3 frames were not kept; archive: the link's frames are "
+                "archived again; 3 frames were not archived");
   EXPECT_EQ(StateJson(*session, {})["Link"]["CaptureProblem"], "");
   EXPECT_EQ(State().decoder.Records().RecordCount(), 6);
   session->DisconnectLink();
@@ -717,7 +720,10 @@ TEST_F(LinkCommandsTest, ASecondProgramOnTheFolderShowsTheFramesButDoesNotKeepTh
   const std::string problem =
       capture + " is written by another program; the frames are shown but not kept";
   EXPECT_EQ(second.exitCode, 1);
-  EXPECT_EQ(second.err, "Link: " + problem + "\n");
+  EXPECT_EQ(second.err,
+            "Archive: the archive archive.sqlite is written by another program on this folder: "
+            "it is only read here\nLink: " +
+                problem + "\n");
   const nlohmann::ordered_json state = nlohmann::ordered_json::parse(second.out);
   EXPECT_EQ(state["RecordCount"], 5) << "what it received, and not the day's capture";
   EXPECT_EQ(state["Link"]["FramesTaken"], 5);

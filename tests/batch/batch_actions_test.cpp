@@ -53,7 +53,10 @@ struct SamplePass {
     std::string outcome = StateJson(session, messages.Shown()).dump() + "\n";
     std::set<std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(dir.Path())) {
-      if (entry.is_regular_file()) files.insert(fs::relative(entry.path(), dir.Path()).string());
+      const std::string file = fs::relative(entry.path(), dir.Path()).string();
+      // The archive's bytes differ from one run to the next (its digest key is drawn anew); the
+      // state tells what it holds.
+      if (entry.is_regular_file() && file.rfind("home/archive.sqlite", 0) != 0) files.insert(file);
     }
     for (const std::string& file : files) {
       std::ifstream in(dir.File(file), std::ios::binary);
@@ -126,6 +129,37 @@ const std::vector<ActionCase>& Cases() {
        Arguments{"a.csv", "b.csv"},
        "takes at most one FILE",
        [](SamplePass& pass) { pass.session.ReadContinuumFile("pass_continuum.csv"); }},
+      {"import",
+       {"pass.kss"},
+       Arguments{},
+       "takes one FILE or more",
+       [](SamplePass& pass) { pass.session.ImportFiles({"pass.kss"}); }},
+      {"import-as",
+       {"ok2xyz", "pass_satnogs.csv"},
+       Arguments{"Q", "pass.kss"},
+       "takes a STATION: \"Q\" is not a station: a callsign (3 to 15 letters, digits, \"/\" or "
+       "\"-\", with a letter and a digit), SatNOGS or local",
+       [](SamplePass& pass) { pass.session.ImportFilesAs("OK2XYZ", {"pass_satnogs.csv"}); }},
+      {"open-archive",
+       {"2026-03-14", "10:21", "2026-03-14 10:25"},
+       Arguments{"2026-03-14 10:25", "2026-03-14 10:21"},
+       "takes [FROM [TO]]: FROM is later than TO",
+       [](SamplePass& pass) {
+         pass.session.OpenArchive(UtcSpan{1'773'483'660'000, 1'773'483'959'999});
+       },
+       [](SamplePass& pass) { pass.session.ImportFiles({"pass.kss"}); }},
+      {"open-pass",
+       {"1"},
+       Arguments{"0"},
+       "takes one pass number 1 to 999999999",
+       [](SamplePass& pass) { pass.session.OpenPass(1); },
+       [](SamplePass& pass) { pass.session.ImportFiles({"pass.kss"}); }},
+      {"passes",
+       {},
+       Arguments{"1"},
+       "takes no arguments",
+       [](SamplePass& pass) { pass.session.ListPasses(); },
+       [](SamplePass& pass) { pass.session.ImportFiles({"pass.kss"}); }},
       {"slider",
        {"120"},
        Arguments{"1.5"},
@@ -194,6 +228,15 @@ const std::vector<ActionCase>& Cases() {
        Arguments{"pass.json"},
        "takes no arguments",
        [](SamplePass& pass) { pass.session.WriteJsonExport(); }},
+      {"write-receptions",
+       {},
+       Arguments{"pass_receptions.csv"},
+       "takes no arguments",
+       [](SamplePass& pass) { pass.session.WriteReceptions(); },
+       [](SamplePass& pass) {
+         pass.session.ImportFiles({"pass.kss"});
+         pass.session.OpenPass(1);
+       }},
       // Without limits there is no alarm: the StatusLine says so.
       {"check-limits",
        {},

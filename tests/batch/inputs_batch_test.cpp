@@ -35,6 +35,7 @@ json RunActions(const std::vector<std::string>& actions) {
   json state = StateOf(result);
   // Each run has a program folder of its own.
   state.erase("SnapshotFolder");
+  state["Archive"].erase("Path");
   return state;
 }
 

@@ -55,6 +55,7 @@ std::string Lower(std::string text) {
 std::string StateTextOutsideHome(const SessionState& state) {
   auto json = StateJson(state, {});
   json.erase("SnapshotFolder");
+  json["Archive"].erase("Path");
   return json.dump();
 }
 

@@ -150,7 +150,8 @@ done
 
 # The states compared. Always apart: the link, the messages, the input file's name and size
 # (the live session reads its capture), the StatusLine (what the last command did: the connect's
-# read of the capture as it was, or the load of the whole file), and the program folder. $times
+# read of the capture as it was, or the load of the whole file), the archive (the live session
+# archives its frames, a load of the file does not) and the program folder. $times
 # "drop" also takes out the times of reception, which the file without timestamps does not have,
 # and so the time span (that file's is "no times"); the chart then labels its bars with record
 # numbers instead of times, so only their count is kept.
@@ -158,7 +159,7 @@ normalize() {
   jq -S --arg home "$2" --arg times "$3" '
     def timeless: gsub("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}(\\.[0-9]+)?"; "");
     del(.Link, .Messages, .InputFileList, .CurrentInputFile, .StatusLine, .LoadProgress.Maximum,
-        .LoadProgress.Value)
+        .LoadProgress.Value, .Archive)
     | (.SnapshotFolder | select(. == $home + "/")) |= "<home>/"
     | if $times == "drop" then
         (.Records[]?.Timestamp, .CurrentTimestamp, .RecordTimeLabel, .BeaconLog,

@@ -93,11 +93,13 @@ expect_offered() {
   got=$(offered "$1")
   [ "$got" = "$2" ] || fail "completing \"$1\" offered \"$got\", not \"$2\""
 }
-expect_offered "morvik-batch open-" "open-continuum open-entry open-kiss open-satnogs "
+expect_offered "morvik-batch open-" \
+  "open-archive open-continuum open-entry open-kiss open-pass open-satnogs "
+expect_offered "morvik-batch import-as OK2XYZ pass.k" "pass.kss "
 expect_offered "morvik-batch --h" "--help --home "
 expect_offered "morvik-batch open-kiss pass.k" "pass.kss "
 expect_offered "morvik-batch open-kiss pass.kss \\; wri" \
-  "write-alarms write-csv write-data-csv write-filled write-fragment-dump write-influx write-json write-mag write-tlm "
+  "write-alarms write-csv write-data-csv write-filled write-fragment-dump write-influx write-json write-mag write-receptions write-tlm "
 expect_offered "morvik-batch --home . channel 3 ';' click Ch" "ChannelBarBox "
 expect_offered "morvik-batch slider " ""
 echo "the installed program: all checks passed"

@@ -105,6 +105,27 @@ TEST(ApplySettingsTextTest, NotifyNoTurnsTheNotificationOff) {
   }
 }
 
+// The archive's merge window: whole seconds from 0 to 600; anything else keeps the default.
+TEST(ApplySettingsTextTest, MergeSecondsIsAWholeNumberOfSecondsUpToTenMinutes) {
+  const std::pair<const char*, std::int64_t> cases[] = {
+      {"", 10},
+      {"MERGE_SECONDS=30\r\n", 30},
+      {"merge_seconds = 0\r\n", 0},
+      {"MERGE_SECONDS=600\r\n", 600},
+      {"MERGE_SECONDS=601\r\n", 10},
+      {"MERGE_SECONDS=-1\r\n", 10},
+      {"MERGE_SECONDS=2.5\r\n", 10},
+      {"MERGE_SECONDS=\r\n", 10},
+      {"MERGE_SECONDS=99999999999999999999\r\n", 10},
+      {"MERGE_SECONDS=30\r\nMERGE_SECONDS=x\r\n", 10},
+  };
+  for (const auto& [text, seconds] : cases) {
+    Settings settings;
+    ApplySettingsText(text, settings);
+    EXPECT_EQ(settings.mergeSeconds, seconds) << text;
+  }
+}
+
 TEST(LoadSettingsTest, WithoutConfIniTheDefaultsStand) {
   TempDir home;
   for (const std::string& folder : {home.Path(), home.Path() + "/"}) {

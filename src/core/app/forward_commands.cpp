@@ -4,6 +4,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/archive_commands.h"
 #include "app/command_progress.h"
 #include "decoding/frame_decoder.h"
 #include "decoding/timestamp_frame.h"
@@ -142,6 +143,14 @@ bool ForwardLoadedFrames(SessionState& state, const Seams& seams) {
   }
   if (state.inputs.inputFileList.empty()) {
     seams.messages.Show(kForwardTitle, "Nothing is forwarded: no recording is loaded",
+                        MessageIcon::kError);
+    return false;
+  }
+  // The archive holds what other stations heard too: only recordings are forwarded.
+  if (LoadedFromArchive(state)) {
+    seams.messages.Show(kForwardTitle,
+                        "Nothing is forwarded: the records come from the archive; forward the "
+                        "recordings themselves",
                         MessageIcon::kError);
     return false;
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <variant>
 
+#include "app/archive_commands.h"
 #include "app/download_commands.h"
 #include "app/forward_commands.h"
 #include "app/frame_intake.h"
@@ -171,6 +172,7 @@ std::int64_t TakeLinkFrames(SessionState& state) {
   const std::vector<ArrivedFrame> frames = mailbox.TakeFrames();
   // Taken after the frames, so that it tells at least what became of the last of them.
   const CaptureStatus captureBefore = live.status.capture;
+  const std::int64_t notShownBefore = live.framesNotShown;
   live.status = mailbox.Status();
   if (!frames.empty()) {
     const std::int64_t beaconsBefore = state.decoder.BeaconLog().LineCount();
@@ -220,6 +222,11 @@ std::int64_t TakeLinkFrames(SessionState& state) {
   ShowCaptureChanges(captureBefore, !frames.empty() && !frames.back().captureFailed, state);
   ShowLink(state);
   ForwardLiveFrames(frames, state);
+  // The frames shown go into the archive; those beyond the most a session keeps do not.
+  ArchiveLiveFrames(
+      std::span(frames).first(frames.size() -
+                              static_cast<std::size_t>(live.framesNotShown - notShownBefore)),
+      state);
   return static_cast<std::int64_t>(frames.size());
 }
 

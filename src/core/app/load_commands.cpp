@@ -53,6 +53,7 @@ std::string LoadedText(const std::vector<std::string>& read, const SessionState&
 enum class LoadKind { kKiss, kSatnogs };
 
 void StartLoad(LoadKind kind, SessionState& state) {
+  state.archive.ForgetLoad();
   state.decoder.ForgetRecords();
   state.fragments.ClearCatalogue();
   state.reassembly.ForgetMissingFragments();
@@ -88,15 +89,15 @@ std::string RecordingName(const std::vector<std::string>& read) {
 
 // The end of a KISS or SatNOGS load, whichever files it could read: the preview taken again, the
 // alarms of the new records; and when any file was read, what was loaded, the window's title and
-// the recent files.
-void FinishLoad(const std::vector<std::string>& read, SessionState& state) {
+// (files, not the archive) the recent files.
+void FinishLoad(const std::vector<std::string>& read, SessionState& state, bool files = true) {
   RetakePreview(state);
   UpdateAlarms(state);
   state.presenter.ShowLogs();
   if (read.empty()) return;
   state.presenter.ShowStatus(LoadedText(read, state));
   state.presenter.ShowRecording(RecordingName(read));
-  RememberOpened(read, state);
+  if (files) RememberOpened(read, state);
 }
 
 // A file that gave nothing, or mostly nothing, of the kind it was opened as: a box says what it
@@ -137,6 +138,15 @@ void ReportLinesNotCharted(const std::string& path, const ContinuumRead& read, c
   seams.messages.Show(kApplicationTitle, text, MessageIcon::kInformation);
 }
 
+// files.txt after a file or the frames of a load; a box names it when it cannot be written.
+void WriteFilesTxt(const std::string& loaded, SessionState& state, const Seams& seams) {
+  const std::string filesTxt = state.paths.FilesTxt();
+  if (const auto error = WriteCatalogueFile(state.fragments.Catalogue(), filesTxt)) {
+    ShowOpenErrors(seams.messages,
+                   {{loaded, IoError{error->number, filesTxt + ": " + error->description}}});
+  }
+}
+
 // A file read in full or in part; false when it could not be opened.
 bool ReadKissFileAndShowIt(const std::string& path, SessionState& state, const Seams& seams,
                            FrameIntake& frames, CommandProgress& progress) {
@@ -146,11 +156,7 @@ bool ReadKissFileAndShowIt(const std::string& path, SessionState& state, const S
   const ReadProblems problems = ReadKissFile(path, frames, progress);
   progress.ShowDecoded();
   ShowOpenErrors(seams.messages, problems);
-  const std::string filesTxt = state.paths.FilesTxt();
-  if (const auto error = WriteCatalogueFile(state.fragments.Catalogue(), filesTxt)) {
-    ShowOpenErrors(seams.messages,
-                   {{path, IoError{error->number, filesTxt + ": " + error->description}}});
-  }
+  WriteFilesTxt(path, state, seams);
   state.presenter.EndKissFile(state.decoder.Records());
   return FileWasRead(problems);
 }
@@ -205,6 +211,27 @@ void LoadKissFiles(std::vector<std::string> paths, SessionState& state, const Se
   }
   state.inputs.telemetryInputFile = state.inputs.currentInputFile;
   FinishLoad(read, state);
+}
+
+bool LoadKissFrames(const KissFramesLoad& load, SessionState& state, const Seams& seams) {
+  StartLoad(LoadKind::kKiss, state);
+  FrameIntake frames(state.decoder, state.fragments);
+  CommandProgress progress(state, seams.events);
+  progress.Follow(frames);
+  state.inputs.inputFileList = {load.source};
+  state.inputs.currentInputFile = load.source;
+  progress.LetPendingEventsRun();
+  state.presenter.SetBusy(true);
+  state.presenter.SetProgressVisible(true);
+  state.decoder.ForgetTimestamp();
+  const bool fed = load.feed(frames, progress);
+  progress.ShowDecoded();
+  WriteFilesTxt(load.source, state, seams);
+  state.presenter.EndKissFile(state.decoder.Records());
+  state.inputs.telemetryInputFile = load.exportsAfter;
+  FinishLoad(fed ? std::vector<std::string>{load.shownAs} : std::vector<std::string>{}, state,
+             false);
+  return fed;
 }
 
 FilesWritten LoadSatnogsFiles(std::vector<std::string> paths, SessionState& state,

@@ -8,13 +8,16 @@
 // resets the stores and reads files.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/files_written.h"
 #include "app/session_state.h"
+#include "input/frame_sink.h"
 #include "seams/seams.h"
+#include "seams/work_progress.h"
 
 namespace morvik {
 
@@ -44,6 +47,19 @@ void LoadKissFiles(std::vector<std::string> paths, SessionState& state, const Se
 // then, as before the day's first frame.
 void LoadCaptureFile(const std::string& path, bool written, SessionState& state,
                      const Seams& seams);
+
+// Frames that come from elsewhere than a file, loaded as "Open Kiss File" loads a capture: the
+// stores are reset once, feed hands every frame to the sink as a KISS capture gives it (a
+// timestamp frame, then the frame) through the same intake and progress, and the load ends as
+// a KISS file's does. The recent files stay as they are.
+struct KissFramesLoad {
+  std::string source;        // what InputFileList and CurrentInputFile name
+  std::string exportsAfter;  // the name the exports are named after
+  std::string shownAs;       // what the StatusLine and the window's title call what was loaded
+  // False when the frames could not all be handed over; the load shows what came.
+  std::function<bool(FrameSink& sink, WorkProgress& progress)> feed;
+};
+bool LoadKissFrames(const KissFramesLoad& load, SessionState& state, const Seams& seams);
 
 // "Open SatNOGS CSV" with these files (none: nothing changes): the records, beacons and rejected
 // lines of every file are kept. The rejected lines are counted and shown even when bad_lines.txt

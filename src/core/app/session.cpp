@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/archive_commands.h"
 #include "app/download_commands.h"
 #include "app/export_commands.h"
 #include "app/forward_commands.h"
@@ -65,6 +66,35 @@ void Session::StartUp() {
   // What an earlier run left queued is sent from the start.
   FollowForwardingSettings(*state_);
   FollowInfluxSettings(*state_);
+  StartArchive(*state_, seams_);
+}
+
+void Session::ImportFiles(const std::vector<std::string>& paths) {
+  morvik::ImportFiles(paths, std::nullopt, *state_, seams_);
+}
+
+void Session::ImportFilesAs(const std::string& station, const std::vector<std::string>& paths) {
+  morvik::ImportFiles(paths, station, *state_, seams_);
+}
+
+void Session::ChooseImportFiles() {
+  morvik::ChooseImportFiles(*state_, seams_);
+}
+
+bool Session::OpenArchive(const UtcSpan& span) {
+  return OpenArchiveSpan(span, *state_, seams_);
+}
+
+bool Session::OpenPass(std::int64_t number) {
+  return OpenArchivePass(number, *state_, seams_);
+}
+
+void Session::ListPasses() {
+  ListArchivePasses(*state_, seams_);
+}
+
+FilesWritten Session::WriteReceptions() {
+  return morvik::WriteReceptions(*state_);
 }
 
 FilesWritten Session::SetStation(const Station& station) {

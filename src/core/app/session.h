@@ -21,6 +21,7 @@
 #include "seams/window_capture.h"
 #include "text/number_format.h"
 #include "text/station_values.h"
+#include "text/utc_span.h"
 #include "view/stores_view.h"
 #include "view/window_model.h"
 
@@ -70,6 +71,21 @@ class Session {
   // morvik-batch: lets the link run until count more frames were taken, at most limit; false, and
   // an error box titled "Link", when time ran out.
   bool WaitForLinkFrames(std::int64_t count, std::chrono::milliseconds limit);
+
+  // File, "Archive": the archive of every frame heard (ProgramFolder/archive.sqlite). "Import
+  // files..." with these files (import FILE...), or with the station every reception of them is
+  // heard by (import-as STATION FILE...: a callsign, "SatNOGS" or "local", as CheckImportStation
+  // takes it); a box titled "Import" says what each file gave.
+  void ImportFiles(const std::vector<std::string>& paths);
+  void ImportFilesAs(const std::string& station, const std::vector<std::string>& paths);
+  void ChooseImportFiles();
+  // The frames of a span of the archive (open-archive), or of pass number (open-pass: 1 the
+  // newest, as ListPasses lists them), loaded as "Open Kiss File" loads a capture; false, and an
+  // error box titled "Archive", when there is nothing to open.
+  bool OpenArchive(const UtcSpan& span);
+  bool OpenPass(std::int64_t number);
+  // The passes of the archive into the window model (passes), newest first.
+  void ListPasses();
 
   // File, "Station...": the receiving station (its values as text/station_values.h checks them),
   // kept in conf.ini; frames are forwarded while it is complete and a URL is set. The others set
@@ -133,6 +149,8 @@ class Session {
   // Why url and database are not an InfluxDB server and a database on it; none when they are.
   static std::optional<std::string> InfluxTargetProblem(std::string_view url,
                                                         std::string_view database);
+  // "Write Receptions File": every reception of the records loaded from the archive.
+  FilesWritten WriteReceptions();
   // "Check limits": a warning box titled "Limits" with the number of alarms when there is any, an
   // error box when limits.ini could not be read; true when neither.
   bool CheckLimits();

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/archive_in_session.h"
+#include "app/archive_provenance.h"
 #include "app/forwarding.h"
 #include "app/influx_pushing.h"
 #include "app/live_link.h"
@@ -38,7 +40,9 @@ struct SessionState {
   SessionState(ProgramPaths programPaths, char decimalSeparator)
       : numberFormat(decimalSeparator),
         paths(std::move(programPaths)),
-        presenter(decoder, fragments, reassembly, limits, alarms, preview, numberFormat) {}
+        presenter(decoder, fragments, reassembly, limits, alarms, preview, numberFormat) {
+    presenter.SetProvenance(&provenance);
+  }
   SessionState(const SessionState&) = delete;
   SessionState& operator=(const SessionState&) = delete;
 
@@ -59,6 +63,8 @@ struct SessionState {
   LiveLink link;
   Forwarding forwarding;
   InfluxPushing influx;
+  ArchiveInSession archive;
+  ArchiveProvenance provenance{archive, numberFormat};
   Presenter presenter;  // last: it shows what the modules above hold
 };
 

@@ -1,5 +1,6 @@
 #include "app/session_stores.h"
 
+#include "archive/reception_time.h"
 #include "downloads/file_fragment.h"
 #include "text/hex_text.h"
 
@@ -85,6 +86,17 @@ const std::string& SessionStores::SnapshotFolder() const {
 
 const LimitsTable& SessionStores::Limits() const {
   return state_.limits;
+}
+
+std::optional<std::vector<RecordHearing>> SessionStores::HeardBy(std::int64_t n) const {
+  const auto receptions = ReceptionsOfRecord(state_.archive, n);
+  if (!receptions) return std::nullopt;
+  std::vector<RecordHearing> heard;
+  for (const StoredReception& reception : *receptions) {
+    heard.push_back(
+        {reception.station, IsoReceptionTime(reception.time.milliseconds), reception.source});
+  }
+  return heard;
 }
 
 }  // namespace morvik

@@ -30,6 +30,7 @@ class SessionStores final : public StoresView {
   const std::vector<std::string>& SignalSamples() const override;
   const std::string& SnapshotFolder() const override;
   const LimitsTable& Limits() const override;
+  std::optional<std::vector<RecordHearing>> HeardBy(std::int64_t n) const override;
 
  private:
   const SessionState& state_;

@@ -26,8 +26,8 @@ constexpr std::string_view kSql[] = {
     // kDropWide
     "DELETE FROM wide_frames WHERE frame = ?1",
     // kInsertFrame
-    "INSERT INTO frames(time_ms, precise, early_ms, late_ms, digest, kind, bytes) "
-    "VALUES (?1, ?2, 0, 0, ?3, ?4, ?5)",
+    "INSERT INTO frames(time_ms, id, precise, early_ms, late_ms, digest, kind, bytes) "
+    "VALUES (?1, ?6, ?2, 0, 0, ?3, ?4, ?5)",
     // kUpdateFrame
     "UPDATE frames SET time_ms = ?2, precise = ?3, early_ms = ?4, late_ms = ?5 WHERE id = ?1",
     // kDeleteFrame
@@ -95,9 +95,10 @@ class Merger {
           .Bind(2, std::int64_t{heard.precise})
           .Bind(3, digest)
           .Bind(4, std::int64_t{IsTelemetryFrame(reception.ax25) ? 1 : 0})
-          .Bind(5, reception.ax25);
+          .Bind(5, reception.ax25)
+          .Bind(6, state_.nextFrameId);
       Must(insert.Run());
-      const std::int64_t id = state_.database.LastInsertId();
+      const std::int64_t id = state_.nextFrameId++;
       recent_.Add({id, heard, hash}, digest);
       ++added_.frames;
       Changed(heard.time);
@@ -352,7 +353,7 @@ void Archive::State::ForgetNames() {
   sourceNames.clear();
 }
 
-ArchiveProblem Archive::State::ProblemOf(const SqliteProblem& problem) const {
+ArchiveProblem Archive::State::ProblemOf(const SqliteProblem& problem) {
   const std::string name = ArchiveName(options.path);
   if (problem.DiskFull()) {
     return {ArchiveProblem::Kind::kDiskFull,
@@ -360,6 +361,7 @@ ArchiveProblem Archive::State::ProblemOf(const SqliteProblem& problem) const {
                 " cannot be written: the disk is full; everything archived before is kept"};
   }
   if (problem.Damaged()) {
+    damagedInUse = true;
     return {ArchiveProblem::Kind::kDamaged, "the archive " + name + " is damaged: " + problem.text};
   }
   if (problem.PrimaryCode() == 8 /* SQLITE_READONLY */) {
@@ -371,7 +373,15 @@ ArchiveProblem Archive::State::ProblemOf(const SqliteProblem& problem) const {
 
 Archive::Archive(std::unique_ptr<State> state) : state_(std::move(state)) {}
 
-Archive::~Archive() = default;
+Archive::~Archive() {
+  // A writer that ends here ends cleanly: the next opening need not check the archive. When this
+  // cannot be written, the next opening checks it.
+  if (state_->readOnly || state_->damagedInUse) return;
+  try {
+    state_->SetMeta(kWriterOpenKey, 0);
+  } catch (const SqliteFailure&) {
+  }
+}
 
 const std::string& Archive::Path() const {
   return state_->options.path;
@@ -391,6 +401,9 @@ std::variant<ArchiveAdded, ArchiveProblem> Archive::Add(std::span<const Receptio
   }
   try {
     auto transaction = Must(SqliteTransaction::Begin(state_->database));
+    // As a rowid would be given: one more than the highest id there is.
+    state_->nextFrameId =
+        Must(state_->database.QueryInteger("SELECT coalesce(max(id), 0) + 1 FROM frames"));
     if (!state_->recentCurrent || state_->recent.Size() > kMostRecentFrames) {
       state_->recent.Start(StoredTimes(state_->database), state_->options.mergeMilliseconds);
       state_->recentCurrent = state_->importing;

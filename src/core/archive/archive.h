@@ -20,7 +20,10 @@
 //
 // An archive that is not a database of the program's, or that fails its check when opened, is
 // never deleted or overwritten: it is renamed aside (archive-damaged-YYYYMMDD-HHMMSS.sqlite,
-// UTC, never replacing a file) and a new one starts.
+// UTC, never replacing a file) and a new one starts. The check runs when the writer opens the
+// archive (always, or only after an unclean end: ArchiveOptions).
+//
+// Frames are kept in time order, so that a span is read in one pass over neighbouring pages.
 #pragma once
 
 #include <cstdint>
@@ -43,8 +46,13 @@ inline constexpr std::int64_t kPassGapMilliseconds = 10 * 60'000;
 struct ArchiveOptions {
   std::string path;  // ProgramFolder/archive.sqlite
   std::int64_t mergeMilliseconds = kDefaultMergeMilliseconds;
-  // A quick_check of the whole file when the writer opens it. It reads the whole archive once.
+  // A quick_check of the whole file whenever the writer opens it; it reads the whole archive
+  // once (a second for 5,000,000 frames).
   bool checkWhenOpened = true;
+  // The check only when the writer before did not end cleanly (killed, a power cut, a page found
+  // damaged while in use), or wrote a layout that did not say. After a clean end the write-ahead
+  // log holds every commit and nothing was left half done.
+  bool checkAfterUncleanEnd = true;
   // Seconds since 1970 UTC, for the name of an archive renamed aside; empty: the system clock.
   std::function<std::int64_t()> utcSeconds = {};
   // The most pages of 32 KiB the archive may grow to (0: as many as the disk holds): a small

@@ -110,11 +110,13 @@ void StorePasses(SqliteDatabase& database, Span span, const std::vector<PassRow>
       Must(database.Prepare("INSERT INTO passes(start_ms, end_ms, frames, records, stations) "
                             "VALUES (?1, ?2, ?3, ?4, ?5)"));
   for (const PassRow& pass : passes) {
+    // A bound text is not copied: it must live until the statement has run.
+    const std::string stations = IdsText(pass.stations);
     insert.Bind(1, pass.start)
         .Bind(2, pass.end)
         .Bind(3, pass.frames)
         .Bind(4, pass.records)
-        .Bind(5, IdsText(pass.stations));
+        .Bind(5, stations);
     Must(insert.Run());
   }
 }

@@ -14,20 +14,21 @@ namespace {
 static_assert(kDigestBucketShift == 22 && kWideSpreadMilliseconds == 3'600'000,
               "the SQL below writes both out");
 
-constexpr const char* kSchemaVersion2 = R"(
+constexpr const char* kSchemaVersion3 = R"(
 CREATE TABLE meta(key TEXT PRIMARY KEY, value) WITHOUT ROWID;
 CREATE TABLE stations(id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE);
 CREATE TABLE sources(id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE);
 CREATE TABLE frames(
-  id INTEGER PRIMARY KEY,
   time_ms INTEGER NOT NULL,
+  id INTEGER NOT NULL,
   precise INTEGER NOT NULL,
   early_ms INTEGER NOT NULL,
   late_ms INTEGER NOT NULL,
   digest INTEGER NOT NULL,
   kind INTEGER NOT NULL,
-  bytes BLOB NOT NULL);
-CREATE INDEX frames_by_time ON frames(time_ms);
+  bytes BLOB NOT NULL,
+  PRIMARY KEY(time_ms, id)) WITHOUT ROWID;
+CREATE UNIQUE INDEX frames_by_id ON frames(id);
 CREATE INDEX frames_by_digest ON frames(time_ms >> 22, digest);
 CREATE TABLE wide_frames(
   frame INTEGER PRIMARY KEY,
@@ -104,11 +105,33 @@ CREATE TABLE passes(
 ALTER TABLE imported_files ADD COLUMN path TEXT NOT NULL DEFAULT '';
 )";
 
+// Version 2 kept the frames by their id, with an index of their times: reading a span in time
+// order looked every frame up in the table. Version 3 keeps them in time order.
+constexpr const char* kUpgrade2To3 = R"(
+CREATE TABLE frames_3(
+  time_ms INTEGER NOT NULL,
+  id INTEGER NOT NULL,
+  precise INTEGER NOT NULL,
+  early_ms INTEGER NOT NULL,
+  late_ms INTEGER NOT NULL,
+  digest INTEGER NOT NULL,
+  kind INTEGER NOT NULL,
+  bytes BLOB NOT NULL,
+  PRIMARY KEY(time_ms, id)) WITHOUT ROWID;
+INSERT INTO frames_3(time_ms, id, precise, early_ms, late_ms, digest, kind, bytes)
+  SELECT time_ms, id, precise, early_ms, late_ms, digest, kind, bytes FROM frames
+  ORDER BY time_ms, id;
+DROP TABLE frames;
+ALTER TABLE frames_3 RENAME TO frames;
+CREATE UNIQUE INDEX frames_by_id ON frames(id);
+CREATE INDEX frames_by_digest ON frames(time_ms >> 22, digest);
+)";
+
 // The tables every version since 1 has, and those of the present one.
 constexpr std::string_view kTablesOfVersion1[] = {"frames", "receptions", "imported_files"};
-constexpr std::string_view kTablesOfVersion2[] = {"meta",   "stations",      "sources",
-                                                  "frames", "receptions",    "wide_frames",
-                                                  "passes", "imported_files"};
+constexpr std::string_view kTablesSinceVersion2[] = {"meta",   "stations",      "sources",
+                                                     "frames", "receptions",    "wide_frames",
+                                                     "passes", "imported_files"};
 
 std::optional<SqliteProblem> SetInteger(SqliteDatabase& database, std::string_view key,
                                         std::int64_t value) {
@@ -215,8 +238,8 @@ SqliteResult<SchemaFound> InspectSchema(SqliteDatabase& database) {
   const std::vector<std::string_view> expected =
       found == 1 ? std::vector<std::string_view>(std::begin(kTablesOfVersion1),
                                                  std::end(kTablesOfVersion1))
-                 : std::vector<std::string_view>(std::begin(kTablesOfVersion2),
-                                                 std::end(kTablesOfVersion2));
+                 : std::vector<std::string_view>(std::begin(kTablesSinceVersion2),
+                                                 std::end(kTablesSinceVersion2));
   for (const auto name : expected) {
     auto there = has(name);
     if (auto* problem = std::get_if<SqliteProblem>(&there)) return *problem;
@@ -226,7 +249,7 @@ SqliteResult<SchemaFound> InspectSchema(SqliteDatabase& database) {
 }
 
 std::optional<SqliteProblem> CreateSchema(SqliteDatabase& database) {
-  if (auto problem = database.Execute(kSchemaVersion2)) return problem;
+  if (auto problem = database.Execute(kSchemaVersion3)) return problem;
   if (auto problem = database.Execute(kMetaRows)) return problem;
   if (auto problem = WriteDigestKey(database)) return problem;
   return SetVersion(database);
@@ -235,6 +258,9 @@ std::optional<SqliteProblem> CreateSchema(SqliteDatabase& database) {
 std::optional<SqliteProblem> UpgradeSchema(SqliteDatabase& database, std::int64_t fromVersion) {
   if (fromVersion == 1) {
     if (auto problem = Upgrade1To2(database)) return problem;
+  }
+  if (fromVersion <= 2) {
+    if (auto problem = database.Execute(kUpgrade2To3)) return problem;
   }
   return SetVersion(database);
 }

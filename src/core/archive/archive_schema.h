@@ -2,17 +2,19 @@
 // the program's archive, PRAGMA user_version holds the version of its layout. An archive of an
 // older version is upgraded in place, inside one transaction.
 //
-//   frames       one row per frame: its time (that of its earliest reception to the
-//                millisecond, else of its earliest in whole seconds), how far its receptions
-//                spread before and after that time, a digest and the kind of its bytes, the
-//                AX.25 bytes once
+//   frames       one row per frame, kept in time order (its time, then its id): its time (that
+//                of its earliest reception to the millisecond, else of its earliest in whole
+//                seconds), how far its receptions spread before and after that time, a digest
+//                and the kind of its bytes, the AX.25 bytes once
 //   receptions   who heard which frame when, from which source (one row each, never twice)
 //   stations, sources   the names the receptions use
 //   wide_frames  the frames whose receptions spread over more than an hour
 //   passes       the frames grouped into passes; kept up to date lazily over the span that
 //                "passes_dirty_from/to" of meta name
 //   imported_files      the SHA-256 and size of every file whose import completed
-//   meta         the digest's key, the counts, the widest spread, the passes still to be redone
+//   meta         the digest's key, the counts, the widest spread, the passes still to be redone,
+//                whether a writer has the archive open ("writer_open": it did not end cleanly
+//                when it is still 1 at the next opening)
 #pragma once
 
 #include <cstdint>
@@ -24,7 +26,7 @@
 namespace morvik {
 
 inline constexpr std::int64_t kArchiveApplicationId = 0x4D52564B;  // "MRVK"
-inline constexpr std::int64_t kArchiveSchemaVersion = 2;
+inline constexpr std::int64_t kArchiveSchemaVersion = 3;
 
 // The index that finds the frames of some bytes near a time is on (time_ms >> 22, digest):
 // frames are indexed by the span of about 70 minutes they fall in, so that frames added in time

@@ -64,6 +64,9 @@ enum class Query : std::size_t {
   kCount,
 };
 
+// The key of meta that is 1 while a writer has the archive open.
+inline constexpr std::string_view kWriterOpenKey = "writer_open";
+
 struct Archive::State {
   ArchiveOptions options;
   SqliteDatabase database;
@@ -80,14 +83,18 @@ struct Archive::State {
   // The frames made since an import began (or in the Add going on, outside imports).
   RecentFrames recent;
   bool importing = false;
-  bool recentCurrent = false;  // recent holds every frame made since it started
+  bool recentCurrent = false;    // recent holds every frame made since it started
+  std::int64_t nextFrameId = 1;  // the id of the next frame made, during an Add
+  // A page was found damaged while the archive was in use: the writer does not mark its end as
+  // clean, so the next opening checks the archive and renames it aside.
+  bool damagedInUse = false;
 
   SqliteStatement& Prepared(Query query);
   std::optional<std::int64_t> MetaInteger(std::string_view key);
   void SetMeta(std::string_view key, std::optional<std::int64_t> value);
   void AddToMeta(std::string_view key, std::int64_t amount);
   void ForgetNames();
-  ArchiveProblem ProblemOf(const SqliteProblem& problem) const;
+  ArchiveProblem ProblemOf(const SqliteProblem& problem);
 };
 
 // The archive's file name, for texts.

@@ -13,10 +13,30 @@ namespace {
 // commit) before it says so.
 constexpr int kBusyTimeoutMilliseconds = 5000;
 
+// The error number of the failed system call of a file of the database: the database's own, or
+// its write-ahead log's. sqlite3_system_errno reads errno when the error comes back up, which a
+// write that failed in the log does not always leave as the write left it.
+int LastErrnoOfFiles(sqlite3* database) {
+  int number = 0;
+  if (sqlite3_file_control(database, "main", SQLITE_FCNTL_LAST_ERRNO, &number) == SQLITE_OK &&
+      number != 0)
+    return number;
+  sqlite3_file* journal = nullptr;
+  if (sqlite3_file_control(database, "main", SQLITE_FCNTL_JOURNAL_POINTER, &journal) != SQLITE_OK ||
+      journal == nullptr || journal->pMethods == nullptr)
+    return 0;
+  number = 0;
+  if (journal->pMethods->xFileControl(journal, SQLITE_FCNTL_LAST_ERRNO, &number) != SQLITE_OK)
+    return 0;
+  return number;
+}
+
 SqliteProblem ProblemOf(sqlite3* database, int code) {
   SqliteProblem problem;
   problem.code = code;
   problem.systemError = database != nullptr ? sqlite3_system_errno(database) : 0;
+  if (database != nullptr && problem.systemError == 0 && (code & 0xff) == SQLITE_IOERR)
+    problem.systemError = LastErrnoOfFiles(database);
   problem.text = database != nullptr && sqlite3_extended_errcode(database) == code
                      ? sqlite3_errmsg(database)
                      : sqlite3_errstr(code);

@@ -1,5 +1,6 @@
 #include "settings/settings.h"
 
+#include <charconv>
 #include <filesystem>
 #include <variant>
 
@@ -24,6 +25,7 @@ constexpr std::string_view kNoradKey = "NORAD";
 constexpr std::string_view kForwardKey = "FORWARD";
 constexpr std::string_view kInfluxKey = "INFLUX";
 constexpr std::string_view kInfluxLiveKey = "INFLUX_LIVE";
+constexpr std::string_view kMergeSecondsKey = "MERGE_SECONDS";
 
 // A checked value of conf.ini, or none when it is not one the station takes.
 template <typename T>
@@ -54,6 +56,16 @@ std::optional<std::size_t> RecentPlace(std::string_view key) {
 }
 
 // A value conf.ini keeps as it is: one line, no blanks at its ends that reading would trim.
+// A whole number of seconds from 0 to kMostMergeSeconds.
+std::optional<std::int64_t> MergeSecondsOf(std::string_view value) {
+  std::int64_t seconds = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seconds);
+  if (value.empty() || error != std::errc() || end != value.data() + value.size() || seconds < 0 ||
+      seconds > kMostMergeSeconds)
+    return std::nullopt;
+  return seconds;
+}
+
 bool FitsOnALine(std::string_view value) {
   return !value.empty() && value.find_first_of("\r\n") == std::string_view::npos &&
          value.front() != ' ' && value.back() != ' ';
@@ -124,6 +136,8 @@ void ApplySettingsText(std::string_view text, Settings& settings) {
       settings.influx = std::string(value);
     } else if (EqualsIgnoringCase(key, kInfluxLiveKey)) {
       settings.influxLive = EqualsIgnoringCase(value, "YES");
+    } else if (EqualsIgnoringCase(key, kMergeSecondsKey)) {
+      settings.mergeSeconds = MergeSecondsOf(value).value_or(kDefaultMergeSeconds);
     } else if (EqualsIgnoringCase(key, kLastFolderKey)) {
       settings.lastFolder = std::string(value);
     } else if (const auto place = RecentPlace(key)) {

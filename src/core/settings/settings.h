@@ -17,6 +17,9 @@
 //               dialog of "Push to InfluxDB..." was given them last
 //   INFLUX_LIVE YES (in any case) pushes the points of the live link's frames to it as they come
 //               ("Push live frames" ticked), anything else does not
+//   MERGE_SECONDS  how far apart in time receptions of the same bytes may lie and still be one
+//               frame of the archive: a whole number of seconds, 0 to 600 (default 10); any other
+//               value leaves the default
 #pragma once
 
 #include <cstdint>
@@ -31,6 +34,10 @@
 
 namespace morvik {
 
+inline constexpr std::int64_t kDefaultMergeSeconds = 10;
+// Receptions further apart belong to different passes in any case.
+inline constexpr std::int64_t kMostMergeSeconds = 600;
+
 struct Settings {
   std::string snapshotFolder;
   bool snapshotButtonVisible = true;
@@ -41,6 +48,7 @@ struct Settings {
   Station station = {};
   std::string influx = {};  // INFLUX as written
   bool influxLive = false;
+  std::int64_t mergeSeconds = kDefaultMergeSeconds;
   // Why conf.ini, which is there, was not read at start-up ("conf.ini was not read: ..."); empty
   // when it was read or there is none. Such a conf.ini is never written again.
   std::string notRead = {};

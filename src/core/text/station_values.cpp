@@ -126,4 +126,18 @@ std::string PositionText(double value) {
   return error == std::errc() ? std::string(text, end) : std::string();
 }
 
+Checked<std::string> CheckImportStation(std::string_view text) {
+  const std::string_view trimmed = TrimBlanks(text);
+  for (const std::string_view name : {std::string_view("SatNOGS"), std::string_view("local")}) {
+    if (EqualsIgnoringCase(trimmed, name)) return std::string(name);
+  }
+  const auto callsign = CheckCallsign(trimmed);
+  if (std::holds_alternative<Refused>(callsign)) {
+    return Refused{Quoted(trimmed) +
+                   " is not a station: a callsign (3 to 15 letters, digits, \"/\" or \"-\", "
+                   "with a letter and a digit), SatNOGS or local"};
+  }
+  return callsign;
+}
+
 }  // namespace morvik

@@ -54,4 +54,9 @@ Checked<std::string> CheckForwardUrl(std::string_view text);
 // positions.
 std::string PositionText(double value);
 
+// The station a recording is imported into the archive as: a callsign (CheckCallsign), or the
+// archive's names "SatNOGS" (the network, when no observer is named) and "local" (the own station
+// while it has no callsign), in any case.
+Checked<std::string> CheckImportStation(std::string_view text);
+
 }  // namespace morvik

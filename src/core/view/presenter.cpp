@@ -4,6 +4,7 @@
 
 #include "text/maidenhead.h"
 #include "view/alarm_lines.h"
+#include "view/archive_lines.h"
 #include "view/channel_chart.h"
 #include "view/downloads_view.h"
 #include "view/forwarding_line.h"
@@ -173,6 +174,7 @@ void Presenter::ShowLiveFrames(const DecodedFrames& frames, const FragmentIntake
     slider.SetEnabled(true);
     if (following) slider.MoveTo(records.RecordCount());
     RecordSliderChanged(records, format_, Edit(window_.channels), record);
+    ShowProvenance(records, record);
     // The chart holds the records before this batch when it followed the link so far: only the
     // new rows are added, which keeps a year of records cheap to follow.
     ChannelChartView& chart = Edit(window_.channelChart);
@@ -216,6 +218,37 @@ void Presenter::ShowStation(const Station& station) {
   view.forwardUrl = station.forwardUrl;
 }
 
+void Presenter::SetProvenance(const RecordProvenance* provenance) {
+  provenance_ = provenance;
+}
+
+void Presenter::ShowProvenance(const RecordStore& records, RecordView& record) {
+  record.heardBy = provenance_ != nullptr && records.RecordCount() > 0
+                       ? provenance_->HeardByLine(record.slider.Position())
+                       : std::string();
+}
+
+void Presenter::ShowHeardBy(const RecordStore& records) {
+  if (!window_.record.slider.Enabled()) return;
+  std::string heardBy = provenance_ != nullptr && records.RecordCount() > 0
+                            ? provenance_->HeardByLine(window_.record.slider.Position())
+                            : std::string();
+  if (heardBy != window_.record.heardBy) Edit(window_.record).heardBy = std::move(heardBy);
+}
+
+void Presenter::ShowArchive(ArchiveView archive) {
+  for (ArchivePassRow& pass : archive.passes) {
+    pass.start = PassStartText(pass.startMilliseconds);
+    pass.duration = PassDurationText(pass.endMilliseconds - pass.startMilliseconds);
+  }
+  archive.line = ArchiveLineText(archive);
+  // Shown after every take of the live link; its part changes only when something in it did.
+  archive.revision = window_.archive.revision;
+  if (archive == window_.archive) return;
+  window_.archive = std::move(archive);
+  ++window_.archive.revision;
+}
+
 void Presenter::ShowForwarding(ForwardingView forwarding) {
   forwarding.line = ForwardingLineText(forwarding);
   // Shown a few times a second; its part changes only when something in it did.
@@ -255,6 +288,7 @@ void Presenter::EndKissFile(const RecordStore& records) {
   if (!SetChannelOption(kDefaultChartChannel, records, rows, chart))
     DrawChannelChart(kDefaultChartChannel, records, chart.barBox, chart.chart);
   RecordSliderChanged(records, format_, rows, record);
+  ShowProvenance(records, record);
   MarkLimits(records);
   ShowLogs();
 }
@@ -269,6 +303,7 @@ void Presenter::EndSatnogsFile(const RecordStore& records) {
   ChannelRows& rows = Edit(window_.channels);
   morvik::ClickChannelOption(kDefaultChartChannel, records, rows, Edit(window_.channelChart));
   RecordSliderChanged(records, format_, rows, record);
+  ShowProvenance(records, record);
   MarkLimits(records);
   ShowLogs();
 }
@@ -325,6 +360,7 @@ void Presenter::MoveRecordSlider(std::int64_t position, const RecordStore& recor
   if (slider.Enabled() && slider.MoveTo(position)) {
     ChannelRows& rows = Edit(window_.channels);
     RecordSliderChanged(records, format_, rows, Edit(window_.record));
+    ShowProvenance(records, window_.record);
     // The chart's marks do not depend on the record shown.
     MarkRecordValues(slider.Position(), records, limits_, format_, rows);
   }

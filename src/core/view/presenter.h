@@ -23,6 +23,7 @@
 #include "signal/signal_samples.h"
 #include "text/number_format.h"
 #include "view/preview_source.h"
+#include "view/record_provenance.h"
 #include "view/store_rows.h"
 #include "view/window_model.h"
 
@@ -80,6 +81,13 @@ class Presenter {
   // The live push's line; when its state changed (it started, paused, stopped, dropped points),
   // the StatusLine says so too.
   void ShowInflux(InfluxView influx);
+  // The archive: what it holds, its passes once listed, what went wrong.
+  void ShowArchive(ArchiveView archive);
+  // Who heard each record: asked for the record shown whenever the record view shows one; none:
+  // no record says.
+  void SetProvenance(const RecordProvenance* provenance);
+  // Who heard the record shown, asked again: the archive took more receptions.
+  void ShowHeardBy(const RecordStore& records);
 
   // The images/files tab after a command that may have changed it.
   void ShowDownloads(const FragmentIntake& intake, const Reassembly& reassembly);
@@ -126,8 +134,11 @@ class Presenter {
   void MarkLimits(const RecordStore& records);
   // The bound lines and row levels of the chosen channel's chart.
   void MarkChart();
+  // Who heard the record the view shows now.
+  void ShowProvenance(const RecordStore& records, RecordView& record);
 
   const LimitsTable& limits_;
+  const RecordProvenance* provenance_ = nullptr;
   NumberFormat format_;
   TextRows<TextLog> beaconRows_;
   TextRows<TelemetryDump> dumpRows_;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,13 @@
 #include "limits/channel_limits.h"
 
 namespace morvik {
+
+// One station's reception of a record's frame.
+struct RecordHearing {
+  std::string station;
+  std::string time;  // "YYYY-MM-DDTHH:MM:SS.mmmZ"
+  std::string source;
+};
 
 class StoresView {
  public:
@@ -43,6 +51,10 @@ class StoresView {
   virtual const std::string& SnapshotFolder() const = 0;
   // limits.ini as read last.
   virtual const LimitsTable& Limits() const = 0;
+
+  // The receptions of record n as the archive has them, the earliest first; none for a record
+  // that was not loaded from the archive.
+  virtual std::optional<std::vector<RecordHearing>> HeardBy(std::int64_t n) const = 0;
 
  protected:
   ~StoresView() = default;

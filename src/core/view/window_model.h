@@ -119,6 +119,9 @@ struct RecordView {
   // zone ("UTC"); empty where the label shows no time or names its zone itself.
   std::string timeLabelZone;
   std::string timeSpanZone;
+  // Who heard the record shown, for a record loaded from the archive ("heard by 3: DL1ABC,
+  // OK2XYZ +0.8 s, SatNOGS +1 s"); empty otherwise.
+  std::string heardBy;
   std::uint64_t revision = 0;
 };
 
@@ -319,6 +322,40 @@ struct InfluxView {
   friend bool operator==(const InfluxView&, const InfluxView&) = default;
 };
 
+// A pass of the archive as its list shows it.
+struct ArchivePassRow {
+  std::int64_t startMilliseconds = 0;  // UTC, of its first frame
+  std::int64_t endMilliseconds = 0;    // of its last
+  std::int64_t frames = 0;
+  std::int64_t records = 0;           // its telemetry frames
+  std::vector<std::string> stations;  // that heard it, sorted
+  std::string startTime;              // "2026-03-14T10:21:07.137Z", as the state gives it
+  std::string endTime;
+  std::string start;     // "2026-03-14 10:21:07"
+  std::string duration;  // "9 min 57 s"
+  friend bool operator==(const ArchivePassRow&, const ArchivePassRow&) = default;
+};
+
+// The archive of every frame heard (ProgramFolder/archive.sqlite) and its passes.
+struct ArchiveView {
+  std::string path;
+  std::int64_t frames = 0;
+  std::int64_t receptions = 0;
+  std::int64_t stations = 0;
+  // The passes, newest first, once they were listed ("passes", the Archive window); numbered
+  // from 1 as open-pass takes them.
+  std::vector<ArchivePassRow> passes;
+  bool passesListed = false;
+  bool readOnly = false;  // another program writes it
+  // Why it cannot be used, or what went wrong last (a full disk); empty while all is well.
+  std::string problem;
+  // What the Archive window says of it: "archive.sqlite: 1234 frames, 1500 receptions, 3
+  // stations", with the problem or "only read: another program writes it".
+  std::string line;
+  std::uint64_t revision = 0;
+  friend bool operator==(const ArchiveView&, const ArchiveView&) = default;
+};
+
 // The alarm list. "3 alarms: 1 red, 2 yellow" sums it up.
 struct AlarmsView {
   const RowSource<Alarm>* rows = nullptr;
@@ -355,6 +392,7 @@ struct WindowModel {
   StationView station;
   ForwardingView forwarding;
   InfluxView influx;
+  ArchiveView archive;
   AlarmsView alarms;
   NoticeView notice;
 };
