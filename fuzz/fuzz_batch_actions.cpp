@@ -33,6 +33,7 @@ Action ActionOf(std::uint8_t code, std::uint8_t argument, const std::string& pat
       if (argument % 4 != 0) action.arguments.push_back(path);
       break;
     case Kind::kSomeFiles:
+    case Kind::kFile:
       action.arguments.push_back(path);
       break;
     case Kind::kInteger: {
@@ -59,6 +60,14 @@ Action ActionOf(std::uint8_t code, std::uint8_t argument, const std::string& pat
     case Kind::kCountAndTime:
       // No time to wait: the wait ends at once, with its box when frames are missing.
       action.arguments = {std::to_string(argument % 3), "0"};
+      break;
+    case Kind::kStation:
+      // The example station, or one on the equator, so that an orbit is computed over either.
+      action.arguments = {"QX0TST", argument % 2 == 0 ? "49.73145" : "0", "-8.95564"};
+      break;
+    case Kind::kForwardUrl:
+      // Nothing is ever sent from a fuzz run.
+      action.arguments = {"off"};
       break;
   }
   return action;

@@ -10,7 +10,7 @@ namespace {
 // The exports of telemetry are named after the recording the records come from.
 ExportSources Sources(const SessionState& state) {
   return {state.inputs.telemetryInputFile, state.presenter.Window().channels,
-          state.decoder.Records(), state.numberFormat};
+          state.decoder.Records(), state.numberFormat, &state.orbitTrack};
 }
 
 // The StatusLine after an export that says what it wrote.

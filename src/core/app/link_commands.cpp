@@ -8,6 +8,7 @@
 #include "app/frame_intake.h"
 #include "app/limit_commands.h"
 #include "app/load_commands.h"
+#include "app/orbit_commands.h"
 #include "decoding/timestamp_frame.h"
 #include "downloads/catalogue_file.h"
 #include "link/capture_file.h"
@@ -192,6 +193,7 @@ std::int64_t TakeLinkFrames(SessionState& state) {
     live.framesTaken += static_cast<std::int64_t>(frames.size());
     live.lastFrameTime = std::string(frames.back().time.View());
     const DecodedFrames decoded = intake.TakeDecoded();
+    UpdateOrbitTrack(state);
     state.presenter.ShowLiveFrames(decoded, state.fragments, state.decoder.Records());
     if (decoded.firstRecordCount > 0) {
       live.recordsTaken += decoded.lastRecordCount - decoded.firstRecordCount + 1;

@@ -8,6 +8,7 @@
 #include "app/kind_advice.h"
 #include "app/limit_commands.h"
 #include "app/open_error.h"
+#include "app/orbit_commands.h"
 #include "downloads/catalogue_file.h"
 #include "input/continuum_reader.h"
 #include "input/kiss_file_reader.h"
@@ -57,6 +58,7 @@ void StartLoad(LoadKind kind, SessionState& state) {
   state.fragments.ClearCatalogue();
   state.reassembly.ForgetMissingFragments();
   ClearAlarms(state);
+  ClearOrbitTrack(state);
   if (kind == LoadKind::kKiss) {
     state.fragments.ClearStore();
     state.reassembly.ForgetFileFragments();
@@ -151,6 +153,7 @@ bool ReadKissFileAndShowIt(const std::string& path, SessionState& state, const S
     ShowOpenErrors(seams.messages,
                    {{path, IoError{error->number, filesTxt + ": " + error->description}}});
   }
+  UpdateOrbitTrack(state);
   state.presenter.EndKissFile(state.decoder.Records());
   return FileWasRead(problems);
 }
@@ -162,6 +165,7 @@ bool ReadSatnogsFileAndShowIt(const std::string& path, SessionState& state, cons
   const ReadProblems problems = ReadSatnogsCsv(path, frames, tally, progress);
   progress.ShowDecoded();
   ShowOpenErrors(seams.messages, problems);
+  UpdateOrbitTrack(state);
   state.presenter.EndSatnogsFile(state.decoder.Records());
   return FileWasRead(problems);
 }

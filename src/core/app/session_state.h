@@ -2,7 +2,9 @@
 // commands (app/) reach into more than one of them.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/forwarding.h"
@@ -14,6 +16,8 @@
 #include "downloads/reassembly.h"
 #include "limits/alarm_list.h"
 #include "limits/channel_limits.h"
+#include "orbit/orbit_track.h"
+#include "orbit/satellite_elements.h"
 #include "settings/settings.h"
 #include "signal/signal_samples.h"
 #include "text/number_format.h"
@@ -37,7 +41,8 @@ struct SessionState {
   SessionState(ProgramPaths programPaths, char decimalSeparator)
       : numberFormat(decimalSeparator),
         paths(std::move(programPaths)),
-        presenter(decoder, fragments, reassembly, limits, alarms, preview, numberFormat) {}
+        presenter(decoder, fragments, reassembly, limits, alarms, preview, numberFormat, orbitTrack,
+                  satellite) {}
   SessionState(const SessionState&) = delete;
   SessionState& operator=(const SessionState&) = delete;
 
@@ -57,6 +62,11 @@ struct SessionState {
   InputFiles inputs;
   LiveLink link;
   Forwarding forwarding;
+  // The orbit: the element sets of tle.txt and the one in use, and its values at the records.
+  SatelliteElements satellite;
+  OrbitTrack orbitTrack;
+  // When the passes ahead were asked for last and for how many hours; none before.
+  std::optional<std::pair<double, double>> passesAhead;
   Presenter presenter;  // last: it shows what the modules above hold
 };
 

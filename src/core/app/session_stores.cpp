@@ -87,4 +87,12 @@ const LimitsTable& SessionStores::Limits() const {
   return state_.limits;
 }
 
+bool SessionStores::OrbitComputed() const {
+  return state_.orbitTrack.Active();
+}
+
+std::optional<TrackPoint> SessionStores::OrbitAt(std::int64_t n) const {
+  return state_.orbitTrack.At(n);
+}
+
 }  // namespace morvik

@@ -30,6 +30,8 @@ class SessionStores final : public StoresView {
   const std::vector<std::string>& SignalSamples() const override;
   const std::string& SnapshotFolder() const override;
   const LimitsTable& Limits() const override;
+  bool OrbitComputed() const override;
+  std::optional<TrackPoint> OrbitAt(std::int64_t n) const override;
 
  private:
   const SessionState& state_;
