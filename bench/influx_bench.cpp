@@ -2,7 +2,9 @@
 // fields) next to today's CSV export of the same records in the same run, the analysis CSV and
 // JSON, and pushes to a real influxd on this machine (Debian's influxdb, started by the benchmark
 // on a loopback port): the sample pass, and a year, with the points per second influxd takes and
-// what the program itself spends per point (own_cpu_ns_per_point) beside influxd's CPU time.
+// what the program itself spends per point (own_cpu_ns_per_point) beside influxd's CPU time; and
+// the live push through its queue on disk: points handed over as the link hands them (one record
+// a call, or many), and a queue that filled while influxd was down, sent once it is back.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -19,6 +21,8 @@
 #include "export/record_exports.h"
 #include "influx/influx_push.h"
 #include "influx/influxd_server.h"
+#include "influx/live_push.h"
+#include "influx/point_journal.h"
 #include "net/curl_poster.h"
 #include "support/test_paths.h"
 #include "support/test_session.h"
@@ -204,5 +208,133 @@ BENCHMARK(BM_PushSamplePass)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_PushYear)->Arg(1'000'000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The lines of records one by one, as the session hands them to the live push.
+std::vector<std::string> RecordLines(const RecordStore& records) {
+  const TextLog beacons;
+  const LineProtocol lines({records, beacons, "local", {}, {}});
+  std::vector<std::string> each(static_cast<std::size_t>(records.RecordCount()));
+  for (std::int64_t r = 1; r <= records.RecordCount(); ++r)
+    lines.AppendRecord(each[static_cast<std::size_t>(r - 1)], r);
+  return each;
+}
+
+std::unique_ptr<LiveInfluxPush> LivePushTo(const std::string& url, const std::string& folder) {
+  auto journal = PointJournal::Open(folder);
+  if (std::holds_alternative<PointJournalProblem>(journal)) return nullptr;
+  return std::make_unique<LiveInfluxPush>(
+      std::move(std::get<PointJournal>(journal)), InfluxTarget{url, "morvik"},
+      std::make_unique<CurlPoster>(),
+      LivePushTimings{std::chrono::milliseconds(20), std::chrono::milliseconds(200)});
+}
+
+// Records handed to the live push range(1) at a time while influxd runs, until every point is
+// in: the points per second through the queue, and what a call of Push costs the session's
+// thread (its lines synced to the disk).
+void BM_LivePush(benchmark::State& state) {
+  const RecordStore records = ManyRecords(state.range(0));
+  const std::vector<std::string> each = RecordLines(records);
+  const auto perCall = static_cast<std::size_t>(state.range(1));
+  double seconds = 0;
+  double pushSeconds = 0;
+  double ownCpu = 0;
+  std::int64_t calls = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    testing::InfluxdServer server;
+    if (!server.Running()) {
+      state.SkipWithError(("no InfluxDB server: " + server.Problem()).c_str());
+      return;
+    }
+    testing::TempDir folder;
+    const auto live = LivePushTo(server.Url(), folder.Path());
+    const double ownBefore = ProcessCpuSeconds();
+    const auto start = Clock::now();
+    state.ResumeTiming();
+    std::string lines;
+    for (std::size_t i = 0; i < each.size(); i += perCall) {
+      lines.clear();
+      for (std::size_t j = i; j < std::min(each.size(), i + perCall); ++j) lines += each[j];
+      const auto before = Clock::now();
+      live->Push(lines);
+      pushSeconds += std::chrono::duration<double>(Clock::now() - before).count();
+      ++calls;
+    }
+    const bool sent = live->WaitUntilSent(std::chrono::minutes(10));
+    state.PauseTiming();
+    seconds += std::chrono::duration<double>(Clock::now() - start).count();
+    ownCpu += ProcessCpuSeconds() - ownBefore;
+    if (!sent || live->Status().sent != records.RecordCount()) {
+      state.SkipWithError(("not every point was sent: " + live->Status().lastError).c_str());
+      return;
+    }
+    state.ResumeTiming();
+  }
+  const double points = static_cast<double>(records.RecordCount() * state.iterations());
+  state.counters["points_per_s"] = points / seconds;
+  state.counters["push_us_per_call"] = pushSeconds / static_cast<double>(calls) * 1e6;
+  state.counters["own_cpu_ns_per_point"] = ownCpu / points * 1e9;
+}
+
+// A queue of range(0) points that filled while influxd was down, sent once it is back.
+void BM_LivePushDrain(benchmark::State& state) {
+  const RecordStore records = ManyRecords(state.range(0));
+  const std::vector<std::string> each = RecordLines(records);
+  double seconds = 0;
+  std::int64_t journalBytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    testing::InfluxdServer server;
+    if (!server.Running()) {
+      state.SkipWithError(("no InfluxDB server: " + server.Problem()).c_str());
+      return;
+    }
+    server.Stop();
+    testing::TempDir folder;
+    {
+      const auto live = LivePushTo(server.Url(), folder.Path());
+      std::string lines;
+      for (std::size_t i = 0; i < each.size(); i += 100) {
+        lines.clear();
+        for (std::size_t j = i; j < std::min(each.size(), i + 100); ++j) lines += each[j];
+        live->Push(lines);
+      }
+    }
+    journalBytes = static_cast<std::int64_t>(
+        std::filesystem::file_size(folder.File(std::string(PointJournal::kJournalName))));
+    if (!server.Start()) {
+      state.SkipWithError(("influxd did not start again: " + server.Problem()).c_str());
+      return;
+    }
+    const auto start = Clock::now();
+    state.ResumeTiming();
+    const auto live = LivePushTo(server.Url(), folder.Path());
+    const bool sent = live->WaitUntilSent(std::chrono::minutes(10));
+    state.PauseTiming();
+    seconds += std::chrono::duration<double>(Clock::now() - start).count();
+    if (!sent || live->Status().sent != records.RecordCount()) {
+      state.SkipWithError(("not every point was sent: " + live->Status().lastError).c_str());
+      return;
+    }
+    state.ResumeTiming();
+  }
+  state.counters["points_per_s"] =
+      static_cast<double>(records.RecordCount() * state.iterations()) / seconds;
+  state.counters["journal_MB"] = static_cast<double>(journalBytes) / 1e6;
+}
+
+// A day of a TNC at one record a second handed over one by one and in hundreds; a hundred
+// thousand points queued while influxd was away.
+BENCHMARK(BM_LivePush)
+    ->Args({86'400, 1})
+    ->Args({86'400, 100})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_LivePushDrain)
+    ->Arg(100'000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -1,9 +1,12 @@
 // A random sequence of window actions on random files: the first bytes choose the actions and their
 // arguments, the rest is the content of the file every load command opens.
 #include <algorithm>
+#include <chrono>
 #include <sstream>
 #include <vector>
 
+#include "app/session_inspection.h"
+#include "app/session_state.h"
 #include "batch/batch_actions.h"
 #include "batch/batch_run.h"
 #include "batch/batch_seams.h"
@@ -62,12 +65,16 @@ Action ActionOf(std::uint8_t code, std::uint8_t argument, const std::string& pat
       action.arguments = {std::to_string(argument % 3), "0"};
       break;
     case Kind::kStation:
-      // The example station, or one on the equator, so that an orbit is computed over either.
-      action.arguments = {"QX0TST", argument % 2 == 0 ? "49.73145" : "0", "-8.95564"};
+      action.arguments = {"QX0TST", "49.73145", "-8.95564"};
+      if (argument % 2 != 0) action.arguments.emplace_back("312");
       break;
     case Kind::kForwardUrl:
-      // Nothing is ever sent from a fuzz run.
-      action.arguments = {"off"};
+      // Nowhere to send to on this machine: the sender keeps the frames and tries again.
+      action.arguments.emplace_back(argument % 2 != 0 ? "off" : "http://127.0.0.1:1/api/");
+      break;
+    case Kind::kInfluxTarget:
+      // A server that is not there (given up at once, see below) or a URL the push refuses.
+      action.arguments = {argument % 2 != 0 ? "http://127.0.0.1:1" : "http://", "morvik"};
       break;
   }
   return action;
@@ -86,6 +93,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   testing::CountingPump events;
   const Seams seams{messages, events, dialogs};
   Session session(seams, ProgramPaths{fuzzing::Workspace().Path()}, '.');
+  // A push to a server that is not there gives up at once instead of after a minute.
+  AdjustState(session).influx.pushTimings = {std::chrono::milliseconds(1),
+                                             std::chrono::milliseconds(0)};
   session.StartUp();
   batch::BatchRun run(session, messages, out, err);
   for (std::size_t i = 0; i + 1 < actionBytes; i += 2) {

@@ -3,14 +3,17 @@
 // an unkeyed hash), conf.ini texts, received pictures and TLE files.
 //
 // usage: make-fuzz-corpus CORPUS_FOLDER (writes kiss/, satnogs/, continuum/, settings/, limits/,
-// fragments/, batch/, link/, preview/, capture/ and tle/ below it)
+// fragments/, batch/, link/, preview/, capture/, tle/ and journal/ below it)
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <variant>
 
+#include "influx/point_journal.h"
 #include "support/bmp_builder.h"
 #include "support/colliding_keys.h"
 #include "support/frame_builder.h"
+#include "support/test_session.h"
 
 namespace {
 
@@ -33,7 +36,7 @@ int main(int argc, char** argv) {
   if (argc != 2) return 2;
   const std::filesystem::path root = argv[1];
   for (const char* kind : {"kiss", "satnogs", "continuum", "settings", "fragments", "batch", "link",
-                           "preview", "limits", "capture", "tle"}) {
+                           "preview", "limits", "capture", "tle", "journal"}) {
     std::filesystem::create_directories(root / kind);
   }
   auto write = [&root](const char* kind, const std::string& name, const std::string& content) {
@@ -78,6 +81,25 @@ int main(int argc, char** argv) {
         AsText(KissRecording().Frame(SampleTelemetry(4)).Data()));
   write("capture", "text.kss", "notes of the pass\r\n");
   write("capture", "zeros.kss", std::string(5000, '\0'));
+
+  // The live push's queue: batches of points, some marked sent, and one torn by a crash.
+  {
+    TempDir queue;
+    std::string journal;
+    {
+      auto opened = morvik::PointJournal::Open(queue.Path());
+      auto& points = std::get<morvik::PointJournal>(opened);
+      for (int i = 0; i < 6; ++i) {
+        points.Append("telemetry,satellite=Morvik-1,station=local uptime=" + std::to_string(i) +
+                      ",nice_battery=8.121 " + std::to_string(1773483660000 + i) + "\n");
+      }
+      points.MarkSent(2);
+      points.Append("beacon,satellite=Morvik-1,station=local text=\"hi \\\"there\\\"\" 1\n");
+      journal = ReadFile(points.JournalPath());
+    }
+    write("journal", "points.journal", journal);
+    write("journal", "torn.journal", journal.substr(0, journal.size() - 5));
+  }
 
   std::string satnogs;
   satnogs += SatnogsLine("2026-03-14 10:21:09", SampleTelemetry(3));

@@ -33,6 +33,7 @@ bounds=(
   capture_open:capture:20:512:16384
   tle:tle:20:512:65536
   satnogs_json:satnogs_json:20:1024:65536
+  point_journal:journal:20:1024:262144
 )
 for entry in "${bounds[@]}"; do
   IFS=: read -r target kind timeout memory maxlen <<<"$entry"

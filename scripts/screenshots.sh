@@ -2,12 +2,14 @@
 # Pictures of the window for the README: the empty window with its hint, each of the five tabs,
 # the channel chart as bars, as a line, zoomed and spaced by time, the images/files tab's preview
 # of the sample pass's picture (files-preview-image.png) and of its boot log
-# (files-preview-text.png), the About box, and the entry of an ID that a later pass announces
-# again for another file (files-announced-twice.png), after loading the sample pass, the window with the sample limits (examples/limits.ini) watching the
-# pass (limits.png), the window during a live pass (the sample pass played by tools/kiss-replay as
-# a TNC on TCP) and once that TNC is gone (link-down.png), taken by tools/window-pictures on a
-# virtual X display (Xvfb :99, 1366x1000: the whole window and the room it leaves for a title bar)
-# into docs/screenshots/.
+# (files-preview-text.png), the About box, the entry of an ID that a later pass announces again
+# for another file (files-announced-twice.png) and the "Station..." dialog (station-dialog.png),
+# after loading the sample pass; the window with the sample limits (examples/limits.ini) watching
+# the pass (limits.png); the window during a live pass (the sample pass played by tools/kiss-replay
+# as a TNC on TCP), its frames forwarded to a SiDS server of window-pictures' own on the loopback
+# (live-pass.png), and once that TNC is gone (link-down.png). They are taken by
+# tools/window-pictures on a virtual X display (Xvfb :99, 1366x1000: the whole window and the room
+# it leaves for a title bar) into docs/screenshots/.
 # usage: scripts/screenshots.sh [BUILD_DIR]     (default build/release, with window-pictures and
 #                                                kiss-replay built)
 set -euo pipefail
@@ -50,15 +52,21 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 
+# The sample recordings are loaded from a copy in the program folder, so that the paths the window
+# shows are the same wherever the pictures are taken.
+samples=$home/examples
+mkdir -p "$samples"
+cp examples/pass.kss examples/pass_continuum.csv "$samples/"
+
 # The program folder is a fresh one, so the pictures do not depend on earlier runs.
-DISPLAY=:99 "$pictures" --home "$home" docs/screenshots examples/pass.kss examples/pass_continuum.csv
+DISPLAY=:99 "$pictures" --home "$home" docs/screenshots "$samples/pass.kss" "$samples/pass_continuum.csv"
 
 # The limits in a program folder of their own, so that the other pictures show none: of its
 # pictures only limits.png is kept.
 mkdir -p "$home/limits"
 cp examples/limits.ini "$home/limits/limits.ini"
 DISPLAY=:99 "$pictures" --home "$home/limits" "$home/limits/pictures" \
-  examples/pass.kss examples/pass_continuum.csv
+  "$samples/pass.kss" "$samples/pass_continuum.csv"
 cp "$home/limits/pictures/limits.png" docs/screenshots/limits.png
 
 # The live pass: 50 frames a second, so that the picture is taken after a few seconds.
@@ -66,7 +74,9 @@ port=$((20000 + RANDOM % 20000))
 "$replay" examples/pass.kss "$port" 50 &
 tnc=$!
 sleep 0.5
-DISPLAY=:99 "$pictures" --home "$home/live" --connect "kiss-tcp://127.0.0.1:$port" docs/screenshots
+# The forwarded frames go to the loopback only, whatever proxy the environment names.
+no_proxy='*' NO_PROXY='*' DISPLAY=:99 "$pictures" --home "$home/live" \
+  --connect "kiss-tcp://127.0.0.1:$port" --forward docs/screenshots
 
 # The TNC gone: connecting again shows the day's capture and the link down.
 kill "$tnc"

@@ -1,5 +1,5 @@
 // window-pictures --home DIR FOLDER [FILE...]
-// window-pictures --home DIR --connect URL FOLDER
+// window-pictures --home DIR --connect URL [--forward] FOLDER
 //
 // Pictures of the decoder's window for the README and the user guide (scripts/screenshots.sh):
 // the empty window with its hint (empty-window.png); with the files loaded as the window's
@@ -10,12 +10,13 @@
 // (files-preview-image.png, files-preview-text.png), the About box (about.png), the CPU temp
 // beyond its red bound (limits.png) and, with a later capture that announces another file under
 // the picture's ID added to the KISS captures, that ID's entry reassembled
-// (files-announced-twice.png); with
-// --connect, the window during the live pass
-// (live-pass.png), or with a link that is down when no TNC answers (link-down.png); with --orbit,
-// the satellite at the example station by the elements of TLE over six hours around the sample
-// pass (orbit.png). DIR is the program folder, as morvik-decoder's --home. Ends with status 0
-// when every picture was saved.
+// (files-announced-twice.png), and the "Station..." dialog with the example station
+// (station-dialog.png); with --connect, the window during the live pass (live-pass.png), or with
+// a link that is down when no TNC answers (link-down.png); with --forward too, the example station
+// forwards the live pass to a SiDS server of the tool's own on the loopback, and the forwarding
+// line shows it; with --orbit, the satellite at the example station by the elements of TLE over
+// six hours around the sample pass (orbit.png). DIR is the program folder, as morvik-decoder's
+// --home. Ends with status 0 when every picture was saved.
 //
 // window-pictures --home DIR --orbit TLE FOLDER
 #include <QAbstractButton>
@@ -51,16 +52,28 @@
 #include "gui/preview_pane.h"
 #include "gui/program_icon.h"
 #include "gui/qt_text.h"
+#include "gui/station_dialog.h"
 #include "gui/window_style.h"
 #include "orbit/orbit_values.h"
 #include "orbit/satellite_elements.h"
 #include "support/frame_builder.h"
+#include "support/http_test_server.h"
 #include "text/time_text.h"
 
 namespace {
 
 using morvik::gui::DecoderApp;
 using morvik::gui::MainWindow;
+
+// The station the README and the user guide show; 99999 stands for Morvik-1's NORAD number.
+morvik::Station ExampleStation() {
+  morvik::Station station;
+  station.callsign = "QX0TST";
+  station.latitude = 49.73145;
+  station.longitude = -8.95564;
+  station.norad = 99999;
+  return station;
+}
 
 bool Save(QWidget& widget, const QString& file) {
   QCoreApplication::processEvents();
@@ -183,6 +196,20 @@ bool SaveAnnouncedTwicePicture(MainWindow& window, const QStringList& files, con
   return Save(window, folder.filePath(QStringLiteral("files-announced-twice.png"))) && settled;
 }
 
+// The "Station..." dialog with the example station, forwarding to the SatNOGS database ticked
+// in the dialog only: the session is given no URL, so nothing is ever sent.
+bool SaveStationPicture(DecoderApp& app, const QDir& folder) {
+  app.GetSession().SetStation(ExampleStation());
+  morvik::gui::StationDialog dialog(app.GetSession().Window().station, &app.Window());
+  auto* forward = dialog.findChild<QAbstractButton*>(QStringLiteral("ForwardFrames"));
+  if (forward == nullptr) return false;
+  forward->click();
+  dialog.show();
+  const bool saved = Save(dialog, folder.filePath(QStringLiteral("station-dialog.png")));
+  dialog.reject();
+  return saved;
+}
+
 bool SaveLoadedPictures(DecoderApp& app, const QStringList& files, const QDir& home,
                         const QDir& folder) {
   MainWindow& window = app.Window();
@@ -192,15 +219,26 @@ bool SaveLoadedPictures(DecoderApp& app, const QStringList& files, const QDir& h
   return SaveTabPictures(window, folder) && SaveChannelChartPictures(window, folder) &&
          SavePreviewPictures(window, folder) && SaveAboutPicture(window, folder) &&
          SaveLimitsPicture(window, folder) &&
-         SaveAnnouncedTwicePicture(window, files, home, folder) && empty;
+         SaveAnnouncedTwicePicture(window, files, home, folder) &&
+         SaveStationPicture(app, folder) && empty;
 }
 
 // The window once the live pass at url has brought kLiveFrames frames, or after kLiveWait
-// (live-pass.png); or, when no TNC answers there, once the link is down (link-down.png).
-bool SaveLivePicture(DecoderApp& app, const std::string& url, const QDir& folder) {
+// (live-pass.png); or, when no TNC answers there, once the link is down (link-down.png). With
+// forward, the example station forwards what the link takes to a local SiDS server; the program
+// folder keeps no URL of it afterwards.
+bool SaveLivePicture(DecoderApp& app, const std::string& url, bool forward, const QDir& folder) {
   constexpr std::int64_t kLiveFrames = 200;
   constexpr qint64 kLiveWait = 60'000;
   MainWindow& window = app.Window();
+  morvik::Session& session = app.GetSession();
+  std::optional<morvik::testing::HttpTestServer> sids;
+  if (forward) {
+    sids.emplace(std::vector{morvik::testing::Reply(201)});
+    morvik::Station station = ExampleStation();
+    station.forwardUrl = sids->Url();
+    session.SetStation(station);
+  }
   window.ConnectLink(url);
   QElapsedTimer waited;
   waited.start();
@@ -209,8 +247,10 @@ bool SaveLivePicture(DecoderApp& app, const std::string& url, const QDir& folder
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     QThread::msleep(10);
   }
-  return Save(window, folder.filePath(link.down ? QStringLiteral("link-down.png")
-                                                : QStringLiteral("live-pass.png")));
+  const bool saved = Save(window, folder.filePath(link.down ? QStringLiteral("link-down.png")
+                                                            : QStringLiteral("live-pass.png")));
+  if (forward) session.SetForwardUrl("");
+  return saved;
 }
 
 // Six hours of telemetry around the sample pass, a frame every 30 s, as a capture in the program
@@ -297,6 +337,7 @@ bool SaveOrbitPicture(DecoderApp& app, const QString& tle, const QDir& home, con
 struct PicturesLine {
   QString home;
   std::optional<std::string> connect;
+  bool forward = false;
   std::optional<QString> orbit;
   QString folder;
   QStringList files;
@@ -305,19 +346,22 @@ struct PicturesLine {
 std::optional<PicturesLine> ParsePicturesLine(const QStringList& arguments) {
   const QCommandLineOption home(QStringLiteral("home"), QString(), QStringLiteral("DIR"));
   const QCommandLineOption connect(QStringLiteral("connect"), QString(), QStringLiteral("URL"));
+  const QCommandLineOption forward(QStringLiteral("forward"), QString());
   const QCommandLineOption orbit(QStringLiteral("orbit"), QString(), QStringLiteral("TLE"));
   QCommandLineParser parser;
-  parser.addOptions({home, connect, orbit});
+  parser.addOptions({home, connect, forward, orbit});
   if (!parser.parse(arguments) || !parser.isSet(home) || parser.positionalArguments().isEmpty())
     return std::nullopt;
   PicturesLine line;
   line.home = parser.value(home);
   if (parser.isSet(connect)) line.connect = morvik::gui::ToCore(parser.value(connect));
+  line.forward = parser.isSet(forward);
   if (parser.isSet(orbit)) line.orbit = parser.value(orbit);
   line.files = parser.positionalArguments();
   line.folder = line.files.takeFirst();
-  if ((line.connect || line.orbit) && !line.files.isEmpty()) return std::nullopt;
-  if (line.connect && line.orbit) return std::nullopt;
+  if (((line.connect || line.orbit) && !line.files.isEmpty()) || (line.forward && !line.connect) ||
+      (line.connect && line.orbit))
+    return std::nullopt;
   return line;
 }
 
@@ -338,7 +382,7 @@ int main(int argc, char** argv) {
   if (!line) {
     std::fputs(
         "usage: window-pictures --home DIR FOLDER [FILE...]\n"
-        "       window-pictures --home DIR --connect URL FOLDER\n"
+        "       window-pictures --home DIR --connect URL [--forward] FOLDER\n"
         "       window-pictures --home DIR --orbit TLE FOLDER\n",
         stderr);
     return 2;
@@ -357,7 +401,8 @@ int main(int argc, char** argv) {
   decoder.Window().show();
   const QDir home(line->home);
   QTimer::singleShot(0, &decoder.Window(), [&decoder, &line, &home, &pictures] {
-    const bool saved = line->connect ? SaveLivePicture(decoder, *line->connect, pictures)
+    const bool saved = line->connect
+                           ? SaveLivePicture(decoder, *line->connect, line->forward, pictures)
                        : line->orbit ? SaveOrbitPicture(decoder, *line->orbit, home, pictures)
                                      : SaveLoadedPictures(decoder, line->files, home, pictures);
     QCoreApplication::exit(saved ? 0 : 1);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "app/session.h"
 #include "batch/batch_run.h"
 #include "text/link_url.h"
 #include "text/station_values.h"
@@ -98,6 +99,10 @@ ArgumentForm StationForm() {
 
 ArgumentForm ForwardUrlForm() {
   return Form(Kind::kForwardUrl, "URL");
+}
+
+ArgumentForm InfluxTargetForm() {
+  return Form(Kind::kInfluxTarget, "URL DATABASE");
 }
 
 ArgumentForm OneOf(std::string_view placeholder, std::string_view what,
@@ -216,6 +221,23 @@ const std::vector<ActionRow>& ActionTable() {
       {{{"reload-limits", NoArguments(), &BatchRun::ReloadLimits}},
        "\"TLM File\", \"Reload limits\": limits.ini of the program folder again (it is read at "
        "start-up too), and the alarms of the records by it."},
+      {{{"write-influx", NoArguments(), &BatchRun::WriteInflux}},
+       "\"TLM File\", \"Write InfluxDB File\": every record and beacon line as InfluxDB line "
+       "protocol (measurements `telemetry` and `beacon`), `<name>.lp` beside the input file."},
+      {{{"push-influx", InfluxTargetForm(), &BatchRun::PushInflux}},
+       "\"TLM File\", \"Push to InfluxDB...\": pushes every record and beacon line to the "
+       "database DATABASE of the InfluxDB 1.x server at URL (`http://localhost:8086`), made when "
+       "missing; both kept in conf.ini. A refusal, or a server that stays away for a minute, "
+       "shows an error box titled \"InfluxDB\"."},
+      {{{"push-influx-live", OneOf("on|off", "word", {"on", "off"}), &BatchRun::PushInfluxLive}},
+       "\"TLM File\", \"Push live frames\": with `on`, every record and beacon line the live "
+       "link decodes is pushed as it arrives to the server `push-influx` named last, from a "
+       "queue in the program folder that keeps them while the server is away; kept in conf.ini."},
+      {{{"write-data-csv", NoArguments(), &BatchRun::WriteDataCsv},
+        {"write-json", NoArguments(), &BatchRun::WriteJson}},
+       "\"TLM File\", \"Write data CSV\" and \"Write JSON\": every record at full precision "
+       "with its UTC time in ISO 8601, `<name>_data.csv` (units in the heading) and `<name>.json` "
+       "(with the channel table) beside the input file."},
       {{{"open-entry", FileId(), &BatchRun::OpenEntry}},
        "double-clicks the FileCatalogue entry whose file ID is ID (four hex digits)."},
       {{{"select-entry", FileId(), &BatchRun::SelectEntry}},
@@ -353,6 +375,11 @@ std::optional<std::string> ArgumentProblem(const ArgumentForm& form, const Argum
           return "takes one URL or off: " + why->reason;
       }
       return std::nullopt;
+    case Kind::kInfluxTarget:
+      if (arguments.size() != 2) return "takes a URL and a DATABASE";
+      if (auto why = Session::InfluxTargetProblem(arguments[0], arguments[1]))
+        return "takes a URL and a DATABASE: " + *why;
+      return std::nullopt;
     case Kind::kCountAndTime:
       if ((one || arguments.size() == 2) && IsInteger(arguments[0], form.low, form.high) &&
           (one || IsInteger(arguments[1], form.low, form.high))) {
@@ -385,7 +412,13 @@ std::string ActionsUsage() {
 std::string ActionsMarkdown() {
   std::string table = "| action | what the user does in the window |\n|---|---|\n";
   for (const ActionRow& row : ActionTable()) {
-    table += "| " + RowUsage(row, "`") + " | " + std::string(row.description) + " |\n";
+    // A "|" of a usage ("on|off") would end its cell: escaped, it shows as itself.
+    std::string usage;
+    for (const char c : RowUsage(row, "`")) {
+      if (c == '|') usage += '\\';
+      usage += c;
+    }
+    table += "| " + usage + " | " + std::string(row.description) + " |\n";
   }
   return table;
 }

@@ -29,6 +29,7 @@ struct ArgumentForm {
     kCountAndTime,  // a whole number within [low, high] and at most one more, a number of seconds
     kStation,       // a callsign, a latitude, a longitude and at most one more, an altitude
     kForwardUrl,    // one http or https URL, or "off"
+    kInfluxTarget,  // the URL of an InfluxDB server and the name of a database on it
   };
   Kind kind = Kind::kNone;
   // How the usage names the arguments, e.g. "[FILE...]" or "N"; empty for none.

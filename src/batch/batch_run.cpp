@@ -85,6 +85,28 @@ bool BatchRun::WriteAlarms(const Arguments&) {
                "write-alarms: nothing to write, no recording is loaded");
 }
 
+bool BatchRun::WriteInflux(const Arguments&) {
+  return Wrote(session_.WriteInfluxExport(),
+               "write-influx: nothing to write, no recording is loaded");
+}
+
+bool BatchRun::WriteDataCsv(const Arguments&) {
+  return Wrote(session_.WriteDataCsvExport(),
+               "write-data-csv: nothing to write, no recording is loaded");
+}
+
+bool BatchRun::WriteJson(const Arguments&) {
+  return Wrote(session_.WriteJsonExport(), "write-json: nothing to write, no recording is loaded");
+}
+
+bool BatchRun::PushInflux(const Arguments& urlAndDatabase) {
+  return session_.PushToInflux(urlAndDatabase.at(0), urlAndDatabase.at(1)) == FilesWritten::kAll;
+}
+
+bool BatchRun::PushInfluxLive(const Arguments& onOrOff) {
+  return session_.PushLiveFrames(onOrOff.at(0) == "on") == FilesWritten::kAll;
+}
+
 bool BatchRun::CheckLimits(const Arguments&) {
   return session_.CheckLimits();
 }
@@ -190,6 +212,7 @@ bool BatchRun::Disconnect(const Arguments&) {
 
 bool BatchRun::WriteState(const Arguments& arguments) {
   session_.ShowForwarding();
+  session_.ShowInfluxPush();
   if (arguments.empty()) {
     WriteStateJson(session_.Window(), session_.Stores(), messages_.Shown(), out_);
     out_.flush();

@@ -35,6 +35,11 @@ class BatchRun {
   bool WriteTlm(const Arguments& none);
   bool WriteMag(const Arguments& none);
   bool WriteAlarms(const Arguments& none);
+  bool WriteInflux(const Arguments& none);
+  bool WriteDataCsv(const Arguments& none);
+  bool WriteJson(const Arguments& none);
+  bool PushInflux(const Arguments& urlAndDatabase);
+  bool PushInfluxLive(const Arguments& onOrOff);
   bool CheckLimits(const Arguments& none);
   bool ReloadLimits(const Arguments& none);
   bool OpenEntry(const Arguments& fileId);

@@ -269,6 +269,25 @@ void Forwarding(JsonWriter& json, const ForwardingView& forwarding) {
   json.EndObject();
 }
 
+void Influx(JsonWriter& json, const InfluxView& influx) {
+  json.BeginObject();
+  json.Key("Url");
+  json.Text(influx.url);
+  json.Key("Database");
+  json.Text(influx.database);
+  json.Key("Live");
+  json.Bool(influx.live);
+  json.Key("Queued");
+  json.Integer(influx.queued);
+  json.Key("Sent");
+  json.Integer(influx.sent);
+  json.Key("Dropped");
+  json.Integer(influx.dropped);
+  json.Key("LastError");
+  json.Text(influx.lastError);
+  json.EndObject();
+}
+
 void Link(JsonWriter& json, const LinkView& link) {
   json.BeginObject();
   json.Key("Url");
@@ -462,6 +481,8 @@ void WriteStateJson(const WindowModel& window, const StoresView& stores,
   Link(json, window.link);
   json.Key("Forwarding");
   Forwarding(json, window.forwarding);
+  json.Key("Influx");
+  Influx(json, window.influx);
   json.Key("Limits");
   Limits(json, stores.Limits());
   json.Key("Alarms");

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "gui/fitted_text.h"
 #include "gui/qt_text.h"
@@ -34,6 +35,28 @@ constexpr int kCounterGap = 13;  // between the counter and the slider
 constexpr int kSliderWidth = 89;
 constexpr int kProgressTop = 32;
 constexpr int kProgressHeight = BottomRow::kHeight - kProgressTop;
+constexpr int kLineGap = 13;  // between the link's line and the forwarding line
+
+// The width a line of need pixels gets beside one of other pixels in room.
+int SharedWidth(int need, int other, int room) {
+  if (need + other <= room || need <= room / 2) return std::min(need, room);
+  if (other <= room / 2) return room - other;
+  return room / 2;
+}
+
+// A line that must catch the eye is red and bold instead of the quiet grey.
+void ShowAlarming(QLabel& line, bool alarming) {
+  QPalette palette = line.palette();
+  palette.setColor(QPalette::WindowText, alarming ? ToQColor(kRedValueText) : kGreyText);
+  line.setPalette(palette);
+  line.setFont(alarming ? BoldFont() : PlainFont());
+}
+
+// The pixels a label needs to show text whole.
+int TextWidth(const QLabel& line, const QString& text) {
+  constexpr int kSpare = 2;
+  return text.isEmpty() ? 0 : line.fontMetrics().horizontalAdvance(text) + kSpare;
+}
 
 template <typename LineEdit = QLineEdit>
 LineEdit* BorderlessText(QWidget* parent, const char* name, const QColor& textColour) {
@@ -100,6 +123,11 @@ BottomRow::BottomRow(int width, QWidget* parent) : QWidget(parent) {
   linkPalette.setColor(QPalette::WindowText, kGreyText);
   linkStatus_->setPalette(linkPalette);
   linkStatus_->setVisible(false);
+  forwardingLine_ = new QLabel(this);
+  forwardingLine_->setObjectName(QStringLiteral("ForwardingLine"));
+  forwardingLine_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  ShowAlarming(*forwardingLine_, false);
+  forwardingLine_->setVisible(false);
 
   loadProgress_ = new QProgressBar(this);
   loadProgress_->setObjectName(QStringLiteral("LoadProgress"));
@@ -116,7 +144,8 @@ void BottomRow::FocusSlider() {
   recordSlider_->setFocus(Qt::OtherFocusReason);
 }
 
-void BottomRow::Render(const RecordView& record, const StatusView& status, const LinkView& link) {
+void BottomRow::Render(const RecordView& record, const StatusView& status, const LinkView& link,
+                       const ForwardingView& forwarding, const InfluxView& influx) {
   const QString counter = FromCore(record.counter);
   if (!recordCounter_->Editing() && recordCounter_->text() != counter)
     ShowFitted(*recordCounter_, counter, PlainFont(), true, CutAt::kEnd);
@@ -132,22 +161,83 @@ void BottomRow::Render(const RecordView& record, const StatusView& status, const
   recordSlider_->setEnabled(slider.Enabled());
 
   if (renderedStatus_.Moved(status.revision)) RenderStatus(status);
+  bool linesMoved = false;
   if (renderedLink_.Moved(link.revision)) {
-    const QString text = FromCore(link.statusLine);
-    // A link that is down or frames that are not kept must catch the eye: red and bold instead
-    // of the quiet grey.
-    const bool alarming = link.down || !link.captureProblem.empty();
-    QPalette palette = linkStatus_->palette();
-    palette.setColor(QPalette::WindowText, alarming ? ToQColor(kRedValueText) : kGreyText);
-    linkStatus_->setPalette(palette);
-    linkStatus_->setFont(alarming ? BoldFont() : PlainFont());
-    // A line too long for the row ends in an ellipsis and shows whole as its tooltip.
-    linkStatus_->setText(
-        linkStatus_->fontMetrics().elidedText(text, Qt::ElideMiddle, linkStatus_->width()));
-    linkStatus_->setToolTip(text);
+    RenderLink(link);
+    linesMoved = true;
   }
+  const bool forwardingMoved = renderedForwarding_.Moved(forwarding.revision);
+  if (renderedInflux_.Moved(influx.revision) || forwardingMoved) {
+    RenderSenders(forwarding, influx);
+    linesMoved = true;
+  }
+  // The progress bar of a load takes the whole row.
   const bool linkShown = !link.statusLine.empty() && !status.loadProgress.visible;
-  if (linkStatus_->isHidden() == linkShown) linkStatus_->setVisible(linkShown);
+  const bool forwardingShown = !forwardingText_.isEmpty() && !status.loadProgress.visible;
+  for (const auto& [line, shown] :
+       {std::pair{linkStatus_, linkShown}, std::pair{forwardingLine_, forwardingShown}}) {
+    if (line->isHidden() != shown) continue;
+    line->setVisible(shown);
+    linesMoved = true;
+  }
+  if (linesMoved) LayOutLines();
+}
+
+void BottomRow::RenderLink(const LinkView& link) {
+  // A link that is down or frames that are not kept must catch the eye.
+  ShowAlarming(*linkStatus_, link.down || !link.captureProblem.empty());
+  linkText_ = FromCore(link.statusLine);
+}
+
+void BottomRow::RenderSenders(const ForwardingView& forwarding, const InfluxView& influx) {
+  // Frames or points that wait, or are not sent although they should be, must catch the eye as a
+  // link that is down does.
+  const bool forwardingAlarming =
+      !forwarding.line.empty() &&
+      (!forwarding.active || forwarding.paused || !forwarding.queueProblem.empty());
+  const bool influxAlarming =
+      !influx.line.empty() && (!influx.active || influx.paused || !influx.queueProblem.empty());
+  ShowAlarming(*forwardingLine_, forwardingAlarming || influxAlarming);
+  QStringList lines;
+  QStringList errors;
+  for (const auto& [line, error] : {std::pair{&forwarding.line, &forwarding.lastError},
+                                    std::pair{&influx.line, &influx.lastError}}) {
+    if (line->empty()) continue;
+    lines << FromCore(*line);
+    if (!error->empty()) errors << FromCore(*error);
+  }
+  forwardingText_ = lines.join(QStringLiteral("; "));
+  forwardingError_ = errors.join(QLatin1Char('\n'));
+}
+
+void BottomRow::LayOutLines() {
+  const int row = width();
+  const int top = kProgressTop;
+  const bool linkShown = !linkStatus_->isHidden();
+  int forwardingWidth = 0;
+  if (!forwardingLine_->isHidden()) {
+    const int need = TextWidth(*forwardingLine_, forwardingText_);
+    forwardingWidth = linkShown
+                          ? SharedWidth(need, TextWidth(*linkStatus_, linkText_), row - kLineGap)
+                          : std::min(need, row);
+  }
+  const int linkWidth = forwardingWidth > 0 ? row - kLineGap - forwardingWidth : row;
+  linkStatus_->setGeometry(0, top, linkWidth, kProgressHeight);
+  forwardingLine_->setGeometry(row - forwardingWidth, top, forwardingWidth, kProgressHeight);
+
+  // A line too long for its room ends in an ellipsis and shows whole as its tooltip; the
+  // forwarding line's tooltip is the sender's last error, after the whole line when it is cut.
+  linkStatus_->setText(
+      linkStatus_->fontMetrics().elidedText(linkText_, Qt::ElideMiddle, linkWidth));
+  linkStatus_->setToolTip(linkText_);
+  const QString forwarding =
+      forwardingLine_->fontMetrics().elidedText(forwardingText_, Qt::ElideMiddle, forwardingWidth);
+  forwardingLine_->setText(forwarding);
+  QString tip = forwardingError_;
+  if (forwarding != forwardingText_)
+    tip = forwardingError_.isEmpty() ? forwardingText_
+                                     : forwardingText_ + QLatin1Char('\n') + forwardingError_;
+  forwardingLine_->setToolTip(tip);
 }
 
 void BottomRow::RenderStatus(const StatusView& status) {

@@ -11,7 +11,9 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -22,6 +24,7 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "gui/about_box.h"
@@ -38,11 +41,13 @@
 #include "gui/folder_opener.h"
 #include "gui/framed_group.h"
 #include "gui/gui_seams.h"
+#include "gui/influx_dialog.h"
 #include "gui/line_view.h"
 #include "gui/orbit_pane.h"
 #include "gui/preview_pane.h"
 #include "gui/qt_text.h"
 #include "gui/signal_tab.h"
+#include "gui/station_dialog.h"
 #include "gui/telemetry_tab.h"
 #include "gui/user_guide.h"
 #include "gui/window_capture.h"
@@ -57,7 +62,7 @@ namespace {
 // preview's column to the right.
 constexpr int kWidth = 731 + FilesTab::kPreviewColumnWidth;
 // How often the window takes the frames a live link brought: the record view, charts, logs and
-// the images/files tab follow at most this often, never per frame.
+// the images/files tab follow at most this often, never per frame; the forwarding line too.
 constexpr int kLinkFollowMilliseconds = 100;
 constexpr int kBarBoxWidth = 34;  // ChannelBarBox in the chart's lower right corner
 // The title bar and borders a window manager adds: a window that leaves this much of the screen
@@ -92,11 +97,18 @@ MainWindow::MainWindow(Session& session, ThrottledEventPump& pump, MessageBoxes&
   BuildMenus();
   BuildClientArea();
   capture_ = std::make_unique<WidgetCapture>(*client_, bottomRow_->SnapshotButton());
-  linkTimer_ = new QTimer(this);
-  linkTimer_->setInterval(kLinkFollowMilliseconds);
-  connect(linkTimer_, &QTimer::timeout, this, [this] {
+  followTimer_ = new QTimer(this);
+  followTimer_->setInterval(kLinkFollowMilliseconds);
+  connect(followTimer_, &QTimer::timeout, this, [this] {
     // Frames that arrive during a command wait for the next turn after it.
-    if (!busy_) Run([this] { session_.TakeLinkFrames(); });
+    if (busy_) return;
+    if (session_.Window().link.phase != LinkPhase::kDisconnected)
+      Run([this] { session_.TakeLinkFrames(); });  // shows the sender too
+    else
+      Run([this] {
+        session_.ShowForwarding();
+        session_.ShowInfluxPush();
+      });
   });
   pump_.SetBeforePumping([this] { Render(); });
   auto* passesTimer = new QTimer(this);
@@ -148,6 +160,7 @@ void MainWindow::BuildMenus() {
   disconnectAction_ = addItem(file, "MnuDisconnect", "&Disconnect", QKeySequence(),
                               [this] { Run([this] { session_.DisconnectLink(); }); });
   disconnectAction_->setEnabled(false);
+  addItem(file, "MnuStation", "St&ation...", QKeySequence(), [this] { EditStation(); });
   file->addSeparator();
   addItem(file, "MnuOpenProgramFolder", "Open &Program Folder", QKeySequence(),
           [this] { OpenProgramFolder(); });
@@ -164,11 +177,29 @@ void MainWindow::BuildMenus() {
           [this] { Run([this] { session_.WriteMagExport(); }); });
   addItem(tlm, "MnuWriteAlarmsFile", "Write &Alarms File", QKeySequence(),
           [this] { Run([this] { session_.WriteAlarmExport(); }); });
+  addItem(tlm, "MnuWriteInfluxFile", "Write &InfluxDB File", QKeySequence(),
+          [this] { Run([this] { session_.WriteInfluxExport(); }); });
+  addItem(tlm, "MnuWriteDataCsv", "Write &data CSV", QKeySequence(),
+          [this] { Run([this] { session_.WriteDataCsvExport(); }); });
+  addItem(tlm, "MnuWriteJson", "Write &JSON", QKeySequence(),
+          [this] { Run([this] { session_.WriteJsonExport(); }); });
+  tlm->addSeparator();
+  addItem(tlm, "MnuPushInflux", "&Push to InfluxDB...", QKeySequence(),
+          [this] { ChooseInfluxTarget(); });
+  // The tick follows the model: a click asks the command, and Render shows what it made of it.
+  pushLiveAction_ = addItem(tlm, "MnuPushLive", "Push li&ve frames", QKeySequence(), [this] {
+    const bool live = pushLiveAction_->isChecked();
+    Run([this, live] { session_.PushLiveFrames(live); });
+  });
+  pushLiveAction_->setCheckable(true);
   tlm->addSeparator();
   addItem(tlm, "MnuCheckLimits", "Check &limits", QKeySequence(),
           [this] { Run([this] { session_.CheckLimits(); }); });
   addItem(tlm, "MnuReloadLimits", "&Reload limits", QKeySequence(),
           [this] { Run([this] { session_.ReloadLimits(); }); });
+  tlm->addSeparator();
+  addItem(tlm, "MnuForwardLoaded", "&Forward loaded frames to SatNOGS...", QKeySequence(),
+          [this] { ForwardLoadedFrames(); });
 
   // The menu title is itself the command.
   QAction* info = menuBar()->addAction(QStringLiteral("&Info"));
@@ -401,8 +432,12 @@ void MainWindow::Render() {
   dumpTab_->Render(window.dump);
   filesTab_->Render(window.downloads);
   signalTab_->Render(window.signal);
-  bottomRow_->Render(window.record, window.status, window.link);
-  RenderLink(window.link);
+  bottomRow_->Render(window.record, window.status, window.link, window.forwarding, window.influx);
+  RenderLink(window.link, window.forwarding, window.influx);
+  if (pushLiveAction_->isChecked() != window.influx.live) {
+    const QSignalBlocker blocker(pushLiveAction_);
+    pushLiveAction_->setChecked(window.influx.live);
+  }
   if (renderedRecordings_.Moved(window.recordings.revision)) RenderRecordings(window.recordings);
   if (renderedNotice_.Moved(window.notice.revision) && !window.notice.summary.empty())
     notifier_.Notify(FromCore(window.notice.summary), FromCore(window.notice.body));
@@ -450,15 +485,20 @@ void MainWindow::RenderRecordings(const RecordingsView& recordings) {
   recentMenu_->setEnabled(!recordings.recent.empty());
 }
 
-void MainWindow::RenderLink(const LinkView& link) {
+void MainWindow::RenderLink(const LinkView& link, const ForwardingView& forwarding,
+                            const InfluxView& influx) {
   const bool running = link.phase != LinkPhase::kDisconnected;
   reconnectAction_->setEnabled(running);
   disconnectAction_->setEnabled(running);
-  if (running != linkTimer_->isActive()) {
-    if (running)
-      linkTimer_->start();
+  // Without a link, only the senders change what the window shows, and only while they have
+  // frames or points to send; idle senders need no turns.
+  const bool follow = running || (forwarding.active && forwarding.queued > 0) ||
+                      (influx.active && influx.queued > 0);
+  if (follow != followTimer_->isActive()) {
+    if (follow)
+      followTimer_->start();
     else
-      linkTimer_->stop();
+      followTimer_->stop();
   }
 }
 
@@ -471,6 +511,54 @@ void MainWindow::ConnectToTnc() {
 
 void MainWindow::ConnectLink(const std::string& url) {
   Run([this, &url] { session_.ConnectLink(url); });
+}
+
+void MainWindow::EditStation() {
+  if (busy_) return;
+  StationDialog dialog(session_.Window().station, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const auto typed = dialog.Typed();
+  if (const auto* station = std::get_if<Station>(&typed))
+    Run([this, station] { session_.SetStation(*station); });
+}
+
+void MainWindow::ForwardLoadedFrames() {
+  if (busy_) return;
+  const ForwardingView& forwarding = session_.Window().forwarding;
+  const std::vector<std::string>& loaded = session_.Stores().InputFileList();
+  // With no sender or nothing loaded nothing goes out: the command's box says why at once.
+  if (forwarding.active && !loaded.empty()) {
+    const QString recordings = loaded.size() == 1
+                                   ? QStringLiteral("the loaded recording %1")
+                                         .arg(QFileInfo(FromCorePath(loaded.front())).fileName())
+                                   : QStringLiteral("the %1 loaded recordings").arg(loaded.size());
+    QMessageBox question(
+        QMessageBox::Question, QStringLiteral("Forward"),
+        QStringLiteral("Send the satellite's frames of %1 to %2 as %3?")
+            .arg(recordings, FromCore(forwarding.url), FromCore(forwarding.station)),
+        QMessageBox::Cancel, this);
+    question.setObjectName(QStringLiteral("ForwardQuestion"));
+    question.setInformativeText(
+        QStringLiteral("Each frame goes with the time its recording gives it; frames without a "
+                       "time are dropped."));
+    QPushButton* send = question.addButton(QStringLiteral("&Forward"), QMessageBox::AcceptRole);
+    question.setDefaultButton(send);
+    question.exec();
+    if (question.clickedButton() != send) return;
+  }
+  Run([this] { session_.ForwardLoadedFrames(); });
+}
+
+void MainWindow::ChooseInfluxTarget() {
+  if (busy_) return;
+  const InfluxView& influx = session_.Window().influx;
+  InfluxDialog dialog(influx.offeredUrl, influx.offeredDatabase, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  PushToInflux(dialog.Url(), dialog.Database());
+}
+
+void MainWindow::PushToInflux(const std::string& url, const std::string& database) {
+  Run([this, &url, &database] { session_.PushToInflux(url, database); });
 }
 
 void MainWindow::OpenFiles(const QStringList& paths) {

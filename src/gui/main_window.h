@@ -65,6 +65,13 @@ class MainWindow : public QMainWindow {
   void OpenFiles(const QStringList& paths);
   // "Connect to TNC..." with the link chosen.
   void ConnectLink(const std::string& url);
+  // "Station...": the dialog, then the station typed.
+  void EditStation();
+  // "Forward loaded frames to SatNOGS...": once the user agreed to send them, the frames of the
+  // loaded recordings are queued.
+  void ForwardLoadedFrames();
+  // "Push to InfluxDB..." with the server and database chosen.
+  void PushToInflux(const std::string& url, const std::string& database);
   // A double click on FileCatalogue entry row.
   void OpenCatalogueEntry(int row);
   // A single click on FileCatalogue entry row: the preview shows its file.
@@ -113,13 +120,15 @@ class MainWindow : public QMainWindow {
   void OpenFolder(const QString& folder, const std::string& what);
   void RenderRecordTimes(const RecordView& record);
   void Exit();
-  // The link's menu items and the timer that takes its frames.
-  void RenderLink(const LinkView& link);
+  // The link's menu items, and the timer that takes its frames and follows the sender.
+  void RenderLink(const LinkView& link, const ForwardingView& forwarding, const InfluxView& influx);
   void RenderRecordings(const RecordingsView& recordings);
   // The file ID of FileCatalogue entry row; none for a row the catalogue does not hold.
   std::optional<FileId> CatalogueEntryAt(int row) const;
   // "Connect to TNC...": the dialog, then the command with the link chosen.
   void ConnectToTnc();
+  // "Push to InfluxDB...": the dialog, then the push to the server and database chosen.
+  void ChooseInfluxTarget();
   // The preview's "Save as...": the dialog, offering suggestedName in the folder saved to last.
   void AskWhereToSavePreview(const QString& suggestedName);
 
@@ -153,10 +162,13 @@ class MainWindow : public QMainWindow {
   BottomRow* bottomRow_ = nullptr;
   QAction* reconnectAction_ = nullptr;
   QAction* disconnectAction_ = nullptr;
+  QAction* pushLiveAction_ = nullptr;  // "Push live frames", ticked as the model says
   QMenu* recentMenu_ = nullptr;
-  QTimer* linkTimer_ = nullptr;  // takes the link's frames while a link runs
-  AboutBox* about_ = nullptr;    // a child of the window, made on the first "Info"
-  UserGuide* guide_ = nullptr;   // a child of the window, made on the first "User Guide"
+  // Takes the link's frames while a link runs, and shows what the sender does while it has frames
+  // to send.
+  QTimer* followTimer_ = nullptr;
+  AboutBox* about_ = nullptr;   // a child of the window, made on the first "Info"
+  UserGuide* guide_ = nullptr;  // a child of the window, made on the first "User Guide"
   std::unique_ptr<WidgetCapture> capture_;
   ChannelRowsView channelRows_;
   QString previewSaveFolder_;  // where "Save as..." wrote last

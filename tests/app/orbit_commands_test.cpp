@@ -164,8 +164,8 @@ TEST_F(OrbitSessionTest, WithoutElementsOrAStationPositionEverythingIsAsDecoded)
     other->WriteCsvExport();
     other->WriteTlmExport();
     nlohmann::ordered_json state = StateJson(*other, {});
-    for (const char* differs :
-         {"StatusLine", "InputFileList", "CurrentInputFile", "SnapshotFolder", "Forwarding", "Orbit"})
+    for (const char* differs : {"StatusLine", "InputFileList", "CurrentInputFile", "SnapshotFolder",
+                                "Forwarding", "Orbit"})
       state.erase(differs);
     return std::tuple(state, ReadFile(out.File("pass.csv")), ReadFile(out.File("pass.tlm")));
   };

@@ -20,6 +20,7 @@
 #include "batch/command_line.h"
 #include "batch/state_json.h"
 #include "support/frame_builder.h"
+#include "support/http_test_server.h"
 #include "support/test_paths.h"
 #include "support/test_session.h"
 
@@ -95,6 +96,14 @@ double SecondsSince1970() {
 // frames are taken.
 const char* const kAbsentTnc = "kiss-serial:/nonexistent/ttyMorvik";
 
+// An InfluxDB server that refuses every write at once, as a server does that cannot parse it.
+const std::string& RefusingInfluxUrl() {
+  static const testing::HttpTestServer server(
+      {testing::Reply(400, R"({"error":"unable to parse 'telemetry': missing fields"})")});
+  static const std::string url = server.Url("");
+  return url;
+}
+
 const std::vector<ActionCase>& Cases() {
   static const std::vector<ActionCase> cases = {
       {"open",
@@ -161,6 +170,34 @@ const std::vector<ActionCase>& Cases() {
        Arguments{"pass_alarms.csv"},
        "takes no arguments",
        [](SamplePass& pass) { pass.session.WriteAlarmExport(); }},
+      {"write-influx",
+       {},
+       Arguments{"pass.lp"},
+       "takes no arguments",
+       [](SamplePass& pass) { pass.session.WriteInfluxExport(); }},
+      // The server refuses the points: an error box says so, and conf.ini keeps the server.
+      {"push-influx",
+       {RefusingInfluxUrl(), "morvik"},
+       Arguments{"localhost:8086", "morvik"},
+       "takes a URL and a DATABASE: \"localhost:8086\" is not the URL of an InfluxDB server: "
+       "http://HOST:PORT or https://HOST:PORT/PATH",
+       [](SamplePass& pass) { pass.session.PushToInflux(RefusingInfluxUrl(), "morvik"); }},
+      // Without a server set nothing is pushed: the StatusLine says so.
+      {"push-influx-live",
+       {"on"},
+       Arguments{"yes"},
+       "takes one word: on or off",
+       [](SamplePass& pass) { pass.session.PushLiveFrames(true); }},
+      {"write-data-csv",
+       {},
+       Arguments{"pass_data.csv"},
+       "takes no arguments",
+       [](SamplePass& pass) { pass.session.WriteDataCsvExport(); }},
+      {"write-json",
+       {},
+       Arguments{"pass.json"},
+       "takes no arguments",
+       [](SamplePass& pass) { pass.session.WriteJsonExport(); }},
       // Without limits there is no alarm: the StatusLine says so.
       {"check-limits",
        {},

@@ -266,12 +266,14 @@ TEST_F(AlarmsWindowTest, RowsAppendedByALivePassKeepTheirColours) {
   QSignalSpy resets(Table()->model(), &QAbstractItemModel::modelReset);
   QSignalSpy inserts(Table()->model(), &QAbstractItemModel::rowsInserted);
 
-  QTRY_VERIFY_WITH_TIMEOUT(Chart()->RowCount() == 300, 20000);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return Chart()->RowCount() == 300; }, 20000))
+      << Chart()->RowCount();
   EXPECT_EQ(Model().channelChart.chart.drawing, drawing) << "rows appended, not drawn anew";
   const std::vector<LimitLevel> appended = MarkedLevels();
   EXPECT_EQ(appended[kRedRow - 1], LimitLevel::kRed);
   EXPECT_EQ(appended[kLoneYellowRow - 1], LimitLevel::kYellow);
-  QTRY_COMPARE_WITH_TIMEOUT(Table()->model()->rowCount(), 4, 20000);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return Table()->model()->rowCount() == 4; }, 20000))
+      << Table()->model()->rowCount();
   EXPECT_EQ(resets.count(), 0);
   EXPECT_GE(inserts.count(), 1);
   EXPECT_EQ(Cell(3, 0, Qt::ToolTipRole), "#175 to #300 (red from #271), red");

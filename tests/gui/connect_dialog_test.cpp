@@ -52,10 +52,11 @@ TEST_F(WindowTest, FollowsTheLinkAndSaysWhatItDoes) {
   Window().ConnectLink(url);
   EXPECT_TRUE(Action("MnuDisconnect")->isEnabled());
   EXPECT_TRUE(status->isVisible());
-  QTRY_VERIFY_WITH_TIMEOUT(Model().link.framesTaken == 2, 20000);
-  QTRY_VERIFY_WITH_TIMEOUT(status->text().startsWith(QString::fromStdString(
-                               "connected to " + url + ", 2 frames, last at ")),
-                           20000);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return Model().link.framesTaken == 2; }, 20000))
+      << Model().link.framesTaken;
+  const QString connected = QString::fromStdString("connected to " + url + ", 2 frames, last at ");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return status->text().startsWith(connected); }, 20000))
+      << status->text().toStdString();
 
   Action("MnuDisconnect")->trigger();
   EXPECT_FALSE(Action("MnuDisconnect")->isEnabled());

@@ -38,7 +38,7 @@ TEST_F(LinkWindowTest, ALinkThatIsDownIsRedUntilReconnectNowBringsItBack) {
   const std::uint16_t port = UnusedPort();
   Window().ConnectLink("kiss-tcp://127.0.0.1:" + std::to_string(port));
   EXPECT_TRUE(Action("MnuReconnect")->isEnabled());
-  QTRY_VERIFY_WITH_TIMEOUT(Model().link.down, 20000);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return Model().link.down; }, 20000));
   const QString since = QString::fromStdString(Model().link.downSince);
   EXPECT_TRUE(LinkLine()->isVisible());
   EXPECT_TRUE(LinkLine()->text().startsWith(QStringLiteral("link down since %1 UTC: ").arg(since)))
@@ -53,8 +53,11 @@ TEST_F(LinkWindowTest, ALinkThatIsDownIsRedUntilReconnectNowBringsItBack) {
   Action("MnuReconnect")->trigger();
   EXPECT_EQ(Find<QLineEdit>("StatusLine")->text().toStdString(),
             "reconnecting to kiss-tcp://127.0.0.1:" + std::to_string(port) + " now");
-  QTRY_COMPARE_WITH_TIMEOUT(Model().link.framesTaken, 1, 20000);
-  QTRY_VERIFY_WITH_TIMEOUT(LinkLine()->text().startsWith(QStringLiteral("connected to ")), 20000);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return Model().link.framesTaken == 1; }, 20000))
+      << Model().link.framesTaken;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [this] { return LinkLine()->text().startsWith(QStringLiteral("connected to ")); }, 20000))
+      << LinkLine()->text().toStdString();
   EXPECT_EQ(LinkLine()->palette().color(QPalette::WindowText), kGrey);
   EXPECT_FALSE(LinkLine()->font().bold());
 
@@ -73,7 +76,8 @@ TEST_F(LinkWindowTest, FramesThatAreNotKeptMakeTheLineRed) {
     connection.Send(KissRecording().Frame(TelemetryFrame().Ax25()).Data());
   }});
   Window().ConnectLink("kiss-tcp://127.0.0.1:" + std::to_string(server.Port()));
-  QTRY_COMPARE_WITH_TIMEOUT(Model().link.framesTaken, 1, 20000);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return Model().link.framesTaken == 1; }, 20000))
+      << Model().link.framesTaken;
   EXPECT_FALSE(Model().link.down);
   EXPECT_TRUE(LinkLine()->toolTip().endsWith(
       QString::fromStdString(day + " is written by another program; the frames are shown but "

@@ -79,6 +79,7 @@ TEST_F(WindowTest, OpensWithTheLayoutTextsAndColoursOfAFreshStart) {
       {"MnuConnect", "Connect to TNC...", QKeySequence(Qt::CTRL | Qt::Key_K)},
       {"MnuReconnect", "Reconnect now", QKeySequence()},
       {"MnuDisconnect", "Disconnect", QKeySequence()},
+      {"MnuStation", "Station...", QKeySequence()},
       {"MnuOpenProgramFolder", "Open Program Folder", QKeySequence()},
       {"MenuFileExit", "Exit", QKeySequence(Qt::CTRL | Qt::Key_Q)},
       {"WriteCSVFile", "Write CSV File", QKeySequence()},
@@ -87,6 +88,7 @@ TEST_F(WindowTest, OpensWithTheLayoutTextsAndColoursOfAFreshStart) {
       {"MnuWriteAlarmsFile", "Write Alarms File", QKeySequence()},
       {"MnuCheckLimits", "Check limits", QKeySequence()},
       {"MnuReloadLimits", "Reload limits", QKeySequence()},
+      {"MnuForwardLoaded", "Forward loaded frames to SatNOGS...", QKeySequence()},
       {"MnuInfo", "Info", QKeySequence()},
       {"MnuUserGuide", "User Guide", QKeySequence(Qt::Key_F1)},
   };
@@ -100,6 +102,29 @@ TEST_F(WindowTest, OpensWithTheLayoutTextsAndColoursOfAFreshStart) {
   for (QAction* action : Window().menuBar()->actions())
     menuTitles << QString(action->text()).remove(QLatin1Char('&'));
   EXPECT_EQ(menuTitles, (QStringList{"File", "TLM File", "Info", "Help"}));
+  // Alt and a letter choose one title of the bar, and one item of a menu.
+  const auto mnemonicsOf = [](const QList<QAction*>& actions) {
+    QStringList letters;
+    for (const QAction* action : actions) {
+      const qsizetype amp = action->text().indexOf(QLatin1Char('&'));
+      if (action->isSeparator()) continue;
+      EXPECT_GE(amp, 0) << action->text().toStdString();
+      if (amp >= 0) letters << action->text().mid(amp + 1, 1).toLower();
+    }
+    return letters;
+  };
+  const auto distinct = [](QStringList letters) {
+    const qsizetype count = letters.size();
+    letters.removeDuplicates();
+    return letters.size() == count;
+  };
+  EXPECT_TRUE(distinct(mnemonicsOf(Window().menuBar()->actions())));
+  for (QAction* title : Window().menuBar()->actions()) {
+    if (title->menu() == nullptr) continue;
+    const QStringList letters = mnemonicsOf(title->menu()->actions());
+    EXPECT_TRUE(distinct(letters))
+        << title->text().toStdString() << ": " << letters.join(QLatin1Char(' ')).toStdString();
+  }
 
   for (int i = 0; i < kChannelCount; ++i) {
     EXPECT_EQ(Find<QRadioButton>(QStringLiteral("ChannelOption(%1)").arg(i))->isChecked(), i == 5)
@@ -546,7 +571,8 @@ TEST_F(WindowTest, FilesDroppedOnTheWindowAreLoadedByTheirKindWithoutAskingTheUs
   EXPECT_TRUE(enter.isAccepted());
   QDropEvent drop(QPointF(300, 300), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(&Window(), &drop);
-  QTRY_COMPARE(Stores().RecordCount(), 300);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return Stores().RecordCount() == 300; }))
+      << Stores().RecordCount();
 
   EXPECT_TRUE(dialogs.script.asked.empty());
   EXPECT_FALSE(Stores().SignalSamples().empty());

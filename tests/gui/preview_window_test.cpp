@@ -406,9 +406,11 @@ TEST_F(PreviewWindowTest, ChoosingAnotherEntryCancelsTheBuildInProgress) {
   Window().Tabs().setCurrentIndex(kFilesTab);
   QListView* list = Catalogue();
   list->setCurrentIndex(list->model()->index(0, 0));
-  QTRY_VERIFY_WITH_TIMEOUT(gate->reached, kSettleMs);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return gate->reached.load(); }, kSettleMs));
   list->setCurrentIndex(list->model()->index(1, 0));
-  QTRY_VERIFY_WITH_TIMEOUT(Pane()->Header()->text().startsWith(QStringLiteral("0D02")), kSettleMs);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [this] { return Pane()->Header()->text().startsWith(QStringLiteral("0D02")); }, kSettleMs))
+      << Pane()->Header()->text().toStdString();
   gate->open.release();
   ASSERT_TRUE(Pane()->Settle(kSettleMs));
   EXPECT_EQ(Pane()->CancelledBuilds(), 1);
@@ -446,11 +448,13 @@ TEST_F(PreviewWindowTest, AOneBitPictureArrivingInBurstsOverTheLiveLinkIsFollowe
     }
   }});
   Window().ConnectLink("kiss-tcp://127.0.0.1:" + std::to_string(server.Port()));
-  QTRY_COMPARE_WITH_TIMEOUT(Catalogue()->model()->rowCount(), 1, kSettleMs);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return Catalogue()->model()->rowCount() == 1; }, kSettleMs))
+      << Catalogue()->model()->rowCount();
   Choose(0);
   chosen->release();
-  QTRY_COMPARE_WITH_TIMEOUT(Model().link.framesTaken, static_cast<std::int64_t>(frames.size()),
-                            60'000);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return Model().link.framesTaken == static_cast<std::int64_t>(frames.size()); }, 60'000))
+      << Model().link.framesTaken;
   ASSERT_TRUE(Pane()->Settle(kSettleMs));
 
   ASSERT_EQ(Pane()->Shown(), Pane()->Picture());

@@ -1,5 +1,6 @@
 // The live push against a real InfluxDB 1.x server: points as they come, nothing lost while the
-// server is down, a refused batch counted, a full queue bounded.
+// server is down nor when the program ends with points queued, a refused batch counted, a full
+// queue bounded.
 #include "influx/live_push.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "influx/sample_pass.h"
 #include "net/curl_poster.h"
 #include "support/scripted_server.h"
+#include "support/test_session.h"
 
 namespace morvik::testing {
 namespace {
@@ -18,10 +20,13 @@ constexpr LivePushTimings kQuickTimings{std::chrono::milliseconds(20),
                                         std::chrono::milliseconds(200)};
 constexpr auto kPatience = std::chrono::seconds(30);
 
-std::unique_ptr<LiveInfluxPush> LivePush(const std::string& url,
-                                         std::size_t mostQueued = kMostQueuedLines) {
-  return std::make_unique<LiveInfluxPush>(
-      InfluxTarget{url, "morvik"}, std::make_unique<CurlPoster>(), kQuickTimings, mostQueued);
+std::unique_ptr<LiveInfluxPush> LivePush(const std::string& folder, const std::string& url,
+                                         std::int64_t mostQueued = kPointQueueMost) {
+  auto journal = PointJournal::Open(folder, {.most = mostQueued});
+  EXPECT_TRUE(std::holds_alternative<PointJournal>(journal));
+  return std::make_unique<LiveInfluxPush>(std::move(std::get<PointJournal>(journal)),
+                                          InfluxTarget{url, "morvik"},
+                                          std::make_unique<CurlPoster>(), kQuickTimings);
 }
 
 // The lines of records first to last of the sample pass.
@@ -52,7 +57,8 @@ TEST(LivePushTest, NothingIsLostWhileTheServerIsDown) {
   InfluxdServer server;
   MORVIK_NEED_INFLUXD(server);
   const SamplePass pass;
-  const auto live = LivePush(server.Url());
+  const TempDir queue;
+  const auto live = LivePush(queue.Path(), server.Url());
   live->Push(RecordLines(pass, 1, 150));
   ASSERT_TRUE(live->WaitUntilSent(kPatience)) << live->Status().lastError;
   EXPECT_EQ(TelemetryCount(server), 150);
@@ -80,7 +86,8 @@ TEST(LivePushTest, ARefusedBatchIsDroppedCountedAndTheNextOnesGoOn) {
   InfluxdServer server;
   MORVIK_NEED_INFLUXD(server);
   const SamplePass pass;
-  const auto live = LivePush(server.Url());
+  const TempDir queue;
+  const auto live = LivePush(queue.Path(), server.Url());
   live->Push(RecordLines(pass, 1, 10));
   ASSERT_TRUE(live->WaitUntilSent(kPatience));
   live->Push("telemetry,satellite=Morvik-1,station=local uptime=\"long\" 1773483660000\n");
@@ -97,14 +104,15 @@ TEST(LivePushTest, ARefusedBatchIsDroppedCountedAndTheNextOnesGoOn) {
 }
 
 TEST(LivePushTest, AFullQueueMakesRoomByDroppingTheOldestAndSaysSo) {
-  const auto live =
-      LivePush("http://127.0.0.1:" + std::to_string(UnusedPort()), kMostLiveBatchLines);
-  std::string lines;
-  for (int i = 0; i < kMostLiveBatchLines + 3; ++i) {
-    lines += "telemetry,satellite=Morvik-1,station=local uptime=" + std::to_string(i) + " " +
-             std::to_string(1773483660000 + i) + "\n";
-  }
-  live->Push(lines);
+  const TempDir queue;
+  const auto live = LivePush(queue.Path(), "http://127.0.0.1:" + std::to_string(UnusedPort()),
+                             kMostLiveBatchLines);
+  const auto point = [](int i) {
+    return "telemetry,satellite=Morvik-1,station=local uptime=" + std::to_string(i) + " " +
+           std::to_string(1773483660000 + i) + "\n";
+  };
+  // One point a call, as the link hands them over: the oldest makes room for each new one.
+  for (int i = 0; i < kMostLiveBatchLines + 3; ++i) live->Push(point(i));
   const LivePushStatus status = live->Status();
   EXPECT_EQ(status.queued, kMostLiveBatchLines);
   EXPECT_EQ(status.dropped, 3);
@@ -112,10 +120,33 @@ TEST(LivePushTest, AFullQueueMakesRoomByDroppingTheOldestAndSaysSo) {
   EXPECT_FALSE(live->WaitUntilSent(std::chrono::milliseconds(100)));
 }
 
+// Points queued while the server is down outlive the program: the next one sends them once the
+// server is back, each once.
+TEST(LivePushTest, PointsQueuedWhenTheProgramEndsAreSentByTheNextOne) {
+  InfluxdServer server;
+  MORVIK_NEED_INFLUXD(server);
+  const SamplePass pass;
+  const TempDir queue;
+  server.Stop();
+  {
+    const auto live = LivePush(queue.Path(), server.Url());
+    for (std::int64_t r = 1; r <= 100; ++r) live->Push(RecordLines(pass, r, r));
+    ASSERT_TRUE(Eventually([&] { return live->Status().retrying; }));
+    EXPECT_EQ(live->Status().queued, 100);
+  }
+  ASSERT_TRUE(server.Start()) << server.Problem();
+  const auto live = LivePush(queue.Path(), server.Url());
+  EXPECT_EQ(live->Status().restored, 100);
+  ASSERT_TRUE(live->WaitUntilSent(kPatience)) << live->Status().lastError;
+  EXPECT_EQ(live->Status().sent, 100);
+  EXPECT_EQ(TelemetryCount(server), 100);
+}
+
 TEST(LivePushTest, StoppingDoesNotWaitForAServerThatNeverAnswers) {
   ScriptedServer silent(
       {[](const ServerConnection& connection) { connection.Receive(std::chrono::seconds(20)); }});
-  auto live = LivePush("http://127.0.0.1:" + std::to_string(silent.Port()));
+  const TempDir queue;
+  auto live = LivePush(queue.Path(), "http://127.0.0.1:" + std::to_string(silent.Port()));
   live->Push("telemetry,satellite=Morvik-1,station=local uptime=1 1773483660000\n");
   ASSERT_TRUE(Eventually([&] { return silent.Accepted() == 1; }));
   const auto start = std::chrono::steady_clock::now();

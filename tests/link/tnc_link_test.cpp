@@ -218,6 +218,21 @@ TEST(TncLink, TncOnThisMachineOrASerialPortWaitsAtMostTheLocalLongest) {
   }
 }
 
+// "localhost" is this machine also where no hosts file names it and its lookup fails, as in a
+// minimal system: its waits are those of a TNC on this machine.
+TEST(TncLink, LocalhostIsThisMachineEvenWhenItsLookupFails) {
+  LinkTimings timings = kQuick;
+  timings.longestRetry = 60s;
+  timings.longestLocalRetry = 500ms;
+  const LookUpHost notFound = [](const char*, const char*, const addrinfo*, addrinfo**) {
+    return EAI_NONAME;
+  };
+  TncLink link(
+      std::get<LinkUrl>(ParseLinkUrl("kiss-tcp://LocalHost.:8001")), std::nullopt,
+      [] { return kArrival; }, timings, notFound);
+  ExpectWaits(PlannedAttempts(link, 4), {500ms, 500ms, 500ms});
+}
+
 // A TNC that accepts and drops every connection at once is not ready: its connections are no
 // reason to try again sooner, and the waits double as after refusals.
 TEST(TncLink, TncThatDropsEveryConnectionAtOnceIsTriedLessOftenEachTime) {

@@ -97,7 +97,7 @@ expect_offered "morvik-batch open-" "open-continuum open-entry open-kiss open-sa
 expect_offered "morvik-batch --h" "--help --home "
 expect_offered "morvik-batch open-kiss pass.k" "pass.kss "
 expect_offered "morvik-batch open-kiss pass.kss \\; wri" \
-  "write-alarms write-csv write-filled write-fragment-dump write-mag write-tlm "
+  "write-alarms write-csv write-data-csv write-filled write-fragment-dump write-influx write-json write-mag write-tlm "
 expect_offered "morvik-batch --home . channel 3 ';' click Ch" "ChannelBarBox "
 expect_offered "morvik-batch slider " ""
 echo "the installed program: all checks passed"

@@ -236,6 +236,25 @@ TEST(StationSettingsTest, AreReadCheckedAndKeptBesideTheOtherLines) {
   EXPECT_EQ(ReadFile(conf).find("FORWARD"), std::string::npos);
 }
 
+// INFLUX is kept as written (the commands check it), INFLUX_LIVE only as YES; remembering them
+// rewrites only their lines.
+TEST(InfluxSettingsTest, AreReadAndKeptBesideTheOtherLines) {
+  TempDir home;
+  const std::string conf = home.File("conf.ini");
+  WriteFile(conf, "influx =  http://127.0.0.1:8086 my db \ninflux_live=yes\nSCREENSHOT=NO\n");
+  Settings settings = LoadSettings(home.Path(), conf);
+  EXPECT_EQ(settings.influx, "http://127.0.0.1:8086 my db");
+  EXPECT_TRUE(settings.influxLive);
+  ASSERT_FALSE(RememberInflux(conf, "http://localhost:8086 morvik", false).has_value());
+  EXPECT_EQ(ReadFile(conf), "SCREENSHOT=NO\nINFLUX=http://localhost:8086 morvik\n");
+  settings = LoadSettings(home.Path(), conf);
+  EXPECT_EQ(settings.influx, "http://localhost:8086 morvik");
+  EXPECT_FALSE(settings.influxLive);
+  ASSERT_FALSE(RememberInflux(conf, "", true).has_value());
+  EXPECT_EQ(ReadFile(conf), "SCREENSHOT=NO\nINFLUX_LIVE=YES\n");
+  EXPECT_TRUE(LoadSettings(home.Path(), conf).influxLive);
+}
+
 // ---- Start-up of the session -------------------------------------------------------------------
 
 class StartUpTest : public ::testing::Test {

@@ -1,5 +1,8 @@
 #include "app/export_commands.h"
 
+#include "app/influx_commands.h"
+#include "export/analysis_exports.h"
+#include "export/line_protocol_export.h"
 #include "export/record_exports.h"
 #include "export/snapshot.h"
 
@@ -48,6 +51,24 @@ FilesWritten WriteAlarmExport(SessionState& state) {
   }
   state.presenter.ShowStatus("no input file");
   return FilesWritten::kNothing;
+}
+
+FilesWritten WriteInfluxExport(SessionState& state) {
+  const auto written =
+      WriteLineProtocolExport(state.inputs.telemetryInputFile, PointSources(state));
+  return written ? ShowWritten(written->written, state) : FilesWritten::kNothing;
+}
+
+FilesWritten WriteDataCsvExport(SessionState& state) {
+  const auto written = morvik::WriteDataCsvExport(
+      {state.inputs.telemetryInputFile, state.decoder.Records(), {}, {}, &state.orbitTrack});
+  return written ? ShowWritten(*written, state) : FilesWritten::kNothing;
+}
+
+FilesWritten WriteJsonExport(SessionState& state) {
+  const auto written = morvik::WriteJsonExport(
+      {state.inputs.telemetryInputFile, state.decoder.Records(), {}, {}, &state.orbitTrack});
+  return written ? ShowWritten(*written, state) : FilesWritten::kNothing;
 }
 
 void TakeSnapshot(SessionState& state, WindowCapture& capture, MessageBoxes& messages) {

@@ -14,6 +14,12 @@ FilesWritten WriteTlmExport(SessionState& state);
 FilesWritten WriteMagExport(SessionState& state);
 // The alarm list as <name>_alarms.csv; "no input file" when there is none to name it after.
 FilesWritten WriteAlarmExport(SessionState& state);
+// "Write InfluxDB File": every record and beacon line as line protocol, <name>.lp.
+FilesWritten WriteInfluxExport(SessionState& state);
+// "Write data CSV" and "Write JSON": the records at full precision, <name>_data.csv and
+// <name>.json.
+FilesWritten WriteDataCsvExport(SessionState& state);
+FilesWritten WriteJsonExport(SessionState& state);
 void TakeSnapshot(SessionState& state, WindowCapture& capture, MessageBoxes& messages);
 
 }  // namespace morvik

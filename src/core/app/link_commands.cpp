@@ -6,6 +6,7 @@
 #include "app/download_commands.h"
 #include "app/forward_commands.h"
 #include "app/frame_intake.h"
+#include "app/influx_commands.h"
 #include "app/limit_commands.h"
 #include "app/load_commands.h"
 #include "app/orbit_commands.h"
@@ -173,6 +174,7 @@ std::int64_t TakeLinkFrames(SessionState& state) {
   const CaptureStatus captureBefore = live.status.capture;
   live.status = mailbox.Status();
   if (!frames.empty()) {
+    const std::int64_t beaconsBefore = state.decoder.BeaconLog().LineCount();
     FrameIntake intake(state.decoder, state.fragments);
     const std::int64_t shownBefore = live.framesTaken - live.framesNotShown;
     for (std::size_t i = 0; i < frames.size(); ++i) {
@@ -195,6 +197,7 @@ std::int64_t TakeLinkFrames(SessionState& state) {
     const DecodedFrames decoded = intake.TakeDecoded();
     UpdateOrbitTrack(state);
     state.presenter.ShowLiveFrames(decoded, state.fragments, state.decoder.Records());
+    PushLivePoints(decoded, beaconsBefore, state);
     if (decoded.firstRecordCount > 0) {
       live.recordsTaken += decoded.lastRecordCount - decoded.firstRecordCount + 1;
       // The StatusLine counts the pass as it comes in.

@@ -5,6 +5,7 @@
 #include "app/download_commands.h"
 #include "app/export_commands.h"
 #include "app/forward_commands.h"
+#include "app/influx_commands.h"
 #include "app/limit_commands.h"
 #include "app/link_commands.h"
 #include "app/load_commands.h"
@@ -78,6 +79,7 @@ void Session::StartUp() {
   ReadKeptElements(*state_, seams_);
   // What an earlier run left queued is sent from the start.
   FollowForwardingSettings(*state_);
+  FollowInfluxSettings(*state_);
 }
 
 FilesWritten Session::SetStation(const Station& station) {
@@ -181,6 +183,7 @@ void Session::DisconnectLink() {
 void Session::TakeLinkFrames() {
   morvik::TakeLinkFrames(*state_);
   morvik::ShowForwarding(*state_);
+  morvik::ShowInflux(*state_);
 }
 
 bool Session::WaitForLinkFrames(std::int64_t count, std::chrono::milliseconds limit) {
@@ -254,6 +257,35 @@ FilesWritten Session::WriteMagExport() {
 
 FilesWritten Session::WriteAlarmExport() {
   return morvik::WriteAlarmExport(*state_);
+}
+
+FilesWritten Session::WriteInfluxExport() {
+  return morvik::WriteInfluxExport(*state_);
+}
+
+FilesWritten Session::WriteDataCsvExport() {
+  return morvik::WriteDataCsvExport(*state_);
+}
+
+FilesWritten Session::WriteJsonExport() {
+  return morvik::WriteJsonExport(*state_);
+}
+
+FilesWritten Session::PushToInflux(std::string_view url, std::string_view database) {
+  return morvik::PushToInflux(url, database, *state_, seams_);
+}
+
+FilesWritten Session::PushLiveFrames(bool live) {
+  return morvik::PushLiveFrames(live, *state_);
+}
+
+void Session::ShowInfluxPush() {
+  morvik::ShowInflux(*state_);
+}
+
+std::optional<std::string> Session::InfluxTargetProblem(std::string_view url,
+                                                        std::string_view database) {
+  return morvik::InfluxTargetProblem(url, database);
 }
 
 bool Session::CheckLimits() {

@@ -127,6 +127,22 @@ class Session {
   FilesWritten WriteTlmExport();
   FilesWritten WriteMagExport();
   FilesWritten WriteAlarmExport();
+  // "Write InfluxDB File", "Write data CSV" and "Write JSON": every record (and for InfluxDB every
+  // beacon line) at full precision, beside the input file.
+  FilesWritten WriteInfluxExport();
+  FilesWritten WriteDataCsvExport();
+  FilesWritten WriteJsonExport();
+  // "Push to InfluxDB..." with the server and database its dialog gives, which conf.ini keeps:
+  // every record and beacon line loaded; an error box titled "InfluxDB" when they could not be
+  // pushed. "Push live frames" ticked or cleared: the points of the link's frames are pushed as
+  // they come to that server, from a queue that outlives the program.
+  FilesWritten PushToInflux(std::string_view url, std::string_view database);
+  FilesWritten PushLiveFrames(bool live);
+  // Shows what the live push did so far; the window's timer and morvik-batch's state call it.
+  void ShowInfluxPush();
+  // Why url and database are not an InfluxDB server and a database on it; none when they are.
+  static std::optional<std::string> InfluxTargetProblem(std::string_view url,
+                                                        std::string_view database);
   // "Check limits": a warning box titled "Limits" with the number of alarms when there is any, an
   // error box when limits.ini could not be read; true when neither.
   bool CheckLimits();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/forwarding.h"
+#include "app/influx_pushing.h"
 #include "app/live_link.h"
 #include "app/program_folder.h"
 #include "decoding/frame_decoder.h"
@@ -62,6 +63,7 @@ struct SessionState {
   InputFiles inputs;
   LiveLink link;
   Forwarding forwarding;
+  InfluxPushing influx;
   // The orbit: the element sets of tle.txt and the one in use, and its values at the records.
   SatelliteElements satellite;
   OrbitTrack orbitTrack;

@@ -1,9 +1,8 @@
 // The records of the forwarding queue's journal: a station (the callsign, position and NORAD
 // number frames are heard with), a queued frame, a frame sent, a frame dropped and why.
 //
-// A record is its mark "MFQ1", its kind (1 byte), the length of its payload (4 bytes), the
-// payload and the CRC-32 (zlib) of the kind, the length and the payload (4 bytes); numbers are
-// little-endian. A record cut short or damaged anywhere is no record: RecordIn finds none.
+// A record is framed as io/framed_record.h frames a journal's records, with the mark "MFQ1". A
+// record cut short or damaged anywhere is no record: RecordIn finds none.
 #pragma once
 
 #include <cstddef>
@@ -15,15 +14,17 @@
 #include <vector>
 
 #include "forward/sids_request.h"
+#include "io/framed_record.h"
 
 namespace morvik {
 
 // The first byte of every record, where a scan past damage looks for the next one.
 inline constexpr std::uint8_t kRecordMarkStart = 'M';
+inline constexpr RecordFraming kForwardFraming{{kRecordMarkStart, 'F', 'Q', '1'}, 4};
 // A record's mark, kind, length and checksum.
-inline constexpr std::size_t kRecordFramingBytes = 4 + 1 + 4 + 4;
-inline constexpr std::size_t kRecordPayloadMost = 1 << 17;
-inline constexpr std::size_t kRecordMost = kRecordFramingBytes + kRecordPayloadMost;
+inline constexpr std::size_t kRecordFramingBytes = kFramingBytes;
+inline constexpr std::size_t kRecordPayloadMost = kFramedPayloadMost;
+inline constexpr std::size_t kRecordMost = kFramedRecordMost;
 // The longest time text, AX.25 frame and callsign a record holds.
 inline constexpr std::size_t kRecordTimeMost = 64;
 inline constexpr std::size_t kRecordFrameMost = 65536;

@@ -1,18 +1,23 @@
 #include "influx/live_push.h"
 
 #include <algorithm>
+#include <variant>
 
 #include "influx/influx_writer.h"
 
 namespace morvik {
 
-LiveInfluxPush::LiveInfluxPush(InfluxTarget target, std::unique_ptr<HttpPoster> http,
-                               LivePushTimings timings, std::size_t mostQueuedLines)
+LiveInfluxPush::LiveInfluxPush(PointJournal journal, InfluxTarget target,
+                               std::unique_ptr<HttpPoster> http, LivePushTimings timings)
     : target_(std::move(target)),
       http_(std::move(http)),
       timings_(timings),
-      mostQueuedLines_(std::max<std::size_t>(mostQueuedLines, kMostLiveBatchLines)),
-      thread_([this] { Run(); }) {}
+      journal_(std::move(journal)) {
+  status_.queued = journal_.PendingPoints();
+  status_.restored = journal_.Recovery().restored;
+  status_.dropped = journal_.Recovery().pushedOut;
+  thread_ = std::thread([this] { Run(); });
+}
 
 LiveInfluxPush::~LiveInfluxPush() {
   {
@@ -24,29 +29,31 @@ LiveInfluxPush::~LiveInfluxPush() {
   thread_.join();
 }
 
-void LiveInfluxPush::Push(std::string_view lines) {
+void LiveInfluxPush::NoteProblem(const std::optional<PointJournalProblem>& problem) {
+  status_.queueProblem =
+      problem ? CannotWriteText(problem->path, problem->error.description) : std::string();
+}
+
+std::optional<IoError> LiveInfluxPush::Push(std::string_view lines) {
+  std::optional<IoError> failed;
   {
     const std::lock_guard lock(mutex_);
-    for (std::size_t start = 0; start < lines.size();) {
-      const std::size_t end = std::min(lines.find('\n', start), lines.size());
-      if (end > start) {
-        std::string& line = queue_.emplace_back(lines.substr(start, end - start));
-        line += '\n';
+    std::variant<std::int64_t, IoError> appended = journal_.Append(lines);
+    if (const auto* pushedOut = std::get_if<std::int64_t>(&appended)) {
+      if (*pushedOut > 0) {
+        status_.dropped += *pushedOut;
+        status_.lastError = std::string(kPointQueueFullReason) + ": the oldest points were dropped";
       }
-      start = end + 1;
+      NoteProblem(std::nullopt);
+    } else {
+      failed = std::get<IoError>(appended);
+      status_.dropped += std::count(lines.begin(), lines.end(), '\n');
+      NoteProblem(PointJournalProblem{journal_.JournalPath(), *failed});
     }
-    if (queue_.size() > mostQueuedLines_) {
-      // A batch under way holds the first lines in place: the ones after it make room.
-      const auto kept = static_cast<std::ptrdiff_t>(sendingLines_);
-      const std::size_t excess = queue_.size() - mostQueuedLines_;
-      queue_.erase(queue_.begin() + kept,
-                   queue_.begin() + kept + static_cast<std::ptrdiff_t>(excess));
-      status_.dropped += static_cast<std::int64_t>(excess);
-      status_.lastError = "the queue was full: the oldest points waiting were dropped";
-    }
-    status_.queued = static_cast<std::int64_t>(queue_.size());
+    status_.queued = journal_.PendingPoints();
   }
   changed_.notify_all();
+  return failed;
 }
 
 LivePushStatus LiveInfluxPush::Status() const {
@@ -56,14 +63,8 @@ LivePushStatus LiveInfluxPush::Status() const {
 
 bool LiveInfluxPush::WaitUntilSent(std::chrono::milliseconds most) const {
   std::unique_lock lock(mutex_);
-  return changed_.wait_for(lock, most, [this] { return queue_.empty() && sendingLines_ == 0; });
-}
-
-std::string LiveInfluxPush::TakeBatch(std::size_t& lines) const {
-  std::string batch;
-  lines = std::min<std::size_t>(queue_.size(), kMostLiveBatchLines);
-  for (std::size_t i = 0; i < lines; ++i) batch += queue_[i];
-  return batch;
+  return changed_.wait_for(lock, most,
+                           [this] { return journal_.PendingPoints() == 0 && !sending_; });
 }
 
 void LiveInfluxPush::Run() {
@@ -71,34 +72,49 @@ void LiveInfluxPush::Run() {
   std::chrono::milliseconds wait = timings_.firstWait;
   std::unique_lock lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+    changed_.wait(lock, [this] { return stopping_ || journal_.PendingPoints() > 0; });
     if (stopping_) return;
-    std::size_t lines = 0;
-    const std::string batch = TakeBatch(lines);
-    sendingLines_ = lines;
+    std::variant<PointBatch, IoError> oldest = journal_.Oldest(kMostLiveBatchLines);
+    if (auto* error = std::get_if<IoError>(&oldest)) {
+      // A batch damaged on the disk can never be read: it is given up, the ones after it go on.
+      const PointsMarked marked = journal_.MarkDropped(
+          *journal_.OldestSequence(), "cannot be read from the queue: " + error->description);
+      status_.dropped += marked.points;
+      status_.lastError = journal_.JournalPath() + ": " + error->description;
+      NoteProblem(marked.problem);
+      status_.queued = journal_.PendingPoints();
+      changed_.notify_all();
+      continue;
+    }
+    const PointBatch batch = std::move(std::get<PointBatch>(oldest));
+    sending_ = true;
     lock.unlock();
-    const ReplyVerdict verdict = writer.Write(batch);
+    const ReplyVerdict verdict = writer.Write(batch.lines);
     lock.lock();
-    sendingLines_ = 0;
+    sending_ = false;
     if (stopping_) return;
     if (verdict.meaning == ReplyMeaning::kTryAgain) {
       status_.retrying = true;
+      status_.retryAt = std::chrono::steady_clock::now() + wait;
       status_.lastError = verdict.message;
       changed_.notify_all();
       changed_.wait_for(lock, wait, [this] { return stopping_; });
       wait = std::min(wait * 2, timings_.longestWait);
       continue;
     }
-    // The first lines were held in place while the batch was under way.
-    queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(lines));
+    // Points pushed out of a full queue while they were under way were counted as dropped then.
     if (verdict.meaning == ReplyMeaning::kTaken) {
-      status_.sent += static_cast<std::int64_t>(lines);
+      const PointsMarked marked = journal_.MarkSent(batch.lastSequence);
+      status_.sent += marked.points;
+      NoteProblem(marked.problem);
     } else {
-      status_.dropped += static_cast<std::int64_t>(lines);
+      const PointsMarked marked = journal_.MarkDropped(batch.lastSequence, verdict.message);
+      status_.dropped += marked.points;
       status_.lastError = verdict.message;
+      NoteProblem(marked.problem);
     }
     status_.retrying = false;
-    status_.queued = static_cast<std::int64_t>(queue_.size());
+    status_.queued = journal_.PendingPoints();
     wait = timings_.firstWait;
     changed_.notify_all();
   }

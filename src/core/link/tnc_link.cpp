@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <asio.hpp>
+#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <future>
@@ -36,6 +37,15 @@ void KeepAlive(asio::ip::tcp::socket& socket, const LinkTimings& timings) {
 }
 
 using Endpoints = asio::ip::tcp::resolver::results_type;
+
+// "localhost" and the names below it are this machine's whatever a lookup gives (RFC 6761), also
+// where no hosts file names them and their lookup fails.
+bool NamesThisMachine(std::string_view host) {
+  std::string name(host);
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (!name.empty() && name.back() == '.') name.pop_back();
+  return name == "localhost" || name.ends_with(".localhost");
+}
 
 // Whether every address a host name gave is one of this machine's loopback addresses.
 bool OnThisMachine(const Endpoints& endpoints) {
@@ -189,7 +199,7 @@ class TncLink::Connection final : public ArrivedFrameSink {
 
   void ConnectTo(const Endpoints& addresses) {
     const std::uint64_t attempt = generation_;
-    localTnc_ = OnThisMachine(addresses);
+    localTnc_ = NamesThisMachine(url_.host) || OnThisMachine(addresses);
     asio::async_connect(
         socket_, addresses,
         [this, attempt](const asio::error_code& error, const asio::ip::tcp::endpoint&) {
@@ -340,7 +350,7 @@ class TncLink::Connection final : public ArrivedFrameSink {
   std::optional<std::chrono::steady_clock::time_point> connectedAt_;
   std::int64_t framesBefore_ = 0;
   // The TNC is on a serial port or on this machine, as its host name resolved last.
-  bool localTnc_ = Serial();
+  bool localTnc_ = Serial() || NamesThisMachine(url_.host);
   std::chrono::steady_clock::duration retryDelay_ = timings_.firstRetry;
 
   std::thread thread_;

@@ -22,6 +22,8 @@ constexpr std::string_view kLongitudeKey = "LONGITUDE";
 constexpr std::string_view kAltitudeKey = "ALTITUDE";
 constexpr std::string_view kNoradKey = "NORAD";
 constexpr std::string_view kForwardKey = "FORWARD";
+constexpr std::string_view kInfluxKey = "INFLUX";
+constexpr std::string_view kInfluxLiveKey = "INFLUX_LIVE";
 
 // A checked value of conf.ini, or none when it is not one the station takes.
 template <typename T>
@@ -118,6 +120,10 @@ void ApplySettingsText(std::string_view text, Settings& settings) {
       settings.station.norad = Taken(CheckNorad(value));
     } else if (EqualsIgnoringCase(key, kForwardKey)) {
       settings.station.forwardUrl = Taken(CheckForwardUrl(value)).value_or(std::string());
+    } else if (EqualsIgnoringCase(key, kInfluxKey)) {
+      settings.influx = std::string(value);
+    } else if (EqualsIgnoringCase(key, kInfluxLiveKey)) {
+      settings.influxLive = EqualsIgnoringCase(value, "YES");
     } else if (EqualsIgnoringCase(key, kLastFolderKey)) {
       settings.lastFolder = std::string(value);
     } else if (const auto place = RecentPlace(key)) {
@@ -194,6 +200,19 @@ std::optional<IoError> RememberStation(const std::string& confIniPath, const Sta
              {kCallsignKey, kLatitudeKey, kLongitudeKey, kAltitudeKey, kNoradKey, kForwardKey})
           if (EqualsIgnoringCase(key, stationKey)) return true;
         return false;
+      },
+      lines);
+}
+
+std::optional<IoError> RememberInflux(const std::string& confIniPath, std::string_view influx,
+                                      bool live) {
+  std::vector<std::pair<std::string_view, std::string_view>> lines;
+  if (FitsOnALine(influx)) lines.emplace_back(kInfluxKey, influx);
+  if (live) lines.emplace_back(kInfluxLiveKey, "YES");
+  return RewriteSettings(
+      confIniPath,
+      [](std::string_view key) {
+        return EqualsIgnoringCase(key, kInfluxKey) || EqualsIgnoringCase(key, kInfluxLiveKey);
       },
       lines);
 }

@@ -13,6 +13,10 @@
 //   CALLSIGN, LATITUDE, LONGITUDE, ALTITUDE, NORAD, FORWARD  the receiving station, the
 //               satellite's catalogue number and where its frames are forwarded; a value that is
 //               not what the station takes is left unset
+//   INFLUX      the InfluxDB server and database points are pushed to: "<url> <database>", as the
+//               dialog of "Push to InfluxDB..." was given them last
+//   INFLUX_LIVE YES (in any case) pushes the points of the live link's frames to it as they come
+//               ("Push live frames" ticked), anything else does not
 #pragma once
 
 #include <cstdint>
@@ -35,6 +39,8 @@ struct Settings {
   std::vector<std::string> recentFiles;  // the newest first, at most kRecentFileCount
   bool notifyRedValues = true;
   Station station = {};
+  std::string influx = {};  // INFLUX as written
+  bool influxLive = false;
   // Why conf.ini, which is there, was not read at start-up ("conf.ini was not read: ..."); empty
   // when it was read or there is none. Such a conf.ini is never written again.
   std::string notRead = {};
@@ -63,6 +69,11 @@ std::optional<IoError> RememberLink(const std::string& confIniPath, std::string_
 // Keeps the station's lines in conf.ini (a value not set has no line): every other line stays as
 // it is.
 std::optional<IoError> RememberStation(const std::string& confIniPath, const Station& station);
+
+// Keeps INFLUX (no line when empty) and INFLUX_LIVE (a line only when live) in conf.ini: every
+// other line stays as it is.
+std::optional<IoError> RememberInflux(const std::string& confIniPath, std::string_view influx,
+                                      bool live);
 
 // Keeps the last folder and the recent files in conf.ini: every other line stays as it is.
 std::optional<IoError> RememberOpenedFiles(const std::string& confIniPath,

@@ -9,6 +9,7 @@
 #include "view/channel_chart.h"
 #include "view/downloads_view.h"
 #include "view/forwarding_line.h"
+#include "view/influx_line.h"
 #include "view/orbit_channels.h"
 #include "view/record_view.h"
 #include "view/red_notice.h"
@@ -232,6 +233,17 @@ void Presenter::ShowForwarding(ForwardingView forwarding) {
   if (forwarding == window_.forwarding) return;
   window_.forwarding = std::move(forwarding);
   ++window_.forwarding.revision;
+}
+
+void Presenter::ShowInflux(InfluxView influx) {
+  influx.line = InfluxLineText(influx);
+  influx.revision = window_.influx.revision;
+  if (influx == window_.influx) return;
+  if (!influx.line.empty() && (InfluxLinePhase(influx) != InfluxLinePhase(window_.influx) ||
+                               influx.dropped > window_.influx.dropped))
+    ShowStatus(influx.line);
+  window_.influx = std::move(influx);
+  ++window_.influx.revision;
 }
 
 void Presenter::ShowBadLines(std::int64_t rejected, std::int64_t total) {

@@ -83,6 +83,9 @@ class Presenter {
   void OfferLink(std::string url);
   void ShowStation(const Station& station);
   void ShowForwarding(ForwardingView forwarding);
+  // The live push's line; when its state changed (it started, paused, stopped, dropped points),
+  // the StatusLine says so too.
+  void ShowInflux(InfluxView influx);
 
   // The images/files tab after a command that may have changed it.
   void ShowDownloads(const FragmentIntake& intake, const Reassembly& reassembly);

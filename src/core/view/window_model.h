@@ -297,6 +297,31 @@ struct ForwardingView {
   friend bool operator==(const ForwardingView&, const ForwardingView&) = default;
 };
 
+// Points pushed to InfluxDB: "Push to InfluxDB..." and the live push of "Push live frames".
+struct InfluxView {
+  std::string url;  // conf.ini's INFLUX, where the dialog pushed last; empty while none is set
+  std::string database;
+  // What the dialog of "Push to InfluxDB..." offers: INFLUX, or a server on this machine the
+  // first time.
+  std::string offeredUrl;
+  std::string offeredDatabase;
+  bool live = false;       // "Push live frames" ticked
+  bool active = false;     // the live push runs
+  std::string notPushing;  // why not, although ticked
+  // The live push's points: waiting (those an earlier run left included), taken by the server
+  // since it started, and those that will never be sent.
+  std::int64_t queued = 0;
+  std::int64_t sent = 0;
+  std::int64_t dropped = 0;
+  std::string lastError;     // of its latest attempt that failed or was refused
+  std::string queueProblem;  // why the live push's queue cannot be written
+  bool paused = false;       // the live push waits to try again
+  std::int64_t retryInSeconds = 0;
+  std::string line;  // what the window says of the live push; empty while it is not ticked
+  std::uint64_t revision = 0;
+  friend bool operator==(const InfluxView&, const InfluxView&) = default;
+};
+
 // The alarm list. "3 alarms: 1 red, 2 yellow" sums it up.
 struct AlarmsView {
   const RowSource<Alarm>* rows = nullptr;
@@ -363,6 +388,7 @@ struct WindowModel {
   LinkView link;
   StationView station;
   ForwardingView forwarding;
+  InfluxView influx;
   AlarmsView alarms;
   NoticeView notice;
   OrbitView orbit;
