@@ -146,7 +146,7 @@ BENCHMARK(BM_OrbitOfALiveBatchAfterAYear)->Unit(benchmark::kMicrosecond)->Iterat
 // The station moved with a year loaded: the values again, the record shown and its chart.
 void BM_StationMovedWithAYearLoaded(benchmark::State& state) {
   Session& session = Year().Get();
-  bool north = false;
+  static bool north = false;  // across repetitions too: every move is a move
   for (auto _ : state) {
     north = !north;
     session.SetStationPosition("QX0TST", north ? 49.8 : 49.73145, -8.95564, std::nullopt);

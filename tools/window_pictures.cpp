@@ -285,6 +285,11 @@ std::optional<QString> WriteOrbitCapture(const std::vector<morvik::TwoLineElemen
     frame.Raw(kNiceBattery, std::llround(volts * 1000))
         .Raw(kRawBattery, std::llround(volts * 1000) + 30);
     frame.Raw(kBatteryCurrent, std::llround(std::max(0.0, amperes) / 0.005237));
+    // The magnetometer (in 0.05 nT) turning with the satellite's tumble.
+    const double turn = static_cast<double>(i) * 0.21;
+    frame.Raw(22, std::llround(28000 * std::cos(turn)))
+        .Raw(23, std::llround(21000 * std::sin(turn)));
+    frame.Raw(24, 9000);
     const std::string stamp = UnixTimeToDate(static_cast<double>(time)).value_or("");
     capture.Timestamp(stamp).Frame(frame.Ax25());
     // A beacon every ten minutes, as the satellite sends them.

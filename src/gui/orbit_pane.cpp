@@ -65,6 +65,8 @@ void OrbitPane::Render(const OrbitView& orbit) {
   passesNote_->setText(FromCore(orbit.passesNote));
   passes_->clear();
   for (const PassAheadRow& pass : orbit.passesAhead) passes_->addItem(FromCore(pass.line));
+  // The next pass first, whatever was scrolled to before.
+  passes_->scrollToTop();
 }
 
 }  // namespace morvik::gui

@@ -378,7 +378,7 @@ TEST_F(OrbitSessionTest, ThePassesAheadAreThoseOverTheStation) {
   session->ShowPassesAhead(Utc("2026-03-14 09:00:00"), 48);
   EXPECT_TRUE(session->Window().orbit.passesAhead.empty());
   EXPECT_EQ(session->Window().orbit.passesNote,
-            "no passes: no orbit elements (File, \"Set orbit elements (TLE)...\")");
+            "no passes without the orbit elements and the station's position");
   StationAndElements();
   const double from = Utc("2026-03-14 09:00:00");
   session->ShowPassesAhead(from + 42.5, 48);

@@ -81,39 +81,49 @@ void OrbitTrack::Take(std::int64_t count, const RecordTime& timeOf) {
   if (!orbit_) return;
   points_.resize(static_cast<std::size_t>(count));
   std::vector<double> times(static_cast<std::size_t>(count - first + 1), kNone);
+  for (std::int64_t n = first; n <= count; ++n) {
+    if (const std::optional<double> time = timeOf(n))
+      times[static_cast<std::size_t>(n - first)] = *time;
+  }
+  // The eclipses about the times are sought while the records' values are computed, those on two
+  // threads: the three take about as long.
   const std::int64_t middle = first + (count - first + 1) / 2;
   bool computed = false;
   if (count - first + 1 >= kRecordsForTwoThreads) {
     try {
-      std::thread other([&] { ComputePoints(first, middle - 1, first, timeOf, times); });
-      ComputePoints(middle, count, first, timeOf, times);
-      other.join();
+      std::thread eclipses([this, &times] { FindEclipsesNear(times); });
+      std::thread firstHalf([&] { ComputePoints(first, middle - 1, first, times); });
+      ComputePoints(middle, count, first, times);
+      firstHalf.join();
+      eclipses.join();
       computed = true;
     } catch (const std::system_error&) {
-      // No second thread to be had: this one computes them all.
+      // No more threads to be had: this one does it all.
     }
   }
-  if (!computed) ComputePoints(first, count, first, timeOf, times);
-  for (const double time : times) {
-    if (std::isnan(time)) continue;
+  if (!computed) {
+    ComputePoints(first, count, first, times);
+    FindEclipsesNear(times);
+  }
+  for (std::int64_t n = first; n <= count; ++n) {
+    if (!At(n)) continue;
+    const double time = times[static_cast<std::size_t>(n - first)];
     earliest_ = std::min(earliest_.value_or(time), time);
     latest_ = std::max(latest_.value_or(time), time);
   }
-  FindEclipsesNear(std::move(times));
 }
 
 void OrbitTrack::ComputePoints(std::int64_t first, std::int64_t last, std::int64_t timesFrom,
-                               const RecordTime& timeOf, std::vector<double>& times) {
+                               const std::vector<double>& times) {
   for (std::int64_t n = first; n <= last; ++n) {
     TrackPoint& point = points_[static_cast<std::size_t>(n - 1)];
     point = {kNone, kNone, kNone};
-    const std::optional<double> time = timeOf(n);
-    if (!time) continue;
-    const auto values = orbit_->At(*time);
+    const double time = times[static_cast<std::size_t>(n - timesFrom)];
+    if (std::isnan(time)) continue;
+    const auto values = orbit_->At(time);
     const auto* at = std::get_if<OrbitValues>(&values);
     if (at == nullptr || !at->look) continue;
     point = {at->look->azimuth, at->look->elevation, at->illumination};
-    times[static_cast<std::size_t>(n - timesFrom)] = *time;
   }
 }
 

@@ -1,7 +1,8 @@
 // The satellite at the station at the times of the records: its azimuth, elevation and
 // illumination per record, and the eclipses about the records' times, which the charts shade.
 // Computed once per load, then for each batch of records that comes (a live link), on two threads
-// when there are many; taken anew when the elements or the station change.
+// when there are many and the eclipses on a third; taken anew when the elements or the station
+// change.
 #pragma once
 
 #include <cstdint>
@@ -40,8 +41,7 @@ class OrbitTrack {
   // The records were forgotten: the next update takes them from record 1.
   void Clear();
   std::int64_t RecordsTaken() const { return taken_; }
-  // Takes records RecordsTaken() + 1 to count; timeOf may be called on two threads at once and
-  // must only read.
+  // Takes records RecordsTaken() + 1 to count, each at the time timeOf gives it.
   void Take(std::int64_t count, const RecordTime& timeOf);
 
   // Record n (from 1); none while the track is not active, for a record without a time and where
@@ -54,10 +54,10 @@ class OrbitTrack {
   const std::vector<Eclipse>& Eclipses() const { return eclipses_; }
 
  private:
-  // Records first to last; the time of record n goes to times[n - timesFrom].
+  // Records first to last, record n at times[n - timesFrom] (NaN: none).
   void ComputePoints(std::int64_t first, std::int64_t last, std::int64_t timesFrom,
-                     const RecordTime& timeOf, std::vector<double>& times);
-  // The eclipses about these times (NaN: a record without values), where none were sought yet.
+                     const std::vector<double>& times);
+  // The eclipses about these times (NaN: a record without one), where none were sought yet.
   void FindEclipsesNear(std::vector<double> times);
 
   std::optional<OrbitAtStation> orbit_;

@@ -391,7 +391,7 @@ void Presenter::ShowPassesAhead(const PassList* passes, double hours) {
   // The note leaves the start out: the window asks every minute from now, and says "next".
   const std::string span = "in the next " + format_.AsText(hours) + " hours";
   if (passes == nullptr) {
-    orbit.passesNote = "no passes: " + orbit.summary;
+    orbit.passesNote = "no passes without the orbit elements and the station's position";
     return;
   }
   for (const Pass& pass : passes->passes) {
