@@ -63,9 +63,12 @@ void OrbitPane::Render(const OrbitView& orbit) {
   ageWarning_->setText(FromCore(orbit.ageWarning));
   ageWarning_->setVisible(!orbit.ageWarning.empty());
   passesNote_->setText(FromCore(orbit.passesNote));
+  // The part changes with every live batch (the records' age); the list only when its passes do,
+  // and then shows the next pass first.
+  if (orbit.passesAhead == shownPasses_) return;
+  shownPasses_ = orbit.passesAhead;
   passes_->clear();
   for (const PassAheadRow& pass : orbit.passesAhead) passes_->addItem(FromCore(pass.line));
-  // The next pass first, whatever was scrolled to before.
   passes_->scrollToTop();
 }
 

@@ -3,6 +3,8 @@
 // the passes over the station ahead, one a line.
 #pragma once
 
+#include <vector>
+
 #include "gui/framed_group.h"
 #include "gui/rendered_revision.h"
 #include "view/window_model.h"
@@ -30,6 +32,7 @@ class OrbitPane : public FramedGroup {
   QLabel* ageWarning_ = nullptr;
   QLabel* passesNote_ = nullptr;
   QListWidget* passes_ = nullptr;
+  std::vector<PassAheadRow> shownPasses_;
   RenderedRevision rendered_;
 };
 

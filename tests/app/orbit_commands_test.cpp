@@ -149,6 +149,24 @@ TEST_F(OrbitSessionTest, TheSamplePassGetsItsAzimuthElevationAndIllumination) {
   EXPECT_EQ(window.channels.valueBoxColours[44], kOtherValueBox);
 }
 
+// Channel 44 as the other channels: its box grey until a channel was first chosen and white
+// beside the chosen one, and its chart without the limit lines of the channel charted before.
+TEST_F(OrbitSessionTest, TheIlluminationIsShownAndChartedLikeTheOtherChannels) {
+  WriteFile(session.home.File("limits.ini"), "nice battery = 7, 7.5, 8.5, 9\n");
+  session->ReloadLimits();
+  StationAndElements();
+  const WindowModel& window = session->Window();
+  EXPECT_EQ(window.channels.valueBoxColours[44], kWindowBackground);
+  session.LoadKiss({kPass});
+  EXPECT_EQ(window.channels.valueBoxColours[44], kOtherValueBox);
+  session->ChooseChannel(9);
+  EXPECT_FALSE(window.channelChart.chart.limitLines.empty());
+  session->ChooseChannel(44);
+  EXPECT_EQ(window.channelChart.chart.rows.size(), 300u);
+  EXPECT_TRUE(window.channelChart.chart.limitLines.empty());
+  EXPECT_TRUE(window.channelChart.chart.rowLevels.empty());
+}
+
 // Without elements, or without the station's position, everything is as decoded: the window
 // state, the exports and the files written are those of a session that never heard of an orbit.
 TEST_F(OrbitSessionTest, WithoutElementsOrAStationPositionEverythingIsAsDecoded) {

@@ -86,25 +86,24 @@ void OrbitTrack::Take(std::int64_t count, const RecordTime& timeOf) {
       times[static_cast<std::size_t>(n - first)] = *time;
   }
   // The eclipses about the times are sought while the records' values are computed, those on two
-  // threads: the three take about as long.
+  // threads: the three take about as long. Where no thread is to be had, this one does its work.
+  std::optional<std::thread> eclipses;
+  std::optional<std::thread> firstHalf;
   const std::int64_t middle = first + (count - first + 1) / 2;
-  bool computed = false;
   if (count - first + 1 >= kRecordsForTwoThreads) {
     try {
-      std::thread eclipses([this, &times] { FindEclipsesNear(times); });
-      std::thread firstHalf([&] { ComputePoints(first, middle - 1, first, times); });
-      ComputePoints(middle, count, first, times);
-      firstHalf.join();
-      eclipses.join();
-      computed = true;
+      eclipses.emplace([this, &times] { FindEclipsesNear(times); });
+      firstHalf.emplace([&] { ComputePoints(first, middle - 1, first, times); });
     } catch (const std::system_error&) {
-      // No more threads to be had: this one does it all.
+      // Fewer threads: what none was made for is done below.
     }
   }
-  if (!computed) {
-    ComputePoints(first, count, first, times);
+  ComputePoints(firstHalf ? middle : first, count, first, times);
+  if (firstHalf) firstHalf->join();
+  if (eclipses)
+    eclipses->join();
+  else
     FindEclipsesNear(times);
-  }
   for (std::int64_t n = first; n <= count; ++n) {
     if (!At(n)) continue;
     const double time = times[static_cast<std::size_t>(n - first)];

@@ -63,7 +63,8 @@ void Presenter::MarkLimits(const RecordStore& records) {
 }
 
 void Presenter::MarkChart() {
-  if (window_.channels.selectedChannel < kRecordValueCount)
+  // The orbit's illumination has no limits: its chart keeps none of the channel charted before.
+  if (ChannelCharted(window_.channels.selectedChannel, &track_))
     MarkChartLimits(limits_[window_.channels.selectedChannel], Edit(window_.channelChart).chart);
 }
 
@@ -364,8 +365,12 @@ void Presenter::ShowOrbit(const RecordStore& records) {
   // The box of channel 44 is written only while the orbit gives values; otherwise it is as the
   // window opens with it.
   if (track_.Active()) {
-    rows.valueBoxColours[kIlluminationChannel] =
-        channel == kIlluminationChannel ? kChosenValueBox : kOtherValueBox;
+    // As the other boxes: the window's background until a channel was first chosen.
+    const bool chosenOnce = rows.valueBoxColours[0] != kWindowBackground ||
+                            rows.valueBoxColours[1] != kWindowBackground;
+    rows.valueBoxColours[kIlluminationChannel] = channel == kIlluminationChannel ? kChosenValueBox
+                                                 : chosenOnce                    ? kOtherValueBox
+                                                              : kWindowBackground;
   } else {
     rows.valueBoxColours[kIlluminationChannel] = kWindowBackground;
     rows.valueBoxes[kIlluminationChannel].clear();
