@@ -4,9 +4,11 @@
 // wheel, a drag and a double click on the channel chart, and with a Continuum file the signal
 // strength tab's "B", "draw complete pass" and offset; then a live pass of 10 frames a second
 // arriving over a link while the recording is shown: the slider moves again, and the share of a
-// core the window spends following the link.
+// core the window spends following the link. With the satellite's elements (a .tle file), the
+// example station and the elements are set before the load, so that every record gets the orbit's
+// values and the charts their eclipses, and the orbit's channels 42 to 44 are clicked as well.
 //
-// usage: QT_QPA_PLATFORM=offscreen window-scale RECORDING.kss [CONTINUUM.csv]
+// usage: QT_QPA_PLATFORM=offscreen window-scale RECORDING.kss [CONTINUUM.csv] [ELEMENTS.tle]
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -22,6 +24,7 @@
 #include <ctime>
 #include <semaphore>
 #include <thread>
+#include <vector>
 
 #include "gui/decoder_app.h"
 #include "support/frame_builder.h"
@@ -78,8 +81,13 @@ void ZoomAndPan(morvik::gui::MainWindow& window, QWidget* chart) {
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
-  if (argc != 2 && argc != 3) {
-    std::fprintf(stderr, "usage: window-scale RECORDING.kss [CONTINUUM.csv]\n");
+  const auto isElements = [](const char* name) {
+    return QString::fromLocal8Bit(name).endsWith(QStringLiteral(".tle"));
+  };
+  const char* elements = argc >= 3 && isElements(argv[argc - 1]) ? argv[argc - 1] : nullptr;
+  const char* continuum = argc >= 3 && !isElements(argv[2]) ? argv[2] : nullptr;
+  if (argc < 2 || argc > 4 || (argc == 4 && (elements == nullptr || continuum == nullptr))) {
+    std::fprintf(stderr, "usage: window-scale RECORDING.kss [CONTINUUM.csv] [ELEMENTS.tle]\n");
     return 2;
   }
   morvik::testing::TempDir home;
@@ -107,6 +115,11 @@ int main(int argc, char** argv) {
     }
   }});
   window.ConnectLink("kiss-tcp://127.0.0.1:" + std::to_string(tnc.Port()));
+  if (elements != nullptr) {
+    app.GetSession().SetStationPosition("QX0TST", 49.73145, -8.95564, std::nullopt);
+    app.GetSession().SetOrbitElements(elements);
+    std::printf("orbit: %s\n", app.GetSession().Window().orbit.summary.c_str());
+  }
 
   const double load = Painted(window, [&] { window.OpenFiles({QString::fromLocal8Bit(argv[1])}); });
   const auto records = app.GetSession().Stores().RecordCount();
@@ -126,7 +139,9 @@ int main(int argc, char** argv) {
   auto* channelTimeBox = window.findChild<QAbstractButton*>(QStringLiteral("ChannelTimeBox"));
   for (const bool bars : {true, false}) {
     std::printf("%s:\n", bars ? "bars" : "line");
-    for (const int channel : {9, 40, 22}) {
+    std::vector<int> channels{9, 40, 22};
+    if (elements != nullptr) channels.insert(channels.end(), {42, 43, 44, 22});
+    for (const int channel : channels) {
       auto* option =
           window.findChild<QAbstractButton*>(QStringLiteral("ChannelOption(%1)").arg(channel));
       if (option == nullptr) continue;
@@ -144,8 +159,8 @@ int main(int argc, char** argv) {
     }
   }
 
-  if (argc == 3) {
-    Painted(window, [&] { window.OpenFiles({QString::fromLocal8Bit(argv[2])}); });
+  if (continuum != nullptr) {
+    Painted(window, [&] { window.OpenFiles({QString::fromLocal8Bit(continuum)}); });
     std::printf("signal samples: %zu\n", app.GetSession().Stores().SignalSamples().size());
     window.Tabs().setCurrentIndex(window.Tabs().count() - 1);
     Painted(window, [] {});

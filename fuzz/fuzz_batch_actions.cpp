@@ -36,6 +36,7 @@ Action ActionOf(std::uint8_t code, std::uint8_t argument, const std::string& pat
       if (argument % 4 != 0) action.arguments.push_back(path);
       break;
     case Kind::kSomeFiles:
+    case Kind::kFile:
       action.arguments.push_back(path);
       break;
     case Kind::kInteger: {

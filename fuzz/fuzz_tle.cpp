@@ -43,7 +43,7 @@ void CheckOrbit(const morvik::TwoLineElements& elements) {
   const double from = sgp4.Epoch();
   const double to = from + 6 * 3600;
   double last = -INFINITY;
-  for (const Pass& pass : FindPasses(sgp4, StationView(station), from, to).passes) {
+  for (const Pass& pass : FindPasses(sgp4, StationHorizon(station), from, to).passes) {
     Require(pass.rise >= last && pass.rise <= pass.highest && pass.highest <= pass.set);
     Require(pass.set >= from && pass.rise <= to && Within(pass.highestElevation, -90, 90));
     last = pass.set;

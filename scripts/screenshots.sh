@@ -5,7 +5,9 @@
 # (files-preview-text.png), the About box, the entry of an ID that a later pass announces again
 # for another file (files-announced-twice.png) and the "Station..." dialog (station-dialog.png),
 # after loading the sample pass; the window with the sample limits (examples/limits.ini) watching
-# the pass (limits.png); the window during a live pass (the sample pass played by tools/kiss-replay
+# the pass (limits.png); the satellite at the example station by the sample elements
+# (examples/morvik1.tle) over six hours about the pass, its eclipses shaded behind the battery
+# (orbit.png); the window during a live pass (the sample pass played by tools/kiss-replay
 # as a TNC on TCP), its frames forwarded to a SiDS server of window-pictures' own on the loopback
 # (live-pass.png), and once that TNC is gone (link-down.png). They are taken by
 # tools/window-pictures on a virtual X display (Xvfb :99, 1366x1000: the whole window and the room
@@ -68,6 +70,11 @@ cp examples/limits.ini "$home/limits/limits.ini"
 DISPLAY=:99 "$pictures" --home "$home/limits" "$home/limits/pictures" \
   "$samples/pass.kss" "$samples/pass_continuum.csv"
 cp "$home/limits/pictures/limits.png" docs/screenshots/limits.png
+
+# The satellite at the example station by the sample elements, over six hours of telemetry about
+# the sample pass that the tool writes, in a program folder of its own (orbit.png).
+cp examples/morvik1.tle "$samples/"
+DISPLAY=:99 "$pictures" --home "$home/orbit" --orbit "$samples/morvik1.tle" docs/screenshots
 
 # The live pass: 50 frames a second, so that the picture is taken after a few seconds.
 port=$((20000 + RANDOM % 20000))

@@ -16,8 +16,12 @@
 // with the pass opened and who heard the record shown (archive.png); with --connect, the window
 // during the live pass (live-pass.png), or with a link that is down when no TNC answers
 // (link-down.png); with --forward too, the example station forwards the live pass to a SiDS
-// server of the tool's own on the loopback, and the forwarding line shows it. DIR is the program
-// folder, as morvik-decoder's --home. Ends with status 0 when every picture was saved.
+// server of the tool's own on the loopback, and the forwarding line shows it; with --orbit, the
+// satellite at the example station by the elements of TLE over six hours around the sample pass
+// (orbit.png). DIR is the program folder, as morvik-decoder's --home. Ends with status 0 when
+// every picture was saved.
+//
+// window-pictures --home DIR --orbit TLE FOLDER
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCommandLineParser>
@@ -32,8 +36,10 @@
 #include <QThread>
 #include <QTimer>
 #include <QWheelEvent>
+#include <algorithm>
 #include <array>
 #include <clocale>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -56,9 +62,12 @@
 #include "gui/station_dialog.h"
 #include "gui/window_style.h"
 #include "input/kiss_file_reader.h"
+#include "orbit/orbit_values.h"
+#include "orbit/satellite_elements.h"
 #include "support/frame_builder.h"
 #include "support/http_test_server.h"
 #include "support/test_session.h"
+#include "text/time_text.h"
 
 namespace {
 
@@ -335,10 +344,97 @@ bool SaveLivePicture(DecoderApp& app, const std::string& url, bool forward, cons
   return saved;
 }
 
+// Six hours of telemetry around the sample pass, a frame every 30 s, as a capture in the program
+// folder: the battery charges towards 8.3 V in sunlight and runs down in the Earth's shadow, as
+// the elements put the satellite. None when the elements cannot be used.
+std::optional<QString> WriteOrbitCapture(const std::vector<morvik::TwoLineElements>& entries,
+                                         const QDir& home) {
+  using namespace morvik;
+  using namespace morvik::testing;
+  constexpr std::int64_t kStart = 1773468000;  // 2026-03-14 06:00:00 UTC
+  constexpr std::int64_t kFrames = 721;
+  constexpr std::int64_t kSpacing = 30;
+  constexpr int kNiceBattery = 9;
+  constexpr int kRawBattery = 10;
+  constexpr int kBatteryCurrent = 11;
+  const auto usable = UsableElements(entries, std::nullopt);
+  const auto* elements = std::get_if<ElementsInUse>(&usable);
+  if (elements == nullptr) return std::nullopt;
+  const OrbitAtStation orbit(elements->propagator, std::nullopt);
+  KissRecording capture;
+  double volts = 8.05;
+  for (std::int64_t i = 0; i < kFrames; ++i) {
+    const std::int64_t time = kStart + i * kSpacing;
+    const auto values = orbit.At(static_cast<double>(time));
+    const double sunlit = std::holds_alternative<OrbitValues>(values)
+                              ? std::get<OrbitValues>(values).illumination / 100
+                              : 1.0;
+    volts += sunlit * (8.3 - volts) * 0.03 - (1 - sunlit) * 0.0042;
+    const double amperes = sunlit * 0.9 - 0.35;
+    TelemetryFrame frame;
+    frame.Raw(0, 266000 + i * kSpacing).Raw(1, time);
+    frame.Raw(kNiceBattery, std::llround(volts * 1000))
+        .Raw(kRawBattery, std::llround(volts * 1000) + 30);
+    frame.Raw(kBatteryCurrent, std::llround(std::max(0.0, amperes) / 0.005237));
+    // The magnetometer (in 0.05 nT) turning with the satellite's tumble.
+    const double turn = static_cast<double>(i) * 0.21;
+    frame.Raw(22, std::llround(28000 * std::cos(turn)))
+        .Raw(23, std::llround(21000 * std::sin(turn)));
+    frame.Raw(24, 9000);
+    const std::string stamp = UnixTimeToDate(static_cast<double>(time)).value_or("");
+    capture.Timestamp(stamp).Frame(frame.Ax25());
+    // A beacon every ten minutes, as the satellite sends them.
+    if (i % 20 == 10) {
+      char beacon[64];
+      std::snprintf(beacon, sizeof beacon, "Morvik-1 de QX9ZZ bat=%.2fV up=%lld\r", volts,
+                    static_cast<long long>(266000 + i * kSpacing));
+      capture.Timestamp(stamp).Frame(BeaconFrame(beacon));
+    }
+  }
+  const QString path = home.filePath(QStringLiteral("orbit_day.kss"));
+  capture.WriteTo(morvik::gui::ToCorePath(path));
+  return path;
+}
+
+// The "ASCII beacon" tab with the group "Satellite at QTH" at a record of the sample pass, the
+// battery charted behind its eclipses and the passes of the two days from the capture's start.
+bool SaveOrbitPicture(DecoderApp& app, const QString& tle, const QDir& home, const QDir& folder) {
+  constexpr int kNiceBattery = 9;
+  constexpr int kRecordOfThePass = 533;  // 10:26:00, the pass's highest point
+  constexpr int kBeaconTab = 1;
+  MainWindow& window = app.Window();
+  morvik::Session& session = app.GetSession();
+  QFile file(tle);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const QByteArray text = file.readAll();
+  const auto parsed = morvik::ParseTle(std::string_view(text.constData(), text.size()));
+  const auto* entries = std::get_if<std::vector<morvik::TwoLineElements>>(&parsed);
+  if (entries == nullptr) return false;
+  const std::optional<QString> capture = WriteOrbitCapture(*entries, home);
+  if (!capture) return false;
+  session.SetStationPosition("QX0TST", 49.73145, -8.95564, std::nullopt);
+  session.SetOrbitElements(morvik::gui::ToCorePath(tle));
+  window.OpenFiles({*capture});
+  auto* option =
+      window.findChild<QRadioButton*>(QStringLiteral("ChannelOption(%1)").arg(kNiceBattery));
+  auto* slider = window.findChild<QScrollBar*>(QStringLiteral("RecordSlider"));
+  auto* barBox = window.findChild<QAbstractButton*>(QStringLiteral("ChannelBarBox"));
+  if (option == nullptr || slider == nullptr || barBox == nullptr) return false;
+  option->click();
+  // A line, over the shading that bars would hide.
+  if (barBox->isChecked()) barBox->click();
+  slider->setValue(kRecordOfThePass);
+  session.ShowPassesAhead(1773468000, 48);
+  window.Render();
+  window.Tabs().setCurrentIndex(kBeaconTab);
+  return Save(window, folder.filePath(QStringLiteral("orbit.png")));
+}
+
 struct PicturesLine {
   QString home;
   std::optional<std::string> connect;
   bool forward = false;
+  std::optional<QString> orbit;
   QString folder;
   QStringList files;
 };
@@ -347,17 +443,20 @@ std::optional<PicturesLine> ParsePicturesLine(const QStringList& arguments) {
   const QCommandLineOption home(QStringLiteral("home"), QString(), QStringLiteral("DIR"));
   const QCommandLineOption connect(QStringLiteral("connect"), QString(), QStringLiteral("URL"));
   const QCommandLineOption forward(QStringLiteral("forward"), QString());
+  const QCommandLineOption orbit(QStringLiteral("orbit"), QString(), QStringLiteral("TLE"));
   QCommandLineParser parser;
-  parser.addOptions({home, connect, forward});
+  parser.addOptions({home, connect, forward, orbit});
   if (!parser.parse(arguments) || !parser.isSet(home) || parser.positionalArguments().isEmpty())
     return std::nullopt;
   PicturesLine line;
   line.home = parser.value(home);
   if (parser.isSet(connect)) line.connect = morvik::gui::ToCore(parser.value(connect));
   line.forward = parser.isSet(forward);
+  if (parser.isSet(orbit)) line.orbit = parser.value(orbit);
   line.files = parser.positionalArguments();
   line.folder = line.files.takeFirst();
-  if ((line.connect && !line.files.isEmpty()) || (line.forward && !line.connect))
+  if (((line.connect || line.orbit) && !line.files.isEmpty()) || (line.forward && !line.connect) ||
+      (line.connect && line.orbit))
     return std::nullopt;
   return line;
 }
@@ -379,7 +478,8 @@ int main(int argc, char** argv) {
   if (!line) {
     std::fputs(
         "usage: window-pictures --home DIR FOLDER [FILE...]\n"
-        "       window-pictures --home DIR --connect URL [--forward] FOLDER\n",
+        "       window-pictures --home DIR --connect URL [--forward] FOLDER\n"
+        "       window-pictures --home DIR --orbit TLE FOLDER\n",
         stderr);
     return 2;
   }
@@ -399,7 +499,8 @@ int main(int argc, char** argv) {
   QTimer::singleShot(0, &decoder.Window(), [&decoder, &line, &home, &pictures] {
     const bool saved = line->connect
                            ? SaveLivePicture(decoder, *line->connect, line->forward, pictures)
-                           : SaveLoadedPictures(decoder, line->files, home, pictures);
+                       : line->orbit ? SaveOrbitPicture(decoder, *line->orbit, home, pictures)
+                                     : SaveLoadedPictures(decoder, line->files, home, pictures);
     QCoreApplication::exit(saved ? 0 : 1);
   });
   return QApplication::exec();

@@ -25,7 +25,7 @@ std::string ArgumentCases() {
   for (const ActionRow& row : ActionTable()) {
     for (const ActionEntry& action : row.actions) {
       const ArgumentForm& form = action.arguments;
-      if (form.kind == Kind::kFiles || form.kind == Kind::kSomeFiles ||
+      if (form.kind == Kind::kFiles || form.kind == Kind::kSomeFiles || form.kind == Kind::kFile ||
           form.kind == Kind::kOptionalFile || form.kind == Kind::kStationAndFiles) {
         cases += "    " + std::string(action.name) + ") _filedir ;;\n";
       } else if (form.kind == Kind::kWord) {

@@ -38,6 +38,10 @@ ArgumentForm SomeFiles() {
   return Form(Kind::kSomeFiles, "FILE...");
 }
 
+ArgumentForm OneFile() {
+  return Form(Kind::kFile, "FILE");
+}
+
 ArgumentForm OptionalFile() {
   return Form(Kind::kOptionalFile, "[FILE]");
 }
@@ -74,6 +78,13 @@ ArgumentForm CountAndTime(std::string_view placeholder, std::string_view what) {
 ArgumentForm Seconds() {
   ArgumentForm form = WholeNumberIn(0, kMostSeconds, "number of SECONDS");
   form.placeholder = "SECONDS";
+  return form;
+}
+
+// The passes of up to 400 days ahead: as far as a search of the orbit looks.
+ArgumentForm Hours() {
+  ArgumentForm form = WholeNumberIn(0, 400 * 24, "number of HOURS");
+  form.placeholder = "HOURS";
   return form;
 }
 
@@ -290,6 +301,19 @@ const std::vector<ActionRow>& ActionTable() {
        "(decimal degrees, north and east positive) and its altitude in metres, kept in conf.ini."},
       {{{"norad", NoradNumber(), &BatchRun::SetNorad}},
        "File, \"Station...\": the satellite's NORAD catalogue number, kept in conf.ini."},
+      {{{"tle", OneFile(), &BatchRun::SetOrbitElements}},
+       "File, \"Set orbit elements (TLE)...\": the satellite's element sets from FILE (two-line "
+       "or three-line entries, as the satellite catalogues publish them), kept in the program "
+       "folder as tle.txt; the set of the station's NORAD number, or of the file's only "
+       "satellite, is used. With the station's position they give channels 42 to 44 (azimuth, "
+       "elevation, illumination) of every record with a time, and the state's `Orbit`. A file "
+       "that cannot be used is refused with an error box titled \"Orbit\" that says why (a bad "
+       "line by its number)."},
+      {{{"passes-ahead", Hours(), &BatchRun::PassesAhead}},
+       "(batch only) the passes over the station in the HOURS from now (the window lists the "
+       "next 48 hours): the state's `PassesAhead`, each pass's rise, highest point and set (UTC) "
+       "and its highest elevation; asked again from the same time when the elements or the "
+       "station change."},
       {{{"forward", ForwardUrlForm(), &BatchRun::Forward}},
        "forwards every frame of the satellite the live link takes from now on to the SiDS server "
        "at URL (the SatNOGS database: `https://db.satnogs.org/api/telemetry/`), kept in "
@@ -329,6 +353,9 @@ std::optional<std::string> ArgumentProblem(const ArgumentForm& form, const Argum
     case Kind::kSomeFiles:
       if (!arguments.empty()) return std::nullopt;
       return "takes one FILE or more";
+    case Kind::kFile:
+      if (one) return std::nullopt;
+      return "takes one FILE";
     case Kind::kOptionalFile:
       if (arguments.size() <= 1) return std::nullopt;
       return "takes at most one FILE";

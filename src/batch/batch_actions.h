@@ -20,6 +20,7 @@ struct ArgumentForm {
     kNone,          // no argument
     kFiles,         // any number of files, none included
     kSomeFiles,     // one file or more
+    kFile,          // exactly one file
     kOptionalFile,  // at most one file
     kInteger,       // one whole number within [low, high]
     kWord,          // one of words

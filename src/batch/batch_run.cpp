@@ -1,6 +1,7 @@
 #include "batch/batch_run.h"
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 
 #include "batch/state_json.h"
@@ -218,6 +219,17 @@ bool BatchRun::ForwardLoaded(const Arguments&) {
 
 bool BatchRun::WaitForwarded(const Arguments& seconds) {
   session_.WaitUntilForwarded(std::chrono::seconds(std::stoll(seconds.at(0))));
+  return true;
+}
+
+bool BatchRun::SetOrbitElements(const Arguments& file) {
+  return session_.SetOrbitElements(file.at(0)) == FilesWritten::kAll;
+}
+
+bool BatchRun::PassesAhead(const Arguments& hours) {
+  const auto now =
+      std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch());
+  session_.ShowPassesAhead(now.count(), static_cast<double>(std::stoll(hours.at(0))));
   return true;
 }
 

@@ -64,6 +64,8 @@ class BatchRun {
   bool Forward(const Arguments& urlOrOff);
   bool ForwardLoaded(const Arguments& none);
   bool WaitForwarded(const Arguments& seconds);
+  bool SetOrbitElements(const Arguments& file);
+  bool PassesAhead(const Arguments& hours);
 
   Session& session_;
   BatchMessages& messages_;

@@ -6,6 +6,7 @@
 
 #include "batch/json_writer.h"
 #include "text/hex_text.h"
+#include "view/presenter.h"
 
 namespace morvik::batch {
 
@@ -94,18 +95,80 @@ void HeardBy(JsonWriter& json, const std::vector<RecordHearing>& heardBy) {
   json.EndArray();
 }
 
+// Records with the orbit's values where it gives them: azimuth and elevation in their slots, the
+// illumination as a 45th value (null for a record without a time).
 void Records(JsonWriter& json, const StoresView& stores) {
+  const bool orbit = stores.OrbitComputed();
   json.BeginArray();
   for (std::int64_t n = 1; n <= stores.RecordCount(); ++n) {
-    const TelemetryRecord record = stores.Record(n);
+    TelemetryRecord record = stores.Record(n);
+    const std::optional<TrackPoint> point = orbit ? stores.OrbitAt(n) : std::nullopt;
+    if (point) {
+      record.values[kAzimuthChannel] = point->azimuth;
+      record.values[kElevationChannel] = point->elevation;
+    }
     json.BeginObject();
     json.Key("Timestamp");
     json.Text(record.timestamp.View());
     json.Key("Values");
     json.BeginArray();
     for (const double value : record.values) json.Number(value);
+    if (point) {
+      json.Number(point->illumination);
+    } else if (orbit) {
+      json.Null();
+    }
     json.EndArray();
     if (const auto heardBy = stores.HeardBy(n)) HeardBy(json, *heardBy);
+    json.EndObject();
+  }
+  json.EndArray();
+}
+
+void Orbit(JsonWriter& json, const WindowModel& window) {
+  const OrbitView& orbit = window.orbit;
+  json.BeginObject();
+  json.Key("Epoch");
+  json.Text(orbit.epoch);
+  json.Key("CatalogueNumber");
+  json.Integer(orbit.catalogueNumber);
+  json.Key("AgeDays");
+  json.Number(orbit.ageDays);
+  json.Key("Satellite");
+  json.Text(orbit.satellite);
+  json.Key("Summary");
+  json.Text(orbit.summary);
+  json.Key("AgeWarning");
+  json.Text(orbit.ageWarning);
+  json.Key("RecordFlag");
+  json.Text(window.record.orbitFlag);
+  // The eclipses the channel chart shades.
+  json.Key("Eclipses");
+  json.BeginArray();
+  for (const ChartShade& eclipse : window.channelChart.chart.eclipses) {
+    json.BeginObject();
+    json.Key("Entry");
+    json.Text(IsoDateTimeText(eclipse.begin));
+    json.Key("Exit");
+    json.Text(IsoDateTimeText(eclipse.end));
+    json.EndObject();
+  }
+  json.EndArray();
+  json.EndObject();
+}
+
+void PassesAhead(JsonWriter& json, const OrbitView& orbit) {
+  json.BeginArray();
+  for (const PassAheadRow& pass : orbit.passesAhead) {
+    json.BeginObject();
+    json.Key("Start");
+    json.Text(pass.start);
+    json.Key("Highest");
+    json.Text(pass.highest);
+    json.Key("End");
+    json.Text(pass.end);
+    json.Key("MaxElevation");
+    json.Number(pass.maxElevation);
     json.EndObject();
   }
   json.EndArray();
@@ -474,6 +537,10 @@ void WriteStateJson(const WindowModel& window, const StoresView& stores,
   Limits(json, stores.Limits());
   json.Key("Alarms");
   Alarms(json, *window.alarms.rows);
+  json.Key("Orbit");
+  Orbit(json, window);
+  json.Key("PassesAhead");
+  PassesAhead(json, window.orbit);
   json.EndObject();
   out << '\n';
 }

@@ -84,6 +84,10 @@ ChartView::ChartView(QWidget* parent) : QCustomPlot(parent) {
   xAxis->setTicker(rowTicker_);
   xAxis->setSubTicks(false);
 
+  // The eclipses lie behind the grid and the rows.
+  addLayer(QStringLiteral("eclipses"), layer(QStringLiteral("background")), limAbove);
+  eclipses_ = new ChartEclipses(*this, *xAxis, *layer(QStringLiteral("eclipses")));
+
   series_ = new ChartSeries(xAxis, yAxis);
   series_->setPen(QPen(kSeriesColour, 1));
   series_->setBrush(kBarFill);
@@ -193,6 +197,7 @@ void ChartView::Rebuild(const ChartModel& model) {
                         keysAreTimes_ ? kPassGapSeconds : INFINITY);
   limitMarks_->MarkRows(model.rows, model.rowLevels, KeysOf(model));
   limitMarks_->ShowLines(model.limitLines);
+  eclipses_->Show(model, keysAreTimes_);
 
   labelWidth_ = 1;
   labelsMeasured_ = 0;
@@ -243,6 +248,7 @@ void ChartView::Append(const ChartModel& model) {
   series_->Rows().Assign(model.rows, KeysOf(model), shownRows);
   limitMarks_->MarkRows(model.rows, model.rowLevels, KeysOf(model), shownRows);
   limitMarks_->ShowLines(model.limitLines);
+  eclipses_->Show(model, keysAreTimes_);
   // A view of the whole range goes on showing all rows; a zoomed one stays where it is.
   RowRangeChanged(whole ? WholeRange() : xAxis->range());
   PlaceMarker();

@@ -9,7 +9,8 @@
 // its number, time and value, a click on a row tells RowClicked, and one row can be marked with a
 // thin vertical line. The rows can be spaced by their records' times instead of one per record.
 // The bounds of the charted channel are drawn across the chart, and the rows beyond them in the
-// colour of their level; the value axis takes in the bounds near the values.
+// colour of their level; the value axis takes in the bounds near the values. The eclipses of the
+// model are shaded behind the rows.
 #pragma once
 
 #include <qcustomplot.h>
@@ -22,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/chart_eclipses.h"
 #include "gui/chart_limit_marks.h"
 #include "gui/chart_series.h"
 #include "text/number_format.h"
@@ -79,6 +81,7 @@ class ChartView : public QCustomPlot {
   // The zone of the row axis' times, in the axis' title ("time (UTC)"); empty without times.
   QString TimeZoneShown() const;
   const ChartLimitMarks& LimitMarks() const { return *limitMarks_; }
+  const ChartEclipses& Eclipses() const { return *eclipses_; }
 
  signals:
   // The user clicked the chart over row (from 1): once no second click made it a double click.
@@ -117,6 +120,7 @@ class ChartView : public QCustomPlot {
   std::string shownLegend_;
   ChartSeries* series_ = nullptr;
   std::unique_ptr<ChartLimitMarks> limitMarks_;
+  ChartEclipses* eclipses_ = nullptr;
   QCPItemStraightLine* marker_ = nullptr;
   QCPLayer* markerLayer_ = nullptr;
   std::int64_t markedRow_ = 0;

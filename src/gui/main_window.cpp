@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <variant>
 #include <vector>
@@ -43,6 +44,7 @@
 #include "gui/gui_seams.h"
 #include "gui/influx_dialog.h"
 #include "gui/line_view.h"
+#include "gui/orbit_pane.h"
 #include "gui/preview_pane.h"
 #include "gui/qt_text.h"
 #include "gui/signal_tab.h"
@@ -69,6 +71,13 @@ constexpr int kBarBoxWidth = 34;  // ChannelBarBox in the chart's lower right co
 constexpr int kWindowFrameAllowance = 40;
 constexpr int kTimeZoneWidth = 28;  // the zone written at the right of TimeSpanLabel
 constexpr int kHintPixels = 15;
+// The passes over the station the window lists, from now on, asked for again every minute.
+constexpr double kPassesAheadHours = 48;
+constexpr int kPassesAheadMilliseconds = 60'000;
+
+double SecondsSince1970() {
+  return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
 
 void ShowTicked(QCheckBox* box, bool ticked) {
   if (box->isChecked() == ticked) return;
@@ -103,6 +112,13 @@ MainWindow::MainWindow(Session& session, ThrottledEventPump& pump, MessageBoxes&
       });
   });
   pump_.SetBeforePumping([this] { Render(); });
+  auto* passesTimer = new QTimer(this);
+  passesTimer->setInterval(kPassesAheadMilliseconds);
+  connect(passesTimer, &QTimer::timeout, this, [this] {
+    Run([this] { session_.ShowPassesAhead(SecondsSince1970(), kPassesAheadHours); });
+  });
+  passesTimer->start();
+  session_.ShowPassesAhead(SecondsSince1970(), kPassesAheadHours);
   PlaceOnScreen();
   Render();
 }
@@ -132,6 +148,8 @@ void MainWindow::BuildMenus() {
   addItem(file, "MnuOpenContinuumFile", "Open &Continuum file",
           QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_O),
           [this] { Run([this] { session_.ChooseContinuumFile(); }); });
+  addItem(file, "MnuSetOrbitElements", "Set orbit &elements (TLE)...", QKeySequence(),
+          [this] { Run([this] { session_.ChooseOrbitElements(); }); });
   recentMenu_ = file->addMenu(QStringLiteral("Open &Recent"));
   recentMenu_->setObjectName(QStringLiteral("MnuRecent"));
   QMenu* archive = file->addMenu(QStringLiteral("Arc&hive"));
@@ -423,6 +441,7 @@ void MainWindow::Render() {
   channelChart_->MarkRow(window.record.slider.Position());
 
   beaconTab_->BeaconLog()->Render();
+  beaconTab_->RenderOrbit(window.orbit);
   dumpTab_->Render(window.dump);
   filesTab_->Render(window.downloads);
   signalTab_->Render(window.signal);

@@ -18,6 +18,10 @@ constexpr int kRecordTimeWidth = 177;
 constexpr int kZoneWidth = 24;  // "UTC" at the right of a time
 constexpr int kZoneGap = 3;
 constexpr int kRealtimeClock = 1;  // the channel whose ValueBox shows a date
+// The flag of a record the orbit says cannot have been heard: two lines at the right of the rows
+// below the realtime clock, where the group has room.
+constexpr int kOrbitFlagRow = 2;
+constexpr int kOrbitFlagWidth = 215;
 // The alarm pane: beside the groups with the gap they keep between them, from the top of the first
 // row of groups to the bottom of the last, and the groups' margin to the right.
 constexpr int kGroupGap = 5;
@@ -55,6 +59,18 @@ TelemetryTab::TelemetryTab(const NumberFormat& format, QWidget* parent) : QWidge
   clockZone->setGeometry(clock->geometry().right() + 1 + 4, clock->y(), kZoneWidth,
                          clock->height());
 
+  orbitFlag_ = new QLabel(platform);
+  orbitFlag_->setObjectName(QStringLiteral("RecordOrbitFlag"));
+  orbitFlag_->setFont(ChannelFont());
+  orbitFlag_->setWordWrap(true);
+  orbitFlag_->setAlignment(Qt::AlignRight | Qt::AlignTop);
+  QPalette flag = orbitFlag_->palette();
+  flag.setColor(QPalette::WindowText, ToQColor(kRedValueText));
+  orbitFlag_->setPalette(flag);
+  orbitFlag_->setGeometry(rowRight - kOrbitFlagWidth, ChannelGroup::RowTop(kOrbitFlagRow),
+                          kOrbitFlagWidth, 2 * ChannelGroup::kRowPitch);
+  orbitFlag_->setVisible(false);
+
   alarms_ = new AlarmPane(format, this);
 }
 
@@ -70,9 +86,19 @@ void TelemetryTab::resizeEvent(QResizeEvent* event) {
 void TelemetryTab::RenderRecordTime(const RecordView& record) {
   if (!rendered_.Moved(record.revision)) return;
   recordTime_->setText(FromCore(record.timeLabel));
-  // Who heard the record, also where its time is.
-  recordTime_->setToolTip(FromCore(record.heardBy));
   recordTimeZone_->setText(FromCore(record.timeLabelZone));
+  const QString flag = FromCore(record.orbitFlag);
+  orbitFlag_->setText(flag);
+  orbitFlag_->setVisible(!flag.isEmpty());
+  // Who heard the record, and where the satellite was, also where its time is.
+  QStringList tip;
+  for (const std::string* line : {&record.heardBy, &record.orbitFlag})
+    if (!line->empty()) tip << FromCore(*line);
+  recordTime_->setToolTip(tip.join(QLatin1Char('\n')));
+  QPalette time = recordTime_->palette();
+  time.setColor(QPalette::WindowText,
+                flag.isEmpty() ? palette().color(QPalette::WindowText) : ToQColor(kRedValueText));
+  recordTime_->setPalette(time);
 }
 
 }  // namespace morvik::gui

@@ -26,8 +26,10 @@ class TelemetryTab : public QWidget {
 
   const std::vector<ChannelGroup*>& Groups() const { return groups_; }
   AlarmPane* Alarms() const { return alarms_; }
-  // RecordTimeLabel and its zone, once the record's revision moved.
+  // RecordTimeLabel and its zone, once the record's revision moved; a record that cannot have
+  // been heard where the orbit puts the satellite is flagged below them.
   void RenderRecordTime(const RecordView& record);
+  QLabel* OrbitFlag() const { return orbitFlag_; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -37,6 +39,7 @@ class TelemetryTab : public QWidget {
   AlarmPane* alarms_ = nullptr;
   QLabel* recordTime_ = nullptr;      // RecordTimeLabel
   QLabel* recordTimeZone_ = nullptr;  // the zone of its time, at its right
+  QLabel* orbitFlag_ = nullptr;       // below them: "heard at -12 deg: ..."
   RenderedRevision rendered_;
 };
 

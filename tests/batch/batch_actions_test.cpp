@@ -91,6 +91,10 @@ struct ActionCase {
   std::function<void(SamplePass&)> before = [](SamplePass&) {};
 };
 
+double SecondsSince1970() {
+  return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
 // A serial TNC that is not there: the link keeps trying, and nothing it does shows until its
 // frames are taken.
 const char* const kAbsentTnc = "kiss-serial:/nonexistent/ttyMorvik";
@@ -313,6 +317,24 @@ const std::vector<ActionCase>& Cases() {
        Arguments{"0"},
        "takes one NORAD catalogue number 1 to 999999999",
        [](SamplePass& pass) { pass.session.SetNorad(99999); }},
+      // Without a station the elements are kept and shown, and the records stay as decoded.
+      {"tle",
+       {"morvik1.tle"},
+       Arguments{},
+       "takes one FILE",
+       [](SamplePass& pass) { pass.session.SetOrbitElements("morvik1.tle"); },
+       [](SamplePass&) { fs::copy_file(kExamples + "/morvik1.tle", "morvik1.tle"); }},
+      // The passes of the elements over the station from now: the same in both runs, whose
+      // searches start at the same minute (or, across a minute, find the same passes).
+      {"passes-ahead",
+       {"48"},
+       Arguments{"48.5"},
+       "takes one number of HOURS 0 to 9600",
+       [](SamplePass& pass) { pass.session.ShowPassesAhead(SecondsSince1970(), 48); },
+       [](SamplePass& pass) {
+         pass.session.SetStationPosition("QX0TST", 49.73145, -8.95564, std::nullopt);
+         pass.session.SetOrbitElements(kExamples + "/morvik1.tle");
+       }},
       // Without a station nothing is sent: the URL is only kept.
       {"forward",
        {"https://db.satnogs.org/api/telemetry/"},

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -104,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Args{"state", ";", "frobnicate"}, Args{"state", ";", "channel", "45"},
                       Args{"state", ";", "click", "Foo"}, Args{"--decimal-separator", "x", "state"},
                       Args{"--decimal-separator", ";", "state"}, Args{"state", "a", "b"},
-                      Args{"state", ";", ";", "check-limits"}, Args{";", "check-limits"}));
+                      Args{"state", ";", ";", "check-limits"}, Args{";", "check-limits"},
+                      Args{"tle", ";", "state"}, Args{"passes-ahead", "-1"}));
 
 // check-limits in a script: status 1 with the number of alarms on standard error when the limits
 // of the program folder find any, 0 otherwise; a bad line of limits.ini alone is no error.
@@ -157,6 +159,79 @@ TEST(MorvikBatchTest, MissingInputFileShowsAnOpenErrorAndTheNextActionsStillRun)
   EXPECT_EQ(state["Messages"][0]["Icon"], "error");
   EXPECT_EQ(state["SelectedChannel"], 22);
   EXPECT_TRUE(fs::exists(dir.File("home/files.txt")));
+}
+
+// The case: with the example station, its NORAD number and the sample elements, the sample
+// pass's azimuth and elevation rise and fall through the pass, and its illumination is there.
+TEST(MorvikBatchTest, TheSamplePassSeesTheSatelliteRiseAndSetOverTheStation) {
+  TempDir dir;
+  const ProcessResult result = RunBatch({"--home",
+                                         dir.File("home"),
+                                         "station",
+                                         "QX0TST",
+                                         "49.73145",
+                                         "-8.95564",
+                                         ";",
+                                         "norad",
+                                         "99999",
+                                         ";",
+                                         "tle",
+                                         kExamples + "/morvik1.tle",
+                                         ";",
+                                         "open-kiss",
+                                         kExamples + "/pass.kss",
+                                         ";",
+                                         "passes-ahead",
+                                         "24",
+                                         ";",
+                                         "state"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_TRUE(result.err.empty()) << result.err;
+  const json state = StateOf(result);
+  const json& records = state["Records"];
+  ASSERT_EQ(records.size(), 300u);
+  std::vector<double> elevations;
+  for (const json& record : records) {
+    ASSERT_EQ(record["Values"].size(), 45u);
+    elevations.push_back(record["Values"][43]);
+    EXPECT_EQ(record["Values"][44], 100);
+  }
+  const auto top = std::max_element(elevations.begin(), elevations.end()) - elevations.begin();
+  EXPECT_GT(elevations[static_cast<std::size_t>(top)], 50);
+  EXPECT_TRUE(std::is_sorted(elevations.begin(), elevations.begin() + top + 1));
+  EXPECT_TRUE(std::is_sorted(elevations.begin() + top, elevations.end(), std::greater<>()));
+  EXPECT_GT(records[299]["Values"][42].get<double>(), records[0]["Values"][42].get<double>());
+  EXPECT_EQ(state["Orbit"]["Epoch"], "2026-03-11T08:50:10Z");
+  EXPECT_EQ(state["Orbit"]["CatalogueNumber"], 99999);
+  EXPECT_EQ(state["ValueBoxes"][44], "100.00");
+  EXPECT_EQ(ReadFile(dir.File("home/tle.txt")), ReadFile(kExamples + "/morvik1.tle"));
+  // From now on: every pass ends after the start of this minute and begins within the hours.
+  const json& passes = state["PassesAhead"];
+  ASSERT_FALSE(passes.empty());
+  for (const json& pass : passes) {
+    const std::string start = pass["Start"];
+    ASSERT_EQ(start.size(), 20u) << start;
+    EXPECT_EQ(start[10], 'T');
+    EXPECT_EQ(start.back(), 'Z');
+    EXPECT_LT(start, pass["Highest"].get<std::string>());
+    EXPECT_LT(pass["Highest"].get<std::string>(), pass["End"].get<std::string>());
+    EXPECT_GT(pass["MaxElevation"].get<double>(), 0);
+    EXPECT_LE(pass["MaxElevation"].get<double>(), 90);
+  }
+}
+
+// A file that is no TLE file: the box names its bad line, the status is 1, the next actions run.
+TEST(MorvikBatchTest, ABadTleFileIsRefusedWithStatusOne) {
+  TempDir dir;
+  const ProcessResult result =
+      RunBatch({"--home", dir.File("home"), "tle", kExamples + "/pass.kss", ";", "state"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.err.find("Orbit: " + kExamples + "/pass.kss: line 1: "), std::string::npos)
+      << result.err;
+  const json state = StateOf(result);
+  EXPECT_EQ(state["Orbit"]["Epoch"], "");
+  EXPECT_EQ(state["PassesAhead"], json::array());
+  EXPECT_FALSE(fs::exists(dir.File("home/tle.txt")));
 }
 
 TEST(MorvikBatchTest, StateGoesToStandardOutputOrToAFile) {

@@ -21,7 +21,7 @@ EarthFixedState At(const Vector3& position, const Vector3& velocity = {}) {
 
 TEST(LookAnglesTest, ASatelliteStraightAboveTheStationIsAtTheZenith) {
   // Above the sample station (312 m up), 500 km along its vertical.
-  const StationView station(GroundStation{49.73145, -8.95564, 312});
+  const StationHorizon station(GroundStation{49.73145, -8.95564, 312});
   const Vector3 above = EarthFixedOf(Geodetic{49.73145, -8.95564, 0.312 + 500});
   const LookAngles look = station.Look(At(above));
   EXPECT_NEAR(look.elevation, 90, 1e-6);
@@ -32,7 +32,7 @@ TEST(LookAnglesTest, FromTheEquatorTheElevationIsThatOfACircleOfTheEarthsRadius)
   // A station on the equator at longitude 0 and a satellite in the equator's plane at an angle
   // psi east or west of it, r from the Earth's centre. The station's vertical is the x axis, so
   // by plane geometry: elevation = atan2(cos psi - a / r, sin psi), range by the law of cosines.
-  const StationView station(GroundStation{0, 0, 0});
+  const StationHorizon station(GroundStation{0, 0, 0});
   const double r = 6878.137;
   for (const double psi : {0.0, 5.0, 10.0, 20.0, 30.0}) {
     const double angle = psi * kPi / 180;
@@ -61,7 +61,7 @@ TEST(LookAnglesTest, FromTheEquatorTheElevationIsThatOfACircleOfTheEarthsRadius)
 }
 
 TEST(LookAnglesTest, TheRangeRateIsTheSpeedAlongTheLineOfSight) {
-  const StationView station(GroundStation{0, 0, 0});
+  const StationHorizon station(GroundStation{0, 0, 0});
   const Vector3 overhead{6878.137, 0, 0};
   EXPECT_NEAR(station.Look(At(overhead, {2, 0, 0})).rangeRate, 2, 1e-12);
   EXPECT_NEAR(station.Look(At(overhead, {-3, 0, 0})).rangeRate, -3, 1e-12);
@@ -74,7 +74,7 @@ TEST(LookAnglesTest, TheRangeRateOfAnOrbitIsTheChangeOfItsRange) {
   // velocity is the derivative of its position to about a centimetre per second; leaving out
   // the Earth's turning would be off by up to half a kilometre per second.
   const Sgp4 sgp4 = PropagatorOf(ElementsOf("2026-03-11 00:00:00", OrbitShape{}));
-  const StationView station(GroundStation{49.73145, -8.95564, 0});
+  const StationHorizon station(GroundStation{49.73145, -8.95564, 0});
   const auto look = [&](double time) {
     return station.Look(EarthFixedOf(StateAt(sgp4, time), GreenwichSiderealAngle(time)));
   };

@@ -13,7 +13,7 @@
 namespace morvik::testing {
 namespace {
 
-double Elevation(const Sgp4& sgp4, const StationView& station, double time) {
+double Elevation(const Sgp4& sgp4, const StationHorizon& station, double time) {
   return station.Look(EarthFixedOf(StateAt(sgp4, time), GreenwichSiderealAngle(time))).elevation;
 }
 
@@ -24,8 +24,8 @@ struct LookedPass {
 };
 
 // Every second from `from` to `to`: the runs of seconds above the horizon.
-std::vector<LookedPass> LookEverySecond(const Sgp4& sgp4, const StationView& station, double from,
-                                        double to) {
+std::vector<LookedPass> LookEverySecond(const Sgp4& sgp4, const StationHorizon& station,
+                                        double from, double to) {
   std::vector<LookedPass> passes;
   bool up = false;
   for (double time = from; time <= to; time += 1) {
@@ -51,7 +51,7 @@ class PassesOverStationTest : public ::testing::TestWithParam<StationCase> {};
 
 TEST_P(PassesOverStationTest, AreThePassesASecondBySecondLookFinds) {
   const Sgp4 sgp4 = PropagatorOf(ElementsOf("2026-03-13 00:00:00", GetParam().orbit));
-  const StationView station(GetParam().station);
+  const StationHorizon station(GetParam().station);
   const double from = Utc("2026-03-14 00:00:00");
   const double to = from + 48 * 3600;
   const PassList found = FindPasses(sgp4, station, from, to);
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // The highest elevation within ten minutes of a time, looked at every tenth of a second.
-double HighestNear(const Sgp4& sgp4, const StationView& station, double time) {
+double HighestNear(const Sgp4& sgp4, const StationHorizon& station, double time) {
   double highest = -90;
   for (double t = time - 600; t <= time + 600; t += 0.1)
     highest = std::max(highest, Elevation(sgp4, station, t));
@@ -123,7 +123,7 @@ TEST(PassesTest, FindAPassThatFallsBetweenTwoOfTheirSteps) {
     }
   }
   const auto stationAt = [&](double north) {
-    return StationView(GroundStation{northernmost.latitude + north, northernmost.longitude, 0});
+    return StationHorizon(GroundStation{northernmost.latitude + north, northernmost.longitude, 0});
   };
   double near = 15;
   double far = 25;
@@ -131,7 +131,7 @@ TEST(PassesTest, FindAPassThatFallsBetweenTwoOfTheirSteps) {
     const double middle = (near + far) / 2;
     (HighestNear(sgp4, stationAt(middle), time) > 0.01 ? near : far) = middle;
   }
-  const StationView station = stationAt(near);
+  const StationHorizon station = stationAt(near);
   const PassList all = FindPasses(sgp4, station, time - 600, time + 600);
   ASSERT_EQ(all.passes.size(), 1u);
   const Pass grazing = all.passes[0];
@@ -151,7 +151,7 @@ TEST(PassesTest, FindAPassThatFallsBetweenTwoOfTheirSteps) {
 
 TEST(PassesTest, SearchNoSpanOfTimesThatAreNoNumbersAndAtMost400Days) {
   const Sgp4 sgp4 = PropagatorOf(ElementsOf("2026-03-13 00:00:00", OrbitShape{}));
-  const StationView station(GroundStation{78.2232, 15.6267, 450});
+  const StationHorizon station(GroundStation{78.2232, 15.6267, 450});
   const double from = Utc("2026-03-14 00:00:00");
   EXPECT_TRUE(FindPasses(sgp4, station, NAN, from).passes.empty());
   EXPECT_TRUE(FindPasses(sgp4, station, from, INFINITY).passes.empty());
@@ -165,7 +165,7 @@ TEST(PassesTest, SearchNoSpanOfTimesThatAreNoNumbersAndAtMost400Days) {
 
 TEST(PassesTest, APassUnderWayAtTheStartKeepsItsRise) {
   const Sgp4 sgp4 = PropagatorOf(ElementsOf("2026-03-13 00:00:00", OrbitShape{}));
-  const StationView station(GroundStation{78.2232, 15.6267, 450});
+  const StationHorizon station(GroundStation{78.2232, 15.6267, 450});
   const double from = Utc("2026-03-14 00:00:00");
   const Pass whole = FindPasses(sgp4, station, from, from + 86400).passes.at(2);
   const PassList list = FindPasses(sgp4, station, whole.highest, whole.highest + 60);

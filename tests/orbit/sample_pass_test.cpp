@@ -45,7 +45,8 @@ TEST(SampleOrbitTest, TheSatelliteRisesBeforeTheFirstRecordAndSetsAfterTheLast) 
   const Sgp4 sgp4 = PropagatorOf(SampleElements());
   const double first = Utc("2026-03-14 10:21:00");
   const double last = Utc("2026-03-14 10:30:58");
-  const PassList list = FindPasses(sgp4, StationView(kSampleStation), first - 86400, first + 86400);
+  const PassList list =
+      FindPasses(sgp4, StationHorizon(kSampleStation), first - 86400, first + 86400);
   const Pass* sample = nullptr;
   for (const Pass& pass : list.passes) {
     if (pass.rise <= first && pass.set >= last) sample = &pass;

@@ -51,7 +51,10 @@ class PresenterTest : public ::testing::Test {
   AlarmList alarms;
   Reassembly reassembly;
   FilePreview preview;
-  Presenter presenter{decoder, intake, reassembly, limits, alarms, preview, NumberFormat('.')};
+  OrbitTrack track;
+  SatelliteElements elements;
+  Presenter presenter{decoder,           intake, reassembly, limits, alarms, preview,
+                      NumberFormat('.'), track,  elements};
 };
 
 // ---- Decoded frames ---------------------------------------------------------------------------

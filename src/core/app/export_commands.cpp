@@ -13,7 +13,7 @@ namespace {
 // The exports of telemetry are named after the recording the records come from.
 ExportSources Sources(const SessionState& state) {
   return {state.inputs.telemetryInputFile, state.presenter.Window().channels,
-          state.decoder.Records(), state.numberFormat};
+          state.decoder.Records(), state.numberFormat, &state.orbitTrack};
 }
 
 // The StatusLine after an export that says what it wrote.
@@ -61,13 +61,13 @@ FilesWritten WriteInfluxExport(SessionState& state) {
 
 FilesWritten WriteDataCsvExport(SessionState& state) {
   const auto written = morvik::WriteDataCsvExport(
-      {state.inputs.telemetryInputFile, state.decoder.Records(), {}, {}});
+      {state.inputs.telemetryInputFile, state.decoder.Records(), {}, {}, &state.orbitTrack});
   return written ? ShowWritten(*written, state) : FilesWritten::kNothing;
 }
 
 FilesWritten WriteJsonExport(SessionState& state) {
-  const auto written =
-      morvik::WriteJsonExport({state.inputs.telemetryInputFile, state.decoder.Records(), {}, {}});
+  const auto written = morvik::WriteJsonExport(
+      {state.inputs.telemetryInputFile, state.decoder.Records(), {}, {}, &state.orbitTrack});
   return written ? ShowWritten(*written, state) : FilesWritten::kNothing;
 }
 

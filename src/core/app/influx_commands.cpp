@@ -70,7 +70,8 @@ LineProtocolSources PointSources(const SessionState& state) {
           state.decoder.BeaconLog(),
           callsign.empty() ? kLocalStation : std::string_view(callsign),
           {},
-          {}};
+          {},
+          &state.orbitTrack};
 }
 
 FilesWritten PushToInflux(std::string_view url, std::string_view database, SessionState& state,

@@ -10,6 +10,7 @@
 #include "app/influx_commands.h"
 #include "app/limit_commands.h"
 #include "app/load_commands.h"
+#include "app/orbit_commands.h"
 #include "decoding/timestamp_frame.h"
 #include "downloads/catalogue_file.h"
 #include "link/capture_file.h"
@@ -196,6 +197,7 @@ std::int64_t TakeLinkFrames(SessionState& state) {
     live.framesTaken += static_cast<std::int64_t>(frames.size());
     live.lastFrameTime = std::string(frames.back().time.View());
     const DecodedFrames decoded = intake.TakeDecoded();
+    UpdateOrbitTrack(state);
     state.presenter.ShowLiveFrames(decoded, state.fragments, state.decoder.Records());
     PushLivePoints(decoded, beaconsBefore, state);
     if (decoded.firstRecordCount > 0) {

@@ -8,6 +8,7 @@
 #include "app/kind_advice.h"
 #include "app/limit_commands.h"
 #include "app/open_error.h"
+#include "app/orbit_commands.h"
 #include "downloads/catalogue_file.h"
 #include "input/continuum_reader.h"
 #include "input/kiss_file_reader.h"
@@ -58,6 +59,7 @@ void StartLoad(LoadKind kind, SessionState& state) {
   state.fragments.ClearCatalogue();
   state.reassembly.ForgetMissingFragments();
   ClearAlarms(state);
+  ClearOrbitTrack(state);
   if (kind == LoadKind::kKiss) {
     state.fragments.ClearStore();
     state.reassembly.ForgetFileFragments();
@@ -157,6 +159,7 @@ bool ReadKissFileAndShowIt(const std::string& path, SessionState& state, const S
   progress.ShowDecoded();
   ShowOpenErrors(seams.messages, problems);
   WriteFilesTxt(path, state, seams);
+  UpdateOrbitTrack(state);
   state.presenter.EndKissFile(state.decoder.Records());
   return FileWasRead(problems);
 }
@@ -168,6 +171,7 @@ bool ReadSatnogsFileAndShowIt(const std::string& path, SessionState& state, cons
   const ReadProblems problems = ReadSatnogsCsv(path, frames, tally, progress);
   progress.ShowDecoded();
   ShowOpenErrors(seams.messages, problems);
+  UpdateOrbitTrack(state);
   state.presenter.EndSatnogsFile(state.decoder.Records());
   return FileWasRead(problems);
 }
@@ -227,6 +231,7 @@ bool LoadKissFrames(const KissFramesLoad& load, SessionState& state, const Seams
   const bool fed = load.feed(frames, progress);
   progress.ShowDecoded();
   WriteFilesTxt(load.source, state, seams);
+  UpdateOrbitTrack(state);
   state.presenter.EndKissFile(state.decoder.Records());
   state.inputs.telemetryInputFile = load.exportsAfter;
   FinishLoad(fed ? std::vector<std::string>{load.shownAs} : std::vector<std::string>{}, state,

@@ -19,6 +19,8 @@ struct ProgramPaths {
   std::string BadLinesTxt() const { return InProgramFolder("bad_lines.txt"); }
   std::string ConfIni() const { return InProgramFolder("conf.ini"); }
   std::string LimitsIni() const { return InProgramFolder("limits.ini"); }
+  // The satellite's element sets as the user set them last.
+  std::string TleTxt() const { return InProgramFolder("tle.txt"); }
   // FilesFolder, with its final separator.
   std::string FilesFolder() const { return InProgramFolder("files/"); }
 };

@@ -12,6 +12,7 @@
 #include "app/load_commands.h"
 #include "app/named_file.h"
 #include "app/open_files.h"
+#include "app/orbit_commands.h"
 #include "app/session_inspection.h"
 #include "app/session_state.h"
 #include "app/session_stores.h"
@@ -19,6 +20,19 @@
 #include "view/record_finder.h"
 
 namespace morvik {
+
+namespace {
+
+// The station's position and NORAD number choose what the orbit computes, too.
+FilesWritten StationSet(const Station& before, FilesWritten written, SessionState& state) {
+  const Station& now = state.settings.station;
+  if (now.latitude != before.latitude || now.longitude != before.longitude ||
+      now.altitude != before.altitude || now.norad != before.norad)
+    FollowOrbitSettings(state);
+  return written;
+}
+
+}  // namespace
 
 Session::Session(const Seams& seams, ProgramPaths paths, char decimalSeparator)
     : seams_(seams),
@@ -63,6 +77,7 @@ void Session::StartUp() {
   std::filesystem::create_directories(state_->paths.FilesFolder(), ignored);
   ReadLimits(*state_, seams_);
   state_->presenter.ShowStation(state_->settings.station);
+  ReadKeptElements(*state_, seams_);
   // What an earlier run left queued is sent from the start.
   FollowForwardingSettings(*state_);
   FollowInfluxSettings(*state_);
@@ -98,7 +113,8 @@ FilesWritten Session::WriteReceptions() {
 }
 
 FilesWritten Session::SetStation(const Station& station) {
-  return morvik::SetStation(station, *state_);
+  const Station before = state_->settings.station;
+  return StationSet(before, morvik::SetStation(station, *state_), *state_);
 }
 
 FilesWritten Session::SetStationPosition(const std::string& callsign, double latitude,
@@ -108,19 +124,22 @@ FilesWritten Session::SetStationPosition(const std::string& callsign, double lat
   station.latitude = latitude;
   station.longitude = longitude;
   station.altitude = altitude;
-  return morvik::SetStation(station, *state_);
+  const Station before = state_->settings.station;
+  return StationSet(before, morvik::SetStation(station, *state_), *state_);
 }
 
 FilesWritten Session::SetNorad(std::int64_t norad) {
   Station station = state_->settings.station;
   station.norad = norad;
-  return morvik::SetStation(station, *state_);
+  const Station before = state_->settings.station;
+  return StationSet(before, morvik::SetStation(station, *state_), *state_);
 }
 
 FilesWritten Session::SetForwardUrl(const std::string& url) {
   Station station = state_->settings.station;
   station.forwardUrl = url;
-  return morvik::SetStation(station, *state_);
+  const Station before = state_->settings.station;
+  return StationSet(before, morvik::SetStation(station, *state_), *state_);
 }
 
 bool Session::ForwardLoadedFrames() {
@@ -133,6 +152,18 @@ bool Session::WaitUntilForwarded(std::chrono::milliseconds limit) {
 
 void Session::ShowForwarding() {
   morvik::ShowForwarding(*state_);
+}
+
+FilesWritten Session::SetOrbitElements(const std::string& path) {
+  return morvik::SetOrbitElements(path, *state_, seams_);
+}
+
+FilesWritten Session::ChooseOrbitElements() {
+  return morvik::ChooseOrbitElements(*state_, seams_);
+}
+
+void Session::ShowPassesAhead(double from, double hours) {
+  morvik::ShowPassesAhead(from, hours, *state_);
 }
 
 void Session::RememberOpenedFiles() {

@@ -105,6 +105,16 @@ class Session {
   // Shows what the sender did so far; the window's timer and morvik-batch's state call it.
   void ShowForwarding();
 
+  // File, "Set orbit elements (TLE)...": the satellite's element sets from this file, kept in
+  // tle.txt, the set of the station's NORAD number in use; with the station's position they give
+  // channels 42 to 44 of the records. A file that cannot be taken: an error box titled "Orbit"
+  // says why, and nothing changes. The window's menu asks the dialog first.
+  FilesWritten SetOrbitElements(const std::string& path);
+  FilesWritten ChooseOrbitElements();
+  // The passes over the station in the hours from a time (UTC seconds since 1970): the window
+  // asks for the next 48 hours from now every minute, morvik-batch's "passes-ahead" once.
+  void ShowPassesAhead(double from, double hours);
+
   // Record view.
   void MoveRecordSlider(std::int64_t position);
   // "Go to record or time": the slider to the record the text names, or why none is named in the

@@ -2,7 +2,9 @@
 // commands (app/) reach into more than one of them.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/archive_in_session.h"
@@ -17,6 +19,8 @@
 #include "downloads/reassembly.h"
 #include "limits/alarm_list.h"
 #include "limits/channel_limits.h"
+#include "orbit/orbit_track.h"
+#include "orbit/satellite_elements.h"
 #include "settings/settings.h"
 #include "signal/signal_samples.h"
 #include "text/number_format.h"
@@ -40,7 +44,8 @@ struct SessionState {
   SessionState(ProgramPaths programPaths, char decimalSeparator)
       : numberFormat(decimalSeparator),
         paths(std::move(programPaths)),
-        presenter(decoder, fragments, reassembly, limits, alarms, preview, numberFormat) {
+        presenter(decoder, fragments, reassembly, limits, alarms, preview, numberFormat, orbitTrack,
+                  satellite) {
     presenter.SetProvenance(&provenance);
   }
   SessionState(const SessionState&) = delete;
@@ -65,6 +70,11 @@ struct SessionState {
   InfluxPushing influx;
   ArchiveInSession archive;
   ArchiveProvenance provenance{archive, numberFormat};
+  // The orbit: the element sets of tle.txt and the one in use, and its values at the records.
+  SatelliteElements satellite;
+  OrbitTrack orbitTrack;
+  // When the passes ahead were asked for last and for how many hours; none before.
+  std::optional<std::pair<double, double>> passesAhead;
   Presenter presenter;  // last: it shows what the modules above hold
 };
 

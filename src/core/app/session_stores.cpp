@@ -99,4 +99,12 @@ std::optional<std::vector<RecordHearing>> SessionStores::HeardBy(std::int64_t n)
   return heard;
 }
 
+bool SessionStores::OrbitComputed() const {
+  return state_.orbitTrack.Active();
+}
+
+std::optional<TrackPoint> SessionStores::OrbitAt(std::int64_t n) const {
+  return state_.orbitTrack.At(n);
+}
+
 }  // namespace morvik

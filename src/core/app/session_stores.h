@@ -31,6 +31,8 @@ class SessionStores final : public StoresView {
   const std::string& SnapshotFolder() const override;
   const LimitsTable& Limits() const override;
   std::optional<std::vector<RecordHearing>> HeardBy(std::int64_t n) const override;
+  bool OrbitComputed() const override;
+  std::optional<TrackPoint> OrbitAt(std::int64_t n) const override;
 
  private:
   const SessionState& state_;

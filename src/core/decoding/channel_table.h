@@ -162,6 +162,16 @@ inline constexpr int kHeadingChannel = ChannelOfSource(ChannelSource::kHeading);
 inline constexpr int kMagnetometerXChannel = kChannelTable[kFieldMagnitudeChannel].index;
 static_assert(kChannelTable[kHeadingChannel].index == kMagnetometerXChannel);
 
+// The satellite as the station sees it, computed from its orbit and never read from a frame:
+// azimuth and elevation have a slot in every record, which holds 0; illumination has none.
+inline constexpr int kAzimuthChannel = 42;
+inline constexpr int kElevationChannel = 43;
+inline constexpr int kIlluminationChannel = 44;
+static_assert(kChannelTable[kAzimuthChannel].group == channel_detail::kQth &&
+              kChannelTable[kElevationChannel].group == channel_detail::kQth &&
+              kChannelTable[kIlluminationChannel].group == channel_detail::kQth &&
+              kIlluminationChannel == kRecordValueCount);
+
 // The channels read from a frame field come first: 0 to kFrameFieldChannelCount - 1.
 inline constexpr int kFrameFieldChannelCount = [] {
   int count = 0;

@@ -12,6 +12,7 @@
 #include "io/ordered_chunks.h"
 #include "text/hex_text.h"
 #include "text/number_format.h"
+#include "view/orbit_channels.h"
 
 namespace morvik {
 
@@ -31,6 +32,12 @@ RecordValues ValuesOf(const AnalysisSources& sources, std::int64_t n) {
   if (sources.unslottedValue) {
     for (int c = kRecordValueCount; c < kChannelCount; ++c)
       values[c] = sources.unslottedValue(n, c);
+  }
+  if (const OrbitTrack* orbit = ActiveTrack(sources.orbit)) {
+    if (const std::optional<TrackPoint> point = orbit->At(n)) {
+      for (const int c : {kAzimuthChannel, kElevationChannel, kIlluminationChannel})
+        values[c] = OrbitChannelValue(*point, c);
+    }
   }
   for (std::optional<double>& value : values) {
     if (value && !std::isfinite(*value)) value.reset();

@@ -18,6 +18,7 @@
 
 #include "decoding/record_store.h"
 #include "export/record_exports.h"
+#include "orbit/orbit_track.h"
 
 namespace morvik {
 
@@ -32,6 +33,9 @@ struct AnalysisSources {
   // callsigns separated by blanks) and the JSON's "heardBy". Not set: neither is written. The same
   // holds for threads.
   std::function<std::vector<std::string>(std::int64_t record)> stations;
+  // Channels 42 to 44 from the orbit while it is active (view/orbit_channels.h), before
+  // unslottedValue; none: as decoded.
+  const OrbitTrack* orbit = nullptr;
 };
 
 // The headings of the CSV's record number, time and stations.

@@ -8,6 +8,7 @@
 #include "export/full_precision.h"
 #include "export/record_time.h"
 #include "text/number_format.h"
+#include "view/orbit_channels.h"
 
 namespace morvik {
 
@@ -90,7 +91,7 @@ void AppendEscapedStringValue(std::string& out, std::string_view text) {
 
 LineProtocol::LineProtocol(LineProtocolSources sources) : sources_(std::move(sources)) {
   mostFieldChars_ = 1 + kMostTimeChars + 1;
-  for (int c = 0; c < kRecordValueCount; ++c) {
+  for (int c = 0; c < kChannelCount; ++c) {
     std::string& start = fieldStarts_[c];
     AppendEscapedTagOrKey(start, FieldKey(kChannelTable[c].name));
     start += '=';
@@ -133,12 +134,16 @@ std::string_view LineProtocol::RecordPrefix(std::int64_t n, std::string& own) co
 char* LineProtocol::WriteFields(char* p, std::int64_t n, std::int64_t millis) const {
   char* const first = p;
   const TelemetryRecord record = sources_.records.Record(n);
-  for (int c = 0; c < kRecordValueCount; ++c) {
-    const double value = record.values[c];
+  const OrbitTrack* orbit = ActiveTrack(sources_.orbit);
+  const std::optional<TrackPoint> point = orbit != nullptr ? orbit->At(n) : std::nullopt;
+  const int fields = point ? kChannelCount : kRecordValueCount;
+  for (int c = 0; c < fields; ++c) {
+    const double value = point && IsOrbitChannel(c) ? OrbitChannelValue(*point, c)
+                                                    : record.values[static_cast<std::size_t>(c)];
     // The protocol has no text for a value that is not a number.
     if (!std::isfinite(value)) continue;
     if (p != first) *p++ = ',';
-    const std::string& key = fieldStarts_[c];
+    const std::string& key = fieldStarts_[static_cast<std::size_t>(c)];
     p = std::copy(key.begin(), key.end(), p);
     p = WriteFullPrecision(p, value);
   }

@@ -5,7 +5,9 @@
 //   beacon,satellite=Morvik-1,station=<station> text="<text>" <time>
 //
 // One field per channel 0 to 43, keyed by FieldKey of its name, each the decoded value at full
-// precision; integers are floats too, so that a field never changes type. The time is in
+// precision; integers are floats too, so that a field never changes type. While the orbit gives
+// channels 42 to 44 (view/orbit_channels.h), azimut and elevation are its values and illumination
+// is one more field, of the records that have them. The time is in
 // milliseconds (precision=ms). A record or beacon line without a time that InfluxDB can hold is
 // left out and counted. Measurement, tags, field keys and string values are escaped as the
 // protocol says, texts become UTF-8, and every line ends in LF. The same records give the same
@@ -22,6 +24,7 @@
 #include "decoding/channel_table.h"
 #include "decoding/record_store.h"
 #include "io/ordered_chunks.h"
+#include "orbit/orbit_track.h"
 #include "text/text_log.h"
 
 namespace morvik {
@@ -63,6 +66,8 @@ struct LineProtocolSources {
   std::function<std::string_view(std::int64_t record)> recordStation;
   // The same for the beacon log's line i (from 0).
   std::function<std::string_view(std::int64_t line)> beaconStation;
+  // Channels 42 to 44 from the orbit while it is active; none: as decoded.
+  const OrbitTrack* orbit = nullptr;
 };
 
 struct LineProtocolCounts {
@@ -103,7 +108,7 @@ class LineProtocol {
   char* WriteFields(char* p, std::int64_t n, std::int64_t millis) const;
 
   LineProtocolSources sources_;
-  std::array<std::string, kRecordValueCount> fieldStarts_;  // "<key>=" of each channel
+  std::array<std::string, kChannelCount> fieldStarts_;  // "<key>=" of each channel
   std::string telemetryPrefix_;
   std::string beaconPrefix_;
   std::size_t mostFieldChars_ = 0;

@@ -7,6 +7,7 @@
 #include "io/output_file.h"
 #include "text/pad_right.h"
 #include "text/program_info.h"
+#include "view/orbit_channels.h"
 
 namespace morvik {
 
@@ -91,34 +92,51 @@ std::string TlmTitle() {
 }  // namespace
 
 std::optional<ExportWritten> WriteCsvExport(const ExportSources& sources) {
+  const OrbitTrack* orbit = ActiveTrack(sources.orbit);
+  // Channel 44 has a column while the orbit gives it values.
+  const int columns = orbit != nullptr ? kChannelCount : kRecordValueCount;
   std::string names;
-  for (int c = 0; c < kRecordValueCount; ++c) {
+  for (int c = 0; c < columns; ++c) {
     names += sources.channels.nameLabels[c];
     names += ';';
   }
-  return WriteExport(sources.currentInputFile, ".csv", names, [&sources](ExportWriter& writer) {
-    // The value lines of kChunkRecords records at a time, made on two threads.
-    constexpr std::size_t kLongestLine =
-        kRecordValueCount * (NumberFormat::kMaxFixed2Chars + 1) + kLineEnd.size();
-    const RecordStore& records = sources.records;
-    const NumberFormat& format = sources.format;
-    const std::int64_t count = records.RecordCount();
-    WriteChunksInOrder(writer.File(), (count + kChunkRecords - 1) / kChunkRecords,
-                       [&records, &format, count](std::int64_t chunk, ChunkText& text) {
-                         const std::int64_t first = chunk * kChunkRecords + 1;
-                         const std::int64_t last = std::min(count, first + kChunkRecords - 1);
-                         for (std::int64_t r = first; r <= last; ++r) {
-                           char* p = text.Room(kLongestLine);
-                           for (const double value : records.Record(r).values) {
-                             p = format.WriteFixed2(p, value);
-                             *p++ = ';';
-                           }
-                           *p++ = '\r';
-                           *p++ = '\n';
-                           text.EndAt(p);
-                         }
-                       });
-  });
+  return WriteExport(
+      sources.currentInputFile, ".csv", names, [&sources, orbit, columns](ExportWriter& writer) {
+        // The value lines of kChunkRecords records at a time, made on two threads.
+        const std::size_t longestLine =
+            static_cast<std::size_t>(columns) * (NumberFormat::kMaxFixed2Chars + 1) +
+            kLineEnd.size();
+        const RecordStore& records = sources.records;
+        const NumberFormat& format = sources.format;
+        const std::int64_t count = records.RecordCount();
+        WriteChunksInOrder(
+            writer.File(), (count + kChunkRecords - 1) / kChunkRecords,
+            [&records, &format, orbit, count, longestLine](std::int64_t chunk, ChunkText& text) {
+              const std::int64_t first = chunk * kChunkRecords + 1;
+              const std::int64_t last = std::min(count, first + kChunkRecords - 1);
+              for (std::int64_t r = first; r <= last; ++r) {
+                char* p = text.Room(longestLine);
+                auto values = records.Record(r).values;
+                const std::optional<TrackPoint> point =
+                    orbit != nullptr ? orbit->At(r) : std::nullopt;
+                if (point) {
+                  values[kAzimuthChannel] = point->azimuth;
+                  values[kElevationChannel] = point->elevation;
+                }
+                for (const double value : values) {
+                  p = format.WriteFixed2(p, value);
+                  *p++ = ';';
+                }
+                if (orbit != nullptr) {
+                  if (point) p = format.WriteFixed2(p, point->illumination);
+                  *p++ = ';';
+                }
+                *p++ = '\r';
+                *p++ = '\n';
+                text.EndAt(p);
+              }
+            });
+      });
 }
 
 std::optional<ExportWritten> WriteTlmExport(const ExportSources& sources) {
@@ -138,6 +156,14 @@ std::optional<ExportWritten> WriteTlmExport(const ExportSources& sources) {
           text += PadRight(rows.nameLabels[i], 32) + PadRight(rows.valueBoxes[i], 10) +
                   PadRight(rows.unitLabels[i], 10) + " |  " + PadRight(rows.nameLabels[i + 1], 32) +
                   PadRight(rows.valueBoxes[i + 1], 10) + PadRight(rows.unitLabels[i + 1], 8);
+          writer.EndLine();
+        }
+        // The orbit's illumination, where the window shows one.
+        if (ActiveTrack(sources.orbit) != nullptr &&
+            !rows.valueBoxes[kIlluminationChannel].empty()) {
+          text += PadRight(rows.nameLabels[kIlluminationChannel], 32) +
+                  PadRight(rows.valueBoxes[kIlluminationChannel], 10) +
+                  rows.unitLabels[kIlluminationChannel];
           writer.EndLine();
         }
       });

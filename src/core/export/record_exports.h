@@ -1,6 +1,9 @@
 // The exports of the "TLM File" menu, written beside the input file:
-//   CSV     the names of channels 0 to 43, then every record's values as "0.00", ";" after each
-//   TLM     the record shown in the window as a fixed-column report
+//   CSV     the names of channels 0 to 43, then every record's values as "0.00", ";" after each;
+//           while the orbit gives channels 42 to 44, theirs, and channel 44 as one more column
+//           (empty for a record without a time)
+//   TLM     the record shown in the window as a fixed-column report, with a line for channel 44
+//           while the orbit gives it and its ValueBox shows a value
 //   Mag     the magnetometer axes, field and heading of every record
 //   alarms  the alarm list, one alarm a line
 // Each replaces only an earlier export of its own kind (export_target.h).
@@ -13,6 +16,7 @@
 #include "export/export_names.h"
 #include "io/io_error.h"
 #include "limits/alarm_list.h"
+#include "orbit/orbit_track.h"
 #include "text/number_format.h"
 #include "view/window_model.h"
 
@@ -23,6 +27,8 @@ struct ExportSources {
   const ChannelRows& channels;  // names, value texts and units as the window shows them
   const RecordStore& records;
   const NumberFormat& format;
+  // Channels 42 to 44 from the orbit while it is active (view/orbit_channels.h); none: as decoded.
+  const OrbitTrack* orbit = nullptr;
 };
 
 // The file an export wrote, or why it could not.

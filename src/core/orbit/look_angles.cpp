@@ -16,7 +16,7 @@ std::optional<GroundStation> GroundStationOf(const Station& station) {
   return GroundStation{*station.latitude, *station.longitude, station.altitude.value_or(0)};
 }
 
-StationView::StationView(const GroundStation& station)
+StationHorizon::StationHorizon(const GroundStation& station)
     : station_(station),
       position_(
           EarthFixedOf(Geodetic{station.latitude, station.longitude, station.altitude / 1000})) {
@@ -31,7 +31,7 @@ StationView::StationView(const GroundStation& station)
   up_ = {cosLat * cosLon, cosLat * sinLon, sinLat};
 }
 
-LookAngles StationView::Look(const EarthFixedState& satellite) const {
+LookAngles StationHorizon::Look(const EarthFixedState& satellite) const {
   const Vector3 line = satellite.position - position_;
   const double east = Dot(line, east_);
   const double north = Dot(line, north_);

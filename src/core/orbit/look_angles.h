@@ -28,9 +28,9 @@ struct LookAngles {
 };
 
 // The station with what every look from it needs, worked out once.
-class StationView {
+class StationHorizon {
  public:
-  explicit StationView(const GroundStation& station);
+  explicit StationHorizon(const GroundStation& station);
 
   LookAngles Look(const EarthFixedState& satellite) const;
 

@@ -26,11 +26,11 @@ class OrbitAtStation {
   std::variant<OrbitValues, PropagationError> At(double time) const;
 
   const Sgp4& Propagator() const { return sgp4_; }
-  const std::optional<StationView>& Station() const { return station_; }
+  const std::optional<StationHorizon>& Station() const { return station_; }
 
  private:
   Sgp4 sgp4_;
-  std::optional<StationView> station_;
+  std::optional<StationHorizon> station_;
 };
 
 }  // namespace morvik

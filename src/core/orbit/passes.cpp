@@ -11,7 +11,7 @@ constexpr double kLongestPass = 86400;
 
 }  // namespace
 
-PassList FindPasses(const Sgp4& sgp4, const StationView& station, double from, double to) {
+PassList FindPasses(const Sgp4& sgp4, const StationHorizon& station, double from, double to) {
   PassList list;
   const auto look = [&](double time) -> std::optional<LookAngles> {
     const Propagated state = sgp4.At(time);

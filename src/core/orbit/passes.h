@@ -31,6 +31,6 @@ struct PassList {
 
 // The passes that overlap from to to (UTC seconds since 1970; to at most 400 days after from),
 // each with its true rise and set even where they lie outside.
-PassList FindPasses(const Sgp4& sgp4, const StationView& station, double from, double to);
+PassList FindPasses(const Sgp4& sgp4, const StationHorizon& station, double from, double to);
 
 }  // namespace morvik

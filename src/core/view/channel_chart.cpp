@@ -7,6 +7,7 @@
 
 #include "text/number_format.h"
 #include "text/time_text.h"
+#include "view/orbit_channels.h"
 
 namespace morvik {
 
@@ -74,11 +75,17 @@ class RowTimes {
   std::optional<std::int64_t> minuteStart_;
 };
 
-void AppendRows(int channel, const RecordStore& records, ChartModel& chart) {
+void AppendRows(int channel, const RecordStore& records, const OrbitTrack* track,
+                ChartModel& chart) {
   const std::int64_t count = records.RecordCount();
+  const auto firstNew = static_cast<std::int64_t>(chart.rows.size()) + 1;
+  const bool fromOrbit = track != nullptr && IsOrbitChannel(channel);
   RowTimes times(chart.times, chart.rows.size());
-  for (auto r = static_cast<std::int64_t>(chart.rows.size()) + 1; r <= count; ++r) {
-    chart.rows.emplace_back(records.Value(r, channel));
+  for (std::int64_t r = firstNew; r <= count; ++r) {
+    if (fromOrbit)
+      chart.rows.push_back(ShownChannelValue(records, track, r, channel));
+    else
+      chart.rows.emplace_back(records.Value(r, channel));
     const std::string_view timestamp = records.Timestamp(r);
     // Characters 12 to 19: the time of day.
     chart.labels.emplace_back(
@@ -90,12 +97,22 @@ void AppendRows(int channel, const RecordStore& records, ChartModel& chart) {
   times.Finish();
   // The labels are the records' times of day once any record has a time.
   chart.labelTimeZone = chart.times.empty() ? std::string() : std::string(kRecordTimeZone);
+  if (track != nullptr) {
+    AppendEclipseRows(*track, firstNew, count, chart.eclipseRows);
+    chart.eclipses = EclipseShades(*track);
+  }
 }
 
 }  // namespace
 
-void DrawChannelChart(int channel, const RecordStore& records, bool barChart, ChartModel& chart) {
-  if (channel < 0 || channel >= kRecordValueCount) return;  // channel 44 has no values to draw
+bool ChannelCharted(int channel, const OrbitTrack* orbit) {
+  if (channel >= 0 && channel < kRecordValueCount) return true;
+  return channel == kIlluminationChannel && ActiveTrack(orbit) != nullptr;
+}
+
+void DrawChannelChart(int channel, const RecordStore& records, bool barChart, ChartModel& chart,
+                      const OrbitTrack* orbit) {
+  if (!ChannelCharted(channel, orbit)) return;
   chart.type = barChart ? ChartType::kBar : ChartType::kLine;
   chart.penWidth = barChart ? 1 : kChannelLinePenWidth;
   chart.barsOnZero = true;
@@ -105,10 +122,12 @@ void DrawChannelChart(int channel, const RecordStore& records, bool barChart, Ch
   chart.labels.clear();
   chart.times.clear();
   chart.rowLevels.clear();
+  chart.eclipses.clear();
+  chart.eclipseRows.clear();
   chart.rows.reserve(static_cast<std::size_t>(records.RecordCount()));
   chart.labels.reserve(static_cast<std::size_t>(records.RecordCount()));
   chart.times.reserve(static_cast<std::size_t>(records.RecordCount()));
-  AppendRows(channel, records, chart);
+  AppendRows(channel, records, ActiveTrack(orbit), chart);
 }
 
 void ClearChart(ChartModel& chart) {
@@ -120,12 +139,15 @@ void ClearChart(ChartModel& chart) {
   chart.limitLines.clear();
   chart.labelSpacing = 0;
   chart.labelTimeZone.clear();
+  chart.eclipses.clear();
+  chart.eclipseRows.clear();
 }
 
-void ExtendChannelChart(int channel, const RecordStore& records, ChartModel& chart) {
-  if (channel < 0 || channel >= kRecordValueCount) return;
+void ExtendChannelChart(int channel, const RecordStore& records, ChartModel& chart,
+                        const OrbitTrack* orbit) {
+  if (!ChannelCharted(channel, orbit)) return;
   SetLabelSpacing(records.RecordCount(), chart);
-  AppendRows(channel, records, chart);
+  AppendRows(channel, records, ActiveTrack(orbit), chart);
 }
 
 void MarkChartLimits(const ChannelLimits& limits, ChartModel& chart) {

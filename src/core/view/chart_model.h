@@ -19,6 +19,21 @@ struct ChartLimitLine {
   friend bool operator==(const ChartLimitLine&, const ChartLimitLine&) = default;
 };
 
+// A span of time shaded behind the rows: the satellite in the Earth's shadow.
+struct ChartShade {
+  double begin = 0;  // seconds since 1970
+  double end = 0;
+  friend bool operator==(const ChartShade&, const ChartShade&) = default;
+};
+
+// The rows first to last (from 1) whose records lie in such a span, for a chart of one row per
+// record.
+struct ChartRowSpan {
+  std::int64_t first = 0;
+  std::int64_t last = 0;
+  friend bool operator==(const ChartRowSpan&, const ChartRowSpan&) = default;
+};
+
 struct ChartModel {
   ChartType type = ChartType::kBar;
   int penWidth = 1;
@@ -45,6 +60,10 @@ struct ChartModel {
   // yellow); rowLevels is empty when the channel has no limits.
   std::vector<ChartLimitLine> limitLines;
   std::vector<LimitLevel> rowLevels;
+  // The eclipses about the records' times, shaded behind the rows: as times for a window that
+  // spaces the rows by their times, as rows for one that does not. Empty without an orbit.
+  std::vector<ChartShade> eclipses;
+  std::vector<ChartRowSpan> eclipseRows;
 };
 
 }  // namespace morvik

@@ -1,14 +1,17 @@
 #include "view/presenter.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "text/maidenhead.h"
+#include "text/time_text.h"
 #include "view/alarm_lines.h"
 #include "view/archive_lines.h"
 #include "view/channel_chart.h"
 #include "view/downloads_view.h"
 #include "view/forwarding_line.h"
 #include "view/influx_line.h"
+#include "view/orbit_channels.h"
 #include "view/record_view.h"
 #include "view/red_notice.h"
 #include "view/signal_chart.h"
@@ -32,9 +35,12 @@ Part& Edit(Part& part) {
 
 Presenter::Presenter(const FrameDecoder& decoder, const FragmentIntake& fragments,
                      const Reassembly& reassembly, const LimitsTable& limits,
-                     const AlarmList& alarms, const FilePreview& preview, NumberFormat format)
+                     const AlarmList& alarms, const FilePreview& preview, NumberFormat format,
+                     const OrbitTrack& track, const SatelliteElements& elements)
     : limits_(limits),
       format_(format),
+      track_(track),
+      elements_(elements),
       beaconRows_(decoder.BeaconLog()),
       dumpRows_(decoder.Dump()),
       catalogueRows_(fragments.Catalogue()),
@@ -48,6 +54,7 @@ Presenter::Presenter(const FrameDecoder& decoder, const FragmentIntake& fragment
   window_.downloads.preview.source = &previewSource_;
   window_.alarms.rows = &alarmRows_;
   ShowAlarms(alarms, AlarmChange::kStartedOver);
+  ShowOrbitElements();
 }
 
 void Presenter::MarkLimits(const RecordStore& records) {
@@ -57,7 +64,8 @@ void Presenter::MarkLimits(const RecordStore& records) {
 }
 
 void Presenter::MarkChart() {
-  if (window_.channels.selectedChannel < kRecordValueCount)
+  // The orbit's illumination has no limits: its chart keeps none of the channel charted before.
+  if (ChannelCharted(window_.channels.selectedChannel, &track_))
     MarkChartLimits(limits_[window_.channels.selectedChannel], Edit(window_.channelChart).chart);
 }
 
@@ -72,7 +80,8 @@ void Presenter::ShowLimits(const RecordStore& records, std::string report) {
   if (channel >= kRecordValueCount) return;
   ChannelChartView& chart = Edit(window_.channelChart);
   // The rows were marked by the limits before: they are drawn and marked anew.
-  if (!chart.chart.rows.empty()) DrawChannelChart(channel, records, chart.barBox, chart.chart);
+  if (!chart.chart.rows.empty())
+    DrawChannelChart(channel, records, chart.barBox, chart.chart, &track_);
   MarkChart();
 }
 
@@ -173,16 +182,17 @@ void Presenter::ShowLiveFrames(const DecodedFrames& frames, const FragmentIntake
     slider.SetMaximum(records.RecordCount());
     slider.SetEnabled(true);
     if (following) slider.MoveTo(records.RecordCount());
-    RecordSliderChanged(records, format_, Edit(window_.channels), record);
-    ShowProvenance(records, record);
+    ShowSliderRecord(records);
     // The chart holds the records before this batch when it followed the link so far: only the
     // new rows are added, which keeps a year of records cheap to follow.
     ChannelChartView& chart = Edit(window_.channelChart);
     if (static_cast<std::int64_t>(chart.chart.rows.size()) == frames.firstRecordCount - 1)
-      ExtendChannelChart(window_.channels.selectedChannel, records, chart.chart);
+      ExtendChannelChart(window_.channels.selectedChannel, records, chart.chart, &track_);
     else
-      DrawChannelChart(window_.channels.selectedChannel, records, chart.barBox, chart.chart);
+      DrawChannelChart(window_.channels.selectedChannel, records, chart.barBox, chart.chart,
+                       &track_);
     MarkLimits(records);
+    ShowOrbitElements();
   }
   if (frames.announcements) ShowAnnouncements(intake);
   ShowLogs();
@@ -285,11 +295,11 @@ void Presenter::EndKissFile(const RecordStore& records) {
   ChannelChartView& chart = Edit(window_.channelChart);
   // Channel 22 is charted whether it was chosen just now or was chosen before; a choice made just
   // now has drawn that very chart already.
-  if (!SetChannelOption(kDefaultChartChannel, records, rows, chart))
-    DrawChannelChart(kDefaultChartChannel, records, chart.barBox, chart.chart);
-  RecordSliderChanged(records, format_, rows, record);
-  ShowProvenance(records, record);
+  if (!SetChannelOption(kDefaultChartChannel, records, rows, chart, &track_))
+    DrawChannelChart(kDefaultChartChannel, records, chart.barBox, chart.chart, &track_);
+  ShowSliderRecord(records);
   MarkLimits(records);
+  ShowOrbitElements();
   ShowLogs();
 }
 
@@ -300,11 +310,11 @@ void Presenter::EndSatnogsFile(const RecordStore& records) {
   RecordView& record = Edit(window_.record);
   // Records read from SatNOGS exports can be browsed like those of a KISS file.
   record.slider.SetEnabled(true);
-  ChannelRows& rows = Edit(window_.channels);
-  morvik::ClickChannelOption(kDefaultChartChannel, records, rows, Edit(window_.channelChart));
-  RecordSliderChanged(records, format_, rows, record);
-  ShowProvenance(records, record);
+  morvik::ClickChannelOption(kDefaultChartChannel, records, Edit(window_.channels),
+                             Edit(window_.channelChart), &track_);
+  ShowSliderRecord(records);
   MarkLimits(records);
+  ShowOrbitElements();
   ShowLogs();
 }
 
@@ -329,6 +339,129 @@ void Presenter::ShowPreview(const FilePreview& preview, const FragmentIntake& in
                       Edit(window_.downloads.preview));
   previewSource_.Stamp();
   FindChosenRow(intake);
+}
+
+void Presenter::ShowSliderRecord(const RecordStore& records) {
+  ChannelRows& rows = Edit(window_.channels);
+  RecordView& record = Edit(window_.record);
+  RecordSliderChanged(records, format_, rows, record);
+  ShowOrbitOfRecord(record.slider.Position(), track_, format_, rows, record);
+  ShowProvenance(records, record);
+}
+
+void Presenter::ShowOrbitElements() {
+  OrbitView orbit = window_.orbit;
+  const ElementsInUse* inUse = elements_.InUse();
+  orbit.computed = track_.Active();
+  orbit.satellite = inUse != nullptr ? SatelliteLabel(inUse->elements) : std::string();
+  orbit.catalogueNumber = inUse != nullptr ? inUse->elements.catalogueNumber : 0;
+  orbit.epoch = inUse != nullptr ? IsoDateTimeText(inUse->elements.epoch) : std::string();
+  orbit.ageDays = 0;
+  orbit.ageWarning.clear();
+  if (inUse == nullptr) {
+    orbit.summary = elements_.AnyKept() ? "tle.txt: " + elements_.NotUsed()
+                                        : std::string(
+                                              "no orbit elements (File, \"Set orbit "
+                                              "elements (TLE)...\")");
+  } else {
+    const double epoch = inUse->elements.epoch;
+    orbit.summary = orbit.satellite + ", elements of " + UtcDateTimeText(epoch);
+    if (const auto earliest = track_.EarliestTime()) {
+      const double latest = *track_.LatestTime();
+      const double farthest =
+          std::abs(*earliest - epoch) > std::abs(latest - epoch) ? *earliest : latest;
+      orbit.ageDays = ElementsAgeDays(inUse->elements, farthest);
+      if (std::abs(orbit.ageDays) > kElementsAgeWarningDays) {
+        orbit.ageWarning = "the records are " + format_.Fixed2(std::abs(orbit.ageDays)) + " days " +
+                           (orbit.ageDays > 0 ? "after" : "before") +
+                           " the elements' epoch, more than " +
+                           IntegerText(static_cast<std::int64_t>(kElementsAgeWarningDays)) +
+                           ": azimuth, elevation and illumination may be off";
+      }
+    }
+    if (!track_.Active())
+      orbit.summary += "; the station's position is not set (File, \"Station...\")";
+  }
+  const OrbitView& shown = window_.orbit;
+  if (orbit.computed == shown.computed && orbit.satellite == shown.satellite &&
+      orbit.catalogueNumber == shown.catalogueNumber && orbit.epoch == shown.epoch &&
+      orbit.ageDays == shown.ageDays && orbit.ageWarning == shown.ageWarning &&
+      orbit.summary == shown.summary)
+    return;
+  Edit(window_.orbit) = std::move(orbit);
+}
+
+void Presenter::ShowOrbit(const RecordStore& records) {
+  ShowOrbitElements();
+  ChannelRows& rows = Edit(window_.channels);
+  const int channel = rows.selectedChannel;
+  // The box of channel 44 is written only while the orbit gives values; otherwise it is as the
+  // window opens with it.
+  if (track_.Active()) {
+    // As the other boxes: the window's background until a channel was first chosen.
+    const bool chosenOnce = rows.valueBoxColours[0] != kWindowBackground ||
+                            rows.valueBoxColours[1] != kWindowBackground;
+    rows.valueBoxColours[kIlluminationChannel] = channel == kIlluminationChannel ? kChosenValueBox
+                                                 : chosenOnce                    ? kOtherValueBox
+                                                              : kWindowBackground;
+  } else {
+    rows.valueBoxColours[kIlluminationChannel] = kWindowBackground;
+    rows.valueBoxes[kIlluminationChannel].clear();
+  }
+  RecordView& record = Edit(window_.record);
+  record.orbitFlag.clear();
+  // Before the first load the boxes show no record.
+  if (!record.slider.Enabled()) return;
+  ShowSliderRecord(records);
+  MarkRecordValues(record.slider.Position(), records, limits_, format_, rows);
+  ChannelChartView& chart = Edit(window_.channelChart);
+  if (ChannelCharted(channel, &track_)) {
+    DrawChannelChart(channel, records, chart.barBox, chart.chart, &track_);
+    MarkChart();
+  } else {
+    ClearChart(chart.chart);
+  }
+}
+
+void Presenter::ShowPassesAhead(const PassList* passes, double hours) {
+  OrbitView& orbit = Edit(window_.orbit);
+  orbit.passesAhead.clear();
+  // The note leaves the start out: the window asks every minute from now, and says "next".
+  const std::string span = "in the next " + format_.AsText(hours) + " hours";
+  if (passes == nullptr) {
+    orbit.passesNote = "no passes without the orbit elements and the station's position";
+    return;
+  }
+  for (const Pass& pass : passes->passes) {
+    PassAheadRow row{IsoDateTimeText(pass.rise),
+                     IsoDateTimeText(pass.highest),
+                     IsoDateTimeText(pass.set),
+                     pass.highestElevation,
+                     {}};
+    // "2026-03-14 10:20 to 10:31 UTC, highest 62 deg at 10:26": the date once where it stays.
+    const auto minute = [](double time) {
+      return UnixTimeToDate(static_cast<double>(RoundHalfEven(time).value_or(0)))
+          .value_or("")
+          .substr(0, 16);
+    };
+    const std::string rise = minute(pass.rise);
+    const std::string set = minute(pass.set);
+    const bool sameDay = rise.substr(0, 10) == set.substr(0, 10);
+    const auto timeOfDay = [](const std::string& text) {
+      return text.size() > 11 ? text.substr(11) : text;
+    };
+    row.line = rise + " to " + (sameDay ? timeOfDay(set) : set) + " UTC, highest " +
+               IntegerText(RoundHalfEven(pass.highestElevation).value_or(0)) + " deg at " +
+               timeOfDay(minute(pass.highest));
+    orbit.passesAhead.push_back(std::move(row));
+  }
+  orbit.passesNote = orbit.passesAhead.empty() ? "no pass over the station " + span
+                                               : "passes over the station " + span + ":";
+  if (passes->stopped) {
+    orbit.passesNote += " (the elements give no position after " +
+                        UtcDateTimeText(passes->stopped->time) + ": " +
+                        std::string(PropagationErrorText(passes->stopped->error)) + ")";
+  }
 }
 
 void Presenter::ShowStatus(std::string text) {
@@ -358,24 +491,23 @@ void Presenter::ShowSignalChart(const SignalSamples& samples, const RecordStore&
 void Presenter::MoveRecordSlider(std::int64_t position, const RecordStore& records) {
   RecordSlider& slider = window_.record.slider;
   if (slider.Enabled() && slider.MoveTo(position)) {
-    ChannelRows& rows = Edit(window_.channels);
-    RecordSliderChanged(records, format_, rows, Edit(window_.record));
-    ShowProvenance(records, window_.record);
+    ShowSliderRecord(records);
     // The chart's marks do not depend on the record shown.
-    MarkRecordValues(slider.Position(), records, limits_, format_, rows);
+    MarkRecordValues(slider.Position(), records, limits_, format_, window_.channels);
   }
 }
 
 void Presenter::ChooseChannel(int index, const RecordStore& records) {
   if (index < 0 || index >= kChannelCount) return;
-  morvik::ClickChannelOption(index, records, Edit(window_.channels), Edit(window_.channelChart));
+  morvik::ClickChannelOption(index, records, Edit(window_.channels), Edit(window_.channelChart),
+                             &track_);
   MarkChart();
 }
 
 void Presenter::ShowChannelAsBars(bool bars, const RecordStore& records) {
   ChannelChartView& chart = Edit(window_.channelChart);
   chart.barBox = bars;
-  DrawChannelChart(window_.channels.selectedChannel, records, chart.barBox, chart.chart);
+  DrawChannelChart(window_.channels.selectedChannel, records, chart.barBox, chart.chart, &track_);
   MarkChart();
 }
 
@@ -435,6 +567,21 @@ std::string LinkStatusText(const LinkView& link) {
   }
   if (!link.captureProblem.empty()) text += "; " + link.captureProblem;
   return text;
+}
+
+std::string UtcDateTimeText(double time) {
+  const auto seconds = RoundHalfEven(time);
+  const auto text = seconds ? UnixTimeToDate(static_cast<double>(*seconds)) : std::nullopt;
+  return text ? *text + " UTC" : std::string();
+}
+
+std::string IsoDateTimeText(double time) {
+  const auto seconds = RoundHalfEven(time);
+  std::string text =
+      seconds ? UnixTimeToDate(static_cast<double>(*seconds)).value_or("") : std::string();
+  if (text.size() != 19) return {};
+  text[10] = 'T';
+  return text + 'Z';
 }
 
 std::string BadLinesText(std::int64_t rejected, std::int64_t total) {

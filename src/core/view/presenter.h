@@ -19,6 +19,9 @@
 #include "limits/alarm_list.h"
 #include "limits/channel_limits.h"
 #include "limits/red_arrivals.h"
+#include "orbit/orbit_track.h"
+#include "orbit/passes.h"
+#include "orbit/satellite_elements.h"
 #include "settings/settings.h"
 #include "signal/signal_samples.h"
 #include "text/number_format.h"
@@ -42,9 +45,12 @@ class Presenter {
  public:
   // The window shows the decoder's beacon log and telemetry dump, the intake's catalogue, the
   // alarm list and the previewed file as they grow, and marks values by the limits as they stand.
+  // Channels 42 to 44 come from the orbit track, which the commands bring up to the records
+  // before they show them, and the elements it follows.
   Presenter(const FrameDecoder& decoder, const FragmentIntake& fragments,
             const Reassembly& reassembly, const LimitsTable& limits, const AlarmList& alarms,
-            const FilePreview& preview, NumberFormat format);
+            const FilePreview& preview, NumberFormat format, const OrbitTrack& track,
+            const SatelliteElements& elements);
   Presenter(const Presenter&) = delete;
   Presenter& operator=(const Presenter&) = delete;
 
@@ -109,6 +115,13 @@ class Presenter {
   // Values turned red during a live pass: the desktop notification that says which.
   void ShowRedValues(const std::vector<RedArrival>& arrivals, const RecordStore& records);
 
+  // The elements or the station changed, and the track with them: the orbit's part, channels 42
+  // to 44 of the shown record and the chart (its eclipses, or one of those channels).
+  void ShowOrbit(const RecordStore& records);
+  // The passes over the station in the hours asked for; none without elements and the station's
+  // position.
+  void ShowPassesAhead(const PassList* passes, double hours);
+
   void ShowStatus(std::string text);
   // Where the file of the catalogue entry opened last was written; empty: it was not.
   void ShowReassembledFile(std::string path);
@@ -136,10 +149,16 @@ class Presenter {
   void MarkChart();
   // Who heard the record the view shows now.
   void ShowProvenance(const RecordStore& records, RecordView& record);
+  // The record the slider shows, with channels 42 to 44 from the orbit.
+  void ShowSliderRecord(const RecordStore& records);
+  // The elements in use and how far the records are from their epoch.
+  void ShowOrbitElements();
 
   const LimitsTable& limits_;
   const RecordProvenance* provenance_ = nullptr;
   NumberFormat format_;
+  const OrbitTrack& track_;
+  const SatelliteElements& elements_;
   TextRows<TextLog> beaconRows_;
   TextRows<TelemetryDump> dumpRows_;
   CatalogueRows catalogueRows_;
@@ -154,6 +173,11 @@ class Presenter {
 // file did not keep and why it does not follow: "..., 3 frames not kept; the capture file cannot
 // be written: No space left on device".
 std::string LinkStatusText(const LinkView& link);
+
+// The epoch of elements as the window shows it, "2026-03-11 08:50:10 UTC", and as the window
+// state writes times, "2026-03-11T08:50:10Z": to the nearest second.
+std::string UtcDateTimeText(double time);
+std::string IsoDateTimeText(double time);
 
 // "bad lines: 1/8  (12%)"
 std::string BadLinesText(std::int64_t rejected, std::int64_t total);

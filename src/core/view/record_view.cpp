@@ -3,6 +3,7 @@
 #include "text/time_text.h"
 #include "view/alarm_lines.h"
 #include "view/channel_chart.h"
+#include "view/orbit_channels.h"
 
 namespace morvik {
 
@@ -71,6 +72,26 @@ std::string TimeSpanText(const RecordStore& records) {
   return text;
 }
 
+std::string HeardBelowHorizonText(double elevation) {
+  const auto degrees = RoundHalfEven(elevation);
+  return "heard at " + IntegerText(degrees.value_or(0)) + " deg: check the clock or the elements";
+}
+
+void ShowOrbitOfRecord(std::int64_t n, const OrbitTrack& track, const NumberFormat& format,
+                       ChannelRows& rows, RecordView& record) {
+  record.orbitFlag.clear();
+  if (!track.Active()) return;
+  const std::optional<TrackPoint> point = track.At(n);
+  if (!point) {
+    rows.valueBoxes[kIlluminationChannel].clear();
+    return;
+  }
+  for (const int channel : {kAzimuthChannel, kElevationChannel, kIlluminationChannel})
+    rows.valueBoxes[channel] = format.Fixed2(OrbitChannelValue(*point, channel));
+  if (point->elevation < -kHeardBelowHorizon)
+    record.orbitFlag = HeardBelowHorizonText(point->elevation);
+}
+
 void MarkRecordValues(std::int64_t n, const RecordStore& records, const LimitsTable& limits,
                       const NumberFormat& format, ChannelRows& rows) {
   if (n < 1 || records.RecordCount() == 0) return;
@@ -128,7 +149,7 @@ void RecordSliderChanged(const RecordStore& records, const NumberFormat& format,
 }
 
 void SelectChannel(int index, const RecordStore& records, ChannelRows& rows,
-                   ChannelChartView& chart) {
+                   ChannelChartView& chart, const OrbitTrack* orbit) {
   rows.selectedChannel = index;
   chart.caption = rows.nameLabels[index];
   if (!rows.unitLabels[index].empty()) {
@@ -139,25 +160,29 @@ void SelectChannel(int index, const RecordStore& records, ChannelRows& rows,
     rows.valueBoxColours[i] = kOtherValueBox;
     rows.channelOptions[i] = false;
   }
-  if (index >= kRecordValueCount) {
+  // The orbit's illumination is a value like the others: its box is white unless chosen. Its
+  // option is still cleared only by its own group.
+  if (ActiveTrack(orbit) != nullptr && index != kIlluminationChannel)
+    rows.valueBoxColours[kIlluminationChannel] = kOtherValueBox;
+  if (!ChannelCharted(index, orbit)) {
     // Channel 44 has no values: no highlight, and an empty chart under its caption.
     ClearChart(chart.chart);
     return;
   }
   rows.valueBoxColours[index] = kChosenValueBox;
-  DrawChannelChart(index, records, chart.barBox, chart.chart);
+  DrawChannelChart(index, records, chart.barBox, chart.chart, orbit);
 }
 
 void ClickChannelOption(int index, const RecordStore& records, ChannelRows& rows,
-                        ChannelChartView& chart) {
+                        ChannelChartView& chart, const OrbitTrack* orbit) {
   SetOptionInGroup(index, rows);
-  SelectChannel(index, records, rows, chart);
+  SelectChannel(index, records, rows, chart, orbit);
 }
 
 bool SetChannelOption(int index, const RecordStore& records, ChannelRows& rows,
-                      ChannelChartView& chart) {
+                      ChannelChartView& chart, const OrbitTrack* orbit) {
   if (rows.channelOptions[index]) return false;
-  ClickChannelOption(index, records, rows, chart);
+  ClickChannelOption(index, records, rows, chart, orbit);
   return true;
 }
 

@@ -11,6 +11,7 @@
 
 #include "decoding/record_store.h"
 #include "limits/channel_limits.h"
+#include "orbit/orbit_track.h"
 
 namespace morvik {
 
@@ -51,6 +52,10 @@ class StoresView {
   virtual const std::string& SnapshotFolder() const = 0;
   // limits.ini as read last.
   virtual const LimitsTable& Limits() const = 0;
+  // Channels 42 to 44 of the records come from the orbit (elements and the station's position are
+  // set); the orbit's values of record n (1 to RecordCount), none for a record without a time.
+  virtual bool OrbitComputed() const = 0;
+  virtual std::optional<TrackPoint> OrbitAt(std::int64_t n) const = 0;
 
   // The receptions of record n as the archive has them, the earliest first; none for a record
   // that was not loaded from the archive.

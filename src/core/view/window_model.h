@@ -122,6 +122,9 @@ struct RecordView {
   // Who heard the record shown, for a record loaded from the archive ("heard by 3: DL1ABC,
   // OK2XYZ +0.8 s, SatNOGS +1 s"); empty otherwise.
   std::string heardBy;
+  // The shown record was timed while the satellite was well below the station's horizon: "heard
+  // at -12 deg: check the clock or the elements"; empty otherwise.
+  std::string orbitFlag;
   std::uint64_t revision = 0;
 };
 
@@ -378,6 +381,37 @@ struct NoticeView {
   std::uint64_t revision = 0;
 };
 
+// A pass of the satellite over the station, from where it rises over the horizon to where it sets.
+struct PassAheadRow {
+  std::string start;  // "2026-03-14T10:20:31Z"
+  std::string highest;
+  std::string end;
+  double maxElevation = 0;  // degrees
+  std::string line;         // as the window lists it: "2026-03-14 10:20 to 10:31 UTC, ..."
+  friend bool operator==(const PassAheadRow&, const PassAheadRow&) = default;
+};
+
+// The satellite's orbit: the elements in use, how old they are at the records, the passes
+// ahead. Beside the group "Satellite at QTH", whose channels 42 to 44 it computes.
+struct OrbitView {
+  std::string satellite;  // "MORVIK-1 (NORAD 99999)"; empty without elements in use
+  std::int64_t catalogueNumber = 0;
+  std::string epoch;  // "2026-03-11T08:50:10Z"; empty without elements in use
+  // Days from the epoch to the time of the record farthest from it (negative before it); 0
+  // without elements or records with times.
+  double ageDays = 0;
+  std::string ageWarning;  // more than kElementsAgeWarningDays; empty otherwise
+  // What the window says of the orbit: the elements of the satellite, or what is missing for
+  // the values of channels 42 to 44.
+  std::string summary;
+  bool computed = false;  // channels 42 to 44 are the orbit's values
+  // The passes asked for last ("passes-ahead", the window every minute), and what the window
+  // says above them.
+  std::vector<PassAheadRow> passesAhead;
+  std::string passesNote;
+  std::uint64_t revision = 0;
+};
+
 struct WindowModel {
   ChannelRows channels;
   RecordView record;
@@ -395,6 +429,7 @@ struct WindowModel {
   ArchiveView archive;
   AlarmsView alarms;
   NoticeView notice;
+  OrbitView orbit;
 };
 
 }  // namespace morvik
