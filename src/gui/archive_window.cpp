@@ -56,11 +56,11 @@ ArchiveWindow::ArchiveWindow(QWidget* parent) : QDialog(parent) {
   line_->setWordWrap(true);
   line_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-  passes_ = new QTableWidget(0, 5);
+  passes_ = new QTableWidget(0, 6);
   passes_->setObjectName(QStringLiteral("PassList"));
   passes_->setHorizontalHeaderLabels({QStringLiteral("start (UTC)"), QStringLiteral("duration"),
                                       QStringLiteral("frames"), QStringLiteral("records"),
-                                      QStringLiteral("stations")});
+                                      QStringLiteral("highest"), QStringLiteral("stations")});
   passes_->verticalHeader()->setVisible(false);
   passes_->setSelectionBehavior(QAbstractItemView::SelectRows);
   passes_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -118,7 +118,13 @@ void ArchiveWindow::Render(const ArchiveView& archive) {
     passes_->setItem(row, 1, Cell(FromCore(pass.duration), Qt::AlignRight));
     passes_->setItem(row, 2, Cell(QString::number(pass.frames), Qt::AlignRight));
     passes_->setItem(row, 3, Cell(QString::number(pass.records), Qt::AlignRight));
-    passes_->setItem(row, 4, Cell(StationsText(pass.stations), Qt::AlignLeft));
+    // The satellite's highest elevation over the station, where the orbit gives it.
+    passes_->setItem(
+        row, 4,
+        Cell(pass.maxElevation ? QString::number(*pass.maxElevation, 'f', 1) + QStringLiteral("°")
+                               : QString(),
+             Qt::AlignRight));
+    passes_->setItem(row, 5, Cell(StationsText(pass.stations), Qt::AlignLeft));
     ++row;
   }
   passes_->resizeColumnsToContents();

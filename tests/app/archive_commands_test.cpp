@@ -311,6 +311,22 @@ TEST_F(ArchiveCommandsTest, WritesEveryReceptionOfTheLoadedRecords) {
                 Input("own.kss") + "," + HexText(Telemetry(2)) + "\r\n");
 }
 
+// The exports for analysis name who heard a record from the archive: the InfluxDB points take
+// the station that heard it first as their tag, the data CSV lists every station.
+TEST_F(ArchiveCommandsTest, TheAnalysisExportsNameWhoHeardTheRecords) {
+  WriteCapture(Input("friend.kss"), {{"2026-03-14 10:21:00.250", Telemetry(1)}});
+  WriteFile(Input("export.csv"), SatnogsLine("2026-03-14 10:21:01", Telemetry(1)));
+  session->ImportFilesAs("OK2XYZ", {Input("friend.kss")});
+  session->ImportFiles({Input("export.csv")});
+  ASSERT_TRUE(session->OpenPass(1));
+  ASSERT_EQ(session->WriteInfluxExport(), FilesWritten::kAll);
+  const std::string points = ReadFile(session.home.File("archive_pass_2026-03-14T102100.lp"));
+  EXPECT_EQ(points.rfind("telemetry,satellite=Morvik-1,station=OK2XYZ ", 0), 0u) << points;
+  ASSERT_EQ(session->WriteDataCsvExport(), FilesWritten::kAll);
+  const std::string data = ReadFile(session.home.File("archive_pass_2026-03-14T102100_data.csv"));
+  EXPECT_NE(data.find("OK2XYZ SatNOGS"), std::string::npos) << data.substr(0, 400);
+}
+
 // The satellite's frames of the live link go into the archive as they are taken, heard by the
 // station, from the link; frames of other stations on the channel do not.
 TEST_F(ArchiveCommandsTest, TheLiveLinksFramesGoIntoTheArchive) {

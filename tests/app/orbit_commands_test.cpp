@@ -94,6 +94,20 @@ class OrbitSessionTest : public ::testing::Test {
   TempDir inputs;
 };
 
+// A pass of the archive in the window's list gets the satellite's highest elevation over the
+// station, by the orbit; it has none without elements, and follows elements set after it was
+// listed.
+TEST_F(OrbitSessionTest, PassesOfTheArchiveHaveTheirHighestElevation) {
+  session->ImportFiles({kPass});
+  session->ListPasses();
+  ASSERT_EQ(session->Window().archive.passes.size(), 1u);
+  EXPECT_FALSE(session->Window().archive.passes[0].maxElevation.has_value());
+  StationAndElements();
+  // The sample elements' pass over the example station culminates at 53.3 degrees at 10:26.
+  ASSERT_TRUE(session->Window().archive.passes[0].maxElevation.has_value());
+  EXPECT_NEAR(*session->Window().archive.passes[0].maxElevation, 53.3, 0.1);
+}
+
 // Records opened from the archive get the orbit's values as those of a file load do.
 TEST_F(OrbitSessionTest, RecordsOpenedFromTheArchiveHaveTheOrbitsValuesToo) {
   StationAndElements();

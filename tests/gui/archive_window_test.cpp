@@ -59,7 +59,7 @@ TEST_F(ArchiveWindowTest, ListsThePassesNewestFirstAndOpensOneByADoubleClick) {
   EXPECT_EQ(cell(1, 1), QStringLiteral("6 s"));
   EXPECT_EQ(cell(1, 2), QStringLiteral("4"));
   EXPECT_EQ(cell(1, 3), QStringLiteral("4"));
-  EXPECT_EQ(cell(1, 4), QStringLiteral("OK2XYZ, local"));
+  EXPECT_EQ(cell(1, 5), QStringLiteral("OK2XYZ, local"));
   EXPECT_EQ(Find<QLabel>("ArchiveLine")->text(),
             QString::fromStdString(home.File("archive.sqlite")) +
                 QStringLiteral(": 5 frames, 9 receptions, 2 stations"));

@@ -16,6 +16,8 @@
 #include "export/analysis_exports.h"
 #include "export/export_target.h"
 #include "io/output_file.h"
+#include "orbit/look_angles.h"
+#include "orbit/passes.h"
 #include "text/hex_text.h"
 #include "view/archive_lines.h"
 
@@ -266,6 +268,32 @@ std::optional<std::vector<ArchivePass>> PassesOf(Archive& archive, SessionState&
 void KeepPasses(std::vector<ArchivePass> oldestFirst, ArchiveInSession& session) {
   std::reverse(oldestFirst.begin(), oldestFirst.end());
   session.passes = std::move(oldestFirst);
+  session.passElevations.clear();
+}
+
+// The highest elevation over the station of each pass the archive lists, from the passes the
+// orbit finds about its frames' span; none without elements or a station position.
+std::vector<std::optional<double>> PassElevations(const std::vector<ArchivePass>& passes,
+                                                  const SessionState& state) {
+  std::vector<std::optional<double>> elevations(passes.size());
+  const ElementsInUse* inUse = state.satellite.InUse();
+  const std::optional<GroundStation> station = GroundStationOf(state.settings.station);
+  if (inUse == nullptr || !station) return elevations;
+  const StationHorizon horizon(*station);
+  // Frames are heard while the satellite is up: an orbital pass overlaps the frames' span, and a
+  // margin finds it when the station's clock is a little off.
+  constexpr double kMargin = 15 * 60;
+  for (std::size_t i = 0; i < passes.size(); ++i) {
+    const double start = static_cast<double>(passes[i].startMilliseconds) / 1000;
+    const double end = static_cast<double>(passes[i].endMilliseconds) / 1000;
+    const PassList found = FindPasses(inUse->propagator, horizon, start - kMargin, end + kMargin);
+    for (const Pass& pass : found.passes) {
+      if (pass.rise > end + kMargin || pass.set < start - kMargin) continue;
+      if (!elevations[i] || pass.highestElevation > *elevations[i])
+        elevations[i] = pass.highestElevation;
+    }
+  }
+  return elevations;
 }
 
 void RefreshListedPasses(SessionState& state) {
@@ -640,8 +668,12 @@ void ShowArchive(SessionState& state) {
       view.problem +=
           " (" + Counted(session.liveNotArchived, "frame", "frames") + " of the link not archived)";
   }
-  for (const ArchivePass& pass : session.passes) {
+  if (session.passElevations.size() != session.passes.size())
+    session.passElevations = PassElevations(session.passes, state);
+  for (std::size_t i = 0; i < session.passes.size(); ++i) {
+    const ArchivePass& pass = session.passes[i];
     ArchivePassRow row;
+    row.maxElevation = session.passElevations[i];
     row.startMilliseconds = pass.startMilliseconds;
     row.endMilliseconds = pass.endMilliseconds;
     row.frames = pass.frames;

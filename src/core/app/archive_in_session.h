@@ -30,6 +30,10 @@ struct ArchiveInSession {
   // The passes, newest first, as "passes" listed them last.
   std::vector<ArchivePass> passes;
   bool passesListed = false;
+  // The highest elevation of each listed pass over the station, by the orbit's elements; worked
+  // out when the list is shown after it changed or the orbit did, none where the orbit cannot
+  // say.
+  std::vector<std::optional<double>> passElevations;
 
   // Frames of the live link that the archive could not keep, and those of them not yet said
   // once it keeps them again.

@@ -1,5 +1,6 @@
 #include "app/export_commands.h"
 
+#include "app/archive_stations.h"
 #include "app/influx_commands.h"
 #include "export/analysis_exports.h"
 #include "export/line_protocol_export.h"
@@ -22,6 +23,22 @@ FilesWritten ShowWritten(const ExportWritten& written, SessionState& state) {
                                  ? CannotWriteText(written.name.path, written.error->description)
                                  : WrittenText(written.name, state.inputs.telemetryInputFile));
   return written.error ? FilesWritten::kNotAll : FilesWritten::kAll;
+}
+
+// The records with the stations that heard them when they come from the archive.
+AnalysisSources AnalysisSourcesOf(const SessionState& state) {
+  std::function<std::vector<std::string>(std::int64_t)> stations;
+  if (auto heard = StationsOfRecords(state)) {
+    stations = [heard](std::int64_t n) {
+      const auto index = static_cast<std::size_t>(n - 1);
+      return index < heard->size() ? (*heard)[index] : std::vector<std::string>();
+    };
+  }
+  return {state.inputs.telemetryInputFile,
+          state.decoder.Records(),
+          {},
+          std::move(stations),
+          &state.orbitTrack};
 }
 
 }  // namespace
@@ -60,14 +77,12 @@ FilesWritten WriteInfluxExport(SessionState& state) {
 }
 
 FilesWritten WriteDataCsvExport(SessionState& state) {
-  const auto written = morvik::WriteDataCsvExport(
-      {state.inputs.telemetryInputFile, state.decoder.Records(), {}, {}, &state.orbitTrack});
+  const auto written = morvik::WriteDataCsvExport(AnalysisSourcesOf(state));
   return written ? ShowWritten(*written, state) : FilesWritten::kNothing;
 }
 
 FilesWritten WriteJsonExport(SessionState& state) {
-  const auto written = morvik::WriteJsonExport(
-      {state.inputs.telemetryInputFile, state.decoder.Records(), {}, {}, &state.orbitTrack});
+  const auto written = morvik::WriteJsonExport(AnalysisSourcesOf(state));
   return written ? ShowWritten(*written, state) : FilesWritten::kNothing;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <variant>
 
+#include "app/archive_stations.h"
 #include "app/command_progress.h"
 #include "influx/influx_push.h"
 #include "influx/influx_target.h"
@@ -66,10 +67,19 @@ std::optional<std::string> InfluxTargetProblem(std::string_view url, std::string
 
 LineProtocolSources PointSources(const SessionState& state) {
   const std::string& callsign = state.settings.station.callsign;
+  // A record from the archive is tagged with the station that heard it first.
+  std::function<std::string_view(std::int64_t)> recordStation;
+  if (auto stations = StationsOfRecords(state)) {
+    recordStation = [stations](std::int64_t n) -> std::string_view {
+      const auto index = static_cast<std::size_t>(n - 1);
+      if (index >= stations->size() || (*stations)[index].empty()) return {};
+      return (*stations)[index].front();
+    };
+  }
   return {state.decoder.Records(),
           state.decoder.BeaconLog(),
           callsign.empty() ? kLocalStation : std::string_view(callsign),
-          {},
+          std::move(recordStation),
           {},
           &state.orbitTrack};
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <variant>
 
+#include "app/archive_commands.h"
 #include "io/input_file.h"
 #include "io/output_file.h"
 #include "orbit/look_angles.h"
@@ -107,6 +108,9 @@ void FollowOrbitSettings(SessionState& state) {
                           GroundStationOf(state.settings.station));
   UpdateOrbitTrack(state);
   state.presenter.ShowOrbit(state.decoder.Records());
+  // The archive's passes get their highest elevations by the new orbit.
+  state.archive.passElevations.clear();
+  ShowArchive(state);
   if (state.passesAhead)
     ShowPassesAhead(state.passesAhead->first, state.passesAhead->second, state);
 }

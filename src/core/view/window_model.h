@@ -332,7 +332,10 @@ struct ArchivePassRow {
   std::int64_t frames = 0;
   std::int64_t records = 0;           // its telemetry frames
   std::vector<std::string> stations;  // that heard it, sorted
-  std::string startTime;              // "2026-03-14T10:21:07.137Z", as the state gives it
+  // The satellite's highest elevation over the station in it, by the orbit's elements (degrees);
+  // none without elements or a station position.
+  std::optional<double> maxElevation;
+  std::string startTime;  // "2026-03-14T10:21:07.137Z", as the state gives it
   std::string endTime;
   std::string start;     // "2026-03-14 10:21:07"
   std::string duration;  // "9 min 57 s"
