@@ -58,7 +58,7 @@ done
 # shows are the same wherever the pictures are taken.
 samples=$home/examples
 mkdir -p "$samples"
-cp examples/pass.kss examples/pass_continuum.csv "$samples/"
+cp examples/pass.kss examples/pass_continuum.csv examples/morvik1.tle "$samples/"
 
 # The program folder is a fresh one, so the pictures do not depend on earlier runs.
 DISPLAY=:99 "$pictures" --home "$home" docs/screenshots "$samples/pass.kss" "$samples/pass_continuum.csv"

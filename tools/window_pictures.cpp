@@ -28,6 +28,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPixmap>
 #include <QRadioButton>
@@ -278,6 +279,12 @@ bool SaveArchivePicture(DecoderApp& app, const QStringList& files, const QDir& h
   capture.capture.WriteTo(morvik::gui::ToCorePath(friends));
   morvik::testing::WriteFile(morvik::gui::ToCorePath(satnogs), capture.satnogs);
   session.SetStationPosition("QX0TST", 49.73145, -8.95564, std::nullopt);
+  // With the sample elements beside the capture, the list gives each pass's highest elevation.
+  const QString elements = QFileInfo(kiss).dir().filePath(QStringLiteral("morvik1.tle"));
+  if (QFileInfo::exists(elements)) {
+    session.SetNorad(99999);
+    session.SetOrbitElements(morvik::gui::ToCorePath(elements));
+  }
   session.ImportFiles({morvik::gui::ToCorePath(kiss), morvik::gui::ToCorePath(satnogs)});
   session.ImportFilesAs("OK2XYZ", {morvik::gui::ToCorePath(friends)});
   window.ShowArchiveWindow();
