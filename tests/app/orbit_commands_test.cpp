@@ -233,8 +233,8 @@ TEST_F(OrbitSessionTest, TheExportsCarryTheOrbitsValues) {
   fs::copy_file(kPass, inputs.File("pass.kss"));
   session.LoadKiss({inputs.File("pass.kss"), Capture(inputs, "untimed.kss", {""})});
   ASSERT_EQ(session->WriteCsvExport(), FilesWritten::kAll);
-  const std::vector<std::string_view> lines =
-      SplitLines(ReadFile(inputs.File("untimed.csv")), LineEnds::kLineFeedOrReturn);
+  const std::string csv = ReadFile(inputs.File("untimed.csv"));
+  const std::vector<std::string_view> lines = SplitLines(csv, LineEnds::kLineFeedOrReturn);
   ASSERT_EQ(lines.size(), 302u);
   EXPECT_TRUE(lines[0].ends_with("Azimut             ;Elevation          ;Illumination       ;"));
   const TrackPoint first = *State().orbitTrack.At(1);
