@@ -1,6 +1,5 @@
 #include "support/http_test_server.h"
 
-#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -8,8 +7,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <stdexcept>
 
+#include "support/loopback_listener.h"
 #include "text/ascii_case.h"
 
 namespace morvik::testing {
@@ -18,25 +17,6 @@ namespace {
 
 constexpr std::size_t kHeadMost = 1 << 16;
 constexpr std::size_t kBodyMost = 1 << 24;
-
-int Listen(std::uint16_t port, std::uint16_t& bound) {
-  const int descriptor = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  const int yes = 1;
-  ::setsockopt(descriptor, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(port);
-  if (::bind(descriptor, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::listen(descriptor, 16) != 0) {
-    ::close(descriptor);
-    throw std::runtime_error("the HTTP test server cannot listen");
-  }
-  socklen_t length = sizeof address;
-  ::getsockname(descriptor, reinterpret_cast<sockaddr*>(&address), &length);
-  bound = ntohs(address.sin_port);
-  return descriptor;
-}
 
 bool SendAll(int descriptor, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -128,7 +108,7 @@ std::string_view HttpReasonPhrase(int status) {
 }
 
 HttpTestServer::HttpTestServer(Script script, std::uint16_t port) : script_(std::move(script)) {
-  listener_ = Listen(port, port_);
+  listener_ = ListenOnLoopback(port, 16, port_);
   acceptor_ = std::thread([this] { Accept(); });
 }
 

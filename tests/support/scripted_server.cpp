@@ -1,37 +1,12 @@
 #include "support/scripted_server.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <stdexcept>
+#include "support/loopback_listener.h"
 
 namespace morvik::testing {
-
-namespace {
-
-int Listener(std::uint16_t port, std::uint16_t& bound) {
-  const int descriptor = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  const int yes = 1;
-  ::setsockopt(descriptor, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(port);
-  if (::bind(descriptor, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::listen(descriptor, 4) != 0) {
-    ::close(descriptor);
-    throw std::runtime_error("the test server cannot listen");
-  }
-  socklen_t length = sizeof address;
-  ::getsockname(descriptor, reinterpret_cast<sockaddr*>(&address), &length);
-  bound = ntohs(address.sin_port);
-  return descriptor;
-}
-
-}  // namespace
 
 void ServerConnection::Send(const Bytes& bytes) const {
   std::size_t sent = 0;
@@ -66,7 +41,7 @@ void ServerConnection::Drop() const {
 
 ScriptedServer::ScriptedServer(std::vector<Step> script, std::uint16_t port)
     : script_(std::move(script)) {
-  listener_ = Listener(port, port_);
+  listener_ = ListenOnLoopback(port, 4, port_);
   thread_ = std::thread([this] { Serve(); });
 }
 
@@ -97,7 +72,7 @@ void ScriptedServer::Serve() {
 
 std::uint16_t UnusedPort() {
   std::uint16_t port = 0;
-  const int descriptor = Listener(0, port);
+  const int descriptor = ListenOnLoopback(0, 4, port);
   ::close(descriptor);
   return port;
 }

@@ -1,12 +1,12 @@
 #include "forward/dropped_log.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <utility>
 
+#include "io/journal_file.h"
 #include "text/hex_text.h"
 
 namespace morvik {
@@ -14,20 +14,11 @@ namespace morvik {
 namespace {
 
 int OpenForAppending(const std::string& path, std::int64_t& size, std::optional<IoError>& error) {
-  const int descriptor =
-      ::open(path.c_str(),
-             O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
-  if (descriptor < 0) {
-    error = IoError::FromErrno(errno);
-    return -1;
-  }
+  const int descriptor = OpenJournalFile(path, 0, error);
+  if (descriptor < 0) return -1;
   struct stat status {};
   if (::fstat(descriptor, &status) != 0) {
     error = IoError::FromErrno(errno);
-  } else if (!S_ISREG(status.st_mode)) {
-    error = IoError{EINVAL, "not a regular file"};
-  }
-  if (error) {
     ::close(descriptor);
     return -1;
   }

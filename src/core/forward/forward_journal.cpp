@@ -1,13 +1,8 @@
 #include "forward/forward_journal.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cstdio>
-#include <cstring>
+#include <cerrno>
 #include <deque>
 #include <filesystem>
 #include <map>
@@ -18,12 +13,11 @@
 #include "forward/journal_record.h"
 #include "io/exclusive_lock.h"
 #include "io/journal_file.h"
+#include "io/record_journal.h"
 
 namespace morvik {
 
 namespace {
-
-constexpr std::size_t kRewriteFlushBytes = 1 << 20;
 
 // A pending frame: its sequence number, and where its record lies in the journal and how long it
 // is, in one word (40 bits for the place, 24 for the length), so that a full queue's index takes
@@ -55,25 +49,18 @@ bool JournalProblem::HeldByAnotherProgram() const {
 
 struct ForwardJournal::State {
   State(std::string folderPath, ExclusiveLock folderLock, DroppedLog droppedLog,
-        const JournalLimits& journalLimits)
+        RecordJournal recordJournal, const JournalLimits& journalLimits)
       : folder(std::move(folderPath)),
         lock(std::move(folderLock)),
         dropped(std::move(droppedLog)),
+        journal(std::move(recordJournal)),
         limits(journalLimits) {}
-  State(const State&) = delete;
-  State& operator=(const State&) = delete;
-  ~State() {
-    if (descriptor >= 0) ::close(descriptor);
-  }
 
   std::string JournalPath() const { return InFolder(folder, kJournalName); }
-  std::string RewritePath() const { return JournalPath() + ".new"; }
 
-  std::optional<IoError> Scan(JournalRecovery& found);
   bool Apply(const Record& record, std::int64_t offset);
   bool Remove(std::uint64_t sequence);
   std::variant<PendingFrame, IoError> Read(const Entry& entry) const;
-  std::optional<IoError> Write(std::span<const std::uint8_t> bytes);
   void PushOutOldest();
   std::optional<IoError> Tidy();
   std::optional<IoError> Rewrite();
@@ -88,9 +75,8 @@ struct ForwardJournal::State {
   std::string folder;
   ExclusiveLock lock;
   DroppedLog dropped;
+  RecordJournal journal;
   JournalLimits limits;
-  int descriptor = -1;
-  std::int64_t size = 0;
   std::deque<Entry> pending;
   std::int64_t liveBytes = 0;  // the records of the pending frames
   std::map<std::uint32_t, SidsStation> stations;
@@ -99,35 +85,6 @@ struct ForwardJournal::State {
   JournalRecovery recovery;
   std::vector<std::uint8_t> bytes;  // the records being written, kept to spare allocations
 };
-
-std::optional<IoError> ForwardJournal::State::Scan(JournalRecovery& found) {
-  FileWindow window(descriptor, size);
-  std::int64_t offset = 0;
-  std::int64_t validEnd = 0;
-  while (offset < size) {
-    const std::span<const std::uint8_t> at = window.At(offset, kRecordMost);
-    if (window.error) return window.error;
-    if (const std::optional<Record> record = RecordIn(at)) {
-      // An undamaged record whose content makes no sense is skipped whole.
-      if (!Apply(*record, offset)) found.damagedBytes += static_cast<std::int64_t>(record->size);
-      if (offset > validEnd) found.damagedBytes += offset - validEnd;
-      offset += static_cast<std::int64_t>(record->size);
-      validEnd = offset;
-      continue;
-    }
-    const void* mark =
-        at.size() > 1 ? std::memchr(at.data() + 1, kRecordMarkStart, at.size() - 1) : nullptr;
-    offset += mark != nullptr ? static_cast<const std::uint8_t*>(mark) - at.data()
-                              : static_cast<std::int64_t>(at.size());
-  }
-  found.tornTailBytes = size - validEnd;
-  if (found.tornTailBytes > 0) {
-    if (::ftruncate(descriptor, static_cast<off_t>(validEnd)) != 0)
-      return IoError::FromErrno(errno);
-    size = validEnd;
-  }
-  return std::nullopt;
-}
 
 bool ForwardJournal::State::Apply(const Record& record, std::int64_t offset) {
   switch (record.kind) {
@@ -176,7 +133,7 @@ bool ForwardJournal::State::Remove(std::uint64_t sequence) {
 
 std::variant<PendingFrame, IoError> ForwardJournal::State::Read(const Entry& entry) const {
   std::vector<std::uint8_t> whole(entry.Length());
-  if (auto error = ReadAll(descriptor, whole.data(), whole.size(), entry.Offset()))
+  if (auto error = ReadAll(journal.Descriptor(), whole.data(), whole.size(), entry.Offset()))
     return std::move(*error);
   const std::optional<Record> record = RecordIn(whole);
   const std::optional<FrameFields> fields = record ? FrameIn(*record) : std::nullopt;
@@ -188,19 +145,6 @@ std::variant<PendingFrame, IoError> ForwardJournal::State::Read(const Entry& ent
   frame.frame.time.assign(fields->time.begin(), fields->time.end());
   frame.frame.ax25.assign(fields->ax25.begin(), fields->ax25.end());
   return frame;
-}
-
-std::optional<IoError> ForwardJournal::State::Write(std::span<const std::uint8_t> written) {
-  if (auto error = WriteAll(descriptor, written)) {
-    // No torn record stays between the records before and after.
-    if (::ftruncate(descriptor, static_cast<off_t>(size)) != 0) {
-      struct stat status {};
-      if (::fstat(descriptor, &status) == 0) size = status.st_size;
-    }
-    return error;
-  }
-  size += static_cast<std::int64_t>(written.size());
-  return std::nullopt;
 }
 
 void ForwardJournal::State::PushOutOldest() {
@@ -217,62 +161,42 @@ void ForwardJournal::State::PushOutOldest() {
 
 std::optional<IoError> ForwardJournal::State::Tidy() {
   if (pending.empty()) {
-    if (size == 0) return std::nullopt;
-    if (::ftruncate(descriptor, 0) != 0) return IoError::FromErrno(errno);
-    size = 0;
+    if (journal.Size() == 0) return std::nullopt;
+    if (auto failed = journal.Empty()) return failed;
     stations.clear();
     return std::nullopt;
   }
-  if (size > limits.rewriteAbove && size > 4 * liveBytes) return Rewrite();
+  if (journal.Size() > limits.rewriteAbove && journal.Size() > 4 * liveBytes) return Rewrite();
   return std::nullopt;
 }
 
 std::optional<IoError> ForwardJournal::State::Rewrite() {
-  const std::string path = RewritePath();
-  std::optional<IoError> error;
-  const int rewritten = OpenJournalFile(path, O_TRUNC, error);
-  if (rewritten < 0) return error;
-  const auto abandon = [&](IoError failure) {
-    ::close(rewritten);
-    ::unlink(path.c_str());
-    return std::optional<IoError>(std::move(failure));
-  };
-  FileWindow window(descriptor, size);
+  RecordJournal::Compaction compaction(journal);
+  if (compaction.OpenError()) return compaction.OpenError();
+  FileWindow window(journal.Descriptor(), journal.Size());
   std::deque<Entry> moved;
   std::map<std::uint32_t, SidsStation> kept;
-  std::vector<std::uint8_t> out;
-  std::int64_t flushed = 0;
+  std::vector<std::uint8_t> stationRecord;
   for (const Entry& entry : pending) {
     const std::span<const std::uint8_t> at = window.At(entry.Offset(), entry.Length());
-    if (window.error) return abandon(*window.error);
+    if (window.error) return window.error;
     const std::optional<Record> record = RecordIn(at);
     const std::optional<FrameFields> fields = record ? FrameIn(*record) : std::nullopt;
     if (!fields || !stations.contains(fields->station))
-      return abandon(IoError{EIO, "a damaged record in the queue"});
+      return IoError{EIO, "a damaged record in the queue"};
     if (!kept.contains(fields->station)) {
       kept[fields->station] = stations.at(fields->station);
-      AppendStationRecord(out, fields->station, kept[fields->station]);
+      stationRecord.clear();
+      AppendStationRecord(stationRecord, fields->station, kept[fields->station]);
+      if (auto failed = compaction.Add(stationRecord)) return failed;
     }
-    moved.emplace_back(entry.sequence, flushed + static_cast<std::int64_t>(out.size()),
-                       record->size);
-    out.insert(out.end(), at.begin(), at.begin() + static_cast<std::ptrdiff_t>(record->size));
-    if (out.size() >= kRewriteFlushBytes) {
-      if (auto failed = WriteAll(rewritten, out)) return abandon(*failed);
-      flushed += static_cast<std::int64_t>(out.size());
-      out.clear();
-    }
+    moved.emplace_back(entry.sequence, compaction.Offset(), record->size);
+    if (auto failed = compaction.Add(at.first(record->size))) return failed;
   }
-  if (auto failed = WriteAll(rewritten, out)) return abandon(*failed);
-  flushed += static_cast<std::int64_t>(out.size());
-  if (::fdatasync(rewritten) != 0) return abandon(IoError::FromErrno(errno));
-  if (std::rename(path.c_str(), JournalPath().c_str()) != 0)
-    return abandon(IoError::FromErrno(errno));
-  ::close(descriptor);
-  descriptor = rewritten;
-  size = flushed;
+  if (auto failed = compaction.Commit()) return failed;
   pending = std::move(moved);
   stations = std::move(kept);
-  return SyncFolder(folder);
+  return std::nullopt;
 }
 
 std::variant<ForwardJournal, JournalProblem> ForwardJournal::Open(const std::string& folder,
@@ -288,23 +212,23 @@ std::variant<ForwardJournal, JournalProblem> ForwardJournal::Open(const std::str
   if (auto* error = std::get_if<IoError>(&dropped))
     return JournalProblem{droppedPath, std::move(*error)};
 
+  const std::string path = InFolder(folder, kJournalName);
+  std::variant<RecordJournal, IoError> journal = RecordJournal::Open(folder, path);
+  if (auto* error = std::get_if<IoError>(&journal)) return JournalProblem{path, std::move(*error)};
   auto state = std::make_unique<State>(folder, std::move(std::get<ExclusiveLock>(lock)),
-                                       std::move(std::get<DroppedLog>(dropped)), limits);
-  const std::string path = state->JournalPath();
-  // A rewrite that a crash cut short: the journal itself is whole.
-  ::unlink(state->RewritePath().c_str());
-  std::optional<IoError> error;
-  state->descriptor = OpenJournalFile(path, 0, error);
-  if (state->descriptor < 0) return JournalProblem{path, std::move(*error)};
-  struct stat status {};
-  if (::fstat(state->descriptor, &status) != 0)
-    return JournalProblem{path, IoError::FromErrno(errno)};
-  state->size = status.st_size;
-  // The journal's name is on the disk before a frame in it counts as queued.
-  if (auto failed = SyncFolder(folder)) return JournalProblem{folder, std::move(*failed)};
+                                       std::move(std::get<DroppedLog>(dropped)),
+                                       std::move(std::get<RecordJournal>(journal)), limits);
 
+  RecordJournal::ScanFound scanned;
+  const auto apply = [&](const FramedRecord& record, std::int64_t offset) {
+    return state->Apply(Record{static_cast<RecordKind>(record.kind), record.payload, record.size},
+                        offset);
+  };
+  if (auto failed = state->journal.Scan(kForwardFraming, apply, scanned))
+    return JournalProblem{path, std::move(*failed)};
   JournalRecovery found;
-  if (auto failed = state->Scan(found)) return JournalProblem{path, std::move(*failed)};
+  found.damagedBytes = scanned.damagedBytes;
+  found.tornTailBytes = scanned.tornTailBytes;
   if (found.damagedBytes > 0) {
     if (auto failed = state->Rewrite()) return JournalProblem{path, std::move(*failed)};
   }
@@ -313,7 +237,8 @@ std::variant<ForwardJournal, JournalProblem> ForwardJournal::Open(const std::str
     state->PushOutOldest();
     ++found.pushedOut;
   }
-  if (auto failed = state->Write(state->bytes)) return JournalProblem{path, std::move(*failed)};
+  if (auto failed = state->journal.Append(state->bytes))
+    return JournalProblem{path, std::move(*failed)};
   state->dropped.Flush();
   if (auto failed = state->Tidy()) return JournalProblem{path, std::move(*failed)};
   found.restored = state->pending.size();
@@ -343,7 +268,7 @@ std::size_t ForwardJournal::PendingCount() const {
 }
 
 std::int64_t ForwardJournal::FileBytes() const {
-  return state_->size;
+  return state_->journal.Size();
 }
 
 std::variant<AppendReport, IoError> ForwardJournal::Append(const SidsStation& station,
@@ -368,18 +293,12 @@ std::variant<AppendReport, IoError> ForwardJournal::Append(const SidsStation& st
   for (const ForwardedFrame& frame : frames) {
     const std::size_t start = s.bytes.size();
     AppendFrameRecord(s.bytes, sequence, stationId, frame);
-    added.emplace_back(sequence++, s.size + static_cast<std::int64_t>(start),
+    added.emplace_back(sequence++, s.journal.Size() + static_cast<std::int64_t>(start),
                        s.bytes.size() - start);
   }
-  const std::int64_t before = s.size;
-  if (before + static_cast<std::int64_t>(s.bytes.size()) >= kJournalMost)
+  if (s.journal.Size() + static_cast<std::int64_t>(s.bytes.size()) >= kJournalMost)
     return IoError{EFBIG, "the queue's journal is too large"};
-  if (auto error = s.Write(s.bytes)) return std::move(*error);
-  if (::fdatasync(s.descriptor) != 0) {
-    const IoError error = IoError::FromErrno(errno);
-    if (::ftruncate(s.descriptor, static_cast<off_t>(before)) == 0) s.size = before;
-    return error;
-  }
+  if (auto error = s.journal.AppendDurably(s.bytes)) return std::move(*error);
   if (known == s.stations.end()) s.stations[s.nextStation++] = station;
   s.pending.insert(s.pending.end(), added.begin(), added.end());
   for (const Entry& entry : added) s.liveBytes += static_cast<std::int64_t>(entry.Length());
@@ -390,7 +309,7 @@ std::variant<AppendReport, IoError> ForwardJournal::Append(const SidsStation& st
     s.PushOutOldest();
     ++report.pushedOut;
   }
-  report.problem = s.Problem(s.Write(s.bytes), s.dropped.Flush());
+  report.problem = s.Problem(s.journal.Append(s.bytes), s.dropped.Flush());
   return report;
 }
 
@@ -409,7 +328,7 @@ std::optional<JournalProblem> ForwardJournal::MarkSent(std::uint64_t sequence) {
   if (!s.Remove(sequence)) return std::nullopt;
   s.bytes.clear();
   AppendMarker(s.bytes, RecordKind::kSent, sequence);
-  std::optional<IoError> marked = s.Write(s.bytes);
+  std::optional<IoError> marked = s.journal.Append(s.bytes);
   if (!marked) marked = s.Tidy();
   return s.Problem(std::move(marked), std::nullopt);
 }
@@ -421,7 +340,7 @@ std::optional<JournalProblem> ForwardJournal::MarkDropped(std::uint64_t sequence
   if (!s.Remove(sequence)) return std::nullopt;
   s.bytes.clear();
   AppendMarker(s.bytes, RecordKind::kDropped, sequence, reason);
-  std::optional<IoError> marked = s.Write(s.bytes);
+  std::optional<IoError> marked = s.journal.Append(s.bytes);
   s.dropped.Add(frame.time, frame.ax25, reason);
   std::optional<IoError> logged = s.dropped.Flush();
   if (!marked) marked = s.Tidy();

@@ -1,12 +1,7 @@
 #include "influx/point_journal.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
+#include <cerrno>
 #include <deque>
 #include <filesystem>
 #include <span>
@@ -16,6 +11,7 @@
 #include "io/exclusive_lock.h"
 #include "io/framed_record.h"
 #include "io/journal_file.h"
+#include "io/record_journal.h"
 
 namespace morvik {
 
@@ -30,7 +26,6 @@ constexpr RecordFraming kPointFraming{{'M', 'I', 'P', '1'}, 3};
 constexpr std::size_t kPointsFixedBytes = 8 + 4;
 constexpr std::size_t kLinesMost = kFramedPayloadMost - kPointsFixedBytes;
 constexpr std::size_t kMarkerReasonMost = 1024;
-constexpr std::size_t kRewriteFlushBytes = 1 << 20;
 
 // A pending batch and where its record lies in the journal.
 struct Entry {
@@ -97,21 +92,17 @@ bool PointJournalProblem::HeldByAnotherProgram() const {
 }
 
 struct PointJournal::State {
-  State(std::string folderPath, ExclusiveLock folderLock, const PointJournalLimits& journalLimits)
-      : folder(std::move(folderPath)), lock(std::move(folderLock)), limits(journalLimits) {}
-  State(const State&) = delete;
-  State& operator=(const State&) = delete;
-  ~State() {
-    if (descriptor >= 0) ::close(descriptor);
-  }
+  State(std::string folderPath, ExclusiveLock folderLock, RecordJournal recordJournal,
+        const PointJournalLimits& journalLimits)
+      : folder(std::move(folderPath)),
+        lock(std::move(folderLock)),
+        journal(std::move(recordJournal)),
+        limits(journalLimits) {}
 
   std::string JournalPath() const { return InFolder(folder, kJournalName); }
-  std::string RewritePath() const { return JournalPath() + ".new"; }
 
-  std::optional<IoError> Scan(PointRecovery& found);
   bool Apply(const FramedRecord& record, std::int64_t offset);
   std::int64_t RemoveThrough(std::uint64_t through);
-  std::optional<IoError> Write(std::span<const std::uint8_t> bytes);
   // Drops the oldest batches until the bound holds, their marker in bytes; the points dropped.
   std::int64_t PushOutBeyondBound();
   std::optional<IoError> Tidy();
@@ -120,9 +111,8 @@ struct PointJournal::State {
 
   std::string folder;
   ExclusiveLock lock;
+  RecordJournal journal;
   PointJournalLimits limits;
-  int descriptor = -1;
-  std::int64_t size = 0;
   std::deque<Entry> pending;
   std::int64_t pendingPoints = 0;
   std::int64_t liveBytes = 0;  // the records of the pending batches
@@ -130,35 +120,6 @@ struct PointJournal::State {
   PointRecovery recovery;
   std::vector<std::uint8_t> bytes;  // the records being written, kept to spare allocations
 };
-
-std::optional<IoError> PointJournal::State::Scan(PointRecovery& found) {
-  FileWindow window(descriptor, size);
-  std::int64_t offset = 0;
-  std::int64_t validEnd = 0;
-  while (offset < size) {
-    const std::span<const std::uint8_t> at = window.At(offset, kFramedRecordMost);
-    if (window.error) return window.error;
-    if (const std::optional<FramedRecord> record = FramedRecordIn(at, kPointFraming)) {
-      // An undamaged record whose content makes no sense is skipped whole.
-      if (!Apply(*record, offset)) found.damagedBytes += static_cast<std::int64_t>(record->size);
-      if (offset > validEnd) found.damagedBytes += offset - validEnd;
-      offset += static_cast<std::int64_t>(record->size);
-      validEnd = offset;
-      continue;
-    }
-    const void* mark =
-        at.size() > 1 ? std::memchr(at.data() + 1, kPointFraming.mark[0], at.size() - 1) : nullptr;
-    offset += mark != nullptr ? static_cast<const std::uint8_t*>(mark) - at.data()
-                              : static_cast<std::int64_t>(at.size());
-  }
-  found.tornTailBytes = size - validEnd;
-  if (found.tornTailBytes > 0) {
-    if (::ftruncate(descriptor, static_cast<off_t>(validEnd)) != 0)
-      return IoError::FromErrno(errno);
-    size = validEnd;
-  }
-  return std::nullopt;
-}
 
 bool PointJournal::State::Apply(const FramedRecord& record, std::int64_t offset) {
   if (const std::optional<PointsFields> points = PointsIn(record)) {
@@ -187,20 +148,6 @@ std::int64_t PointJournal::State::RemoveThrough(std::uint64_t through) {
   return removed;
 }
 
-std::optional<IoError> PointJournal::State::Write(std::span<const std::uint8_t> written) {
-  if (written.empty()) return std::nullopt;
-  if (auto error = WriteAll(descriptor, written)) {
-    // No torn record stays between the records before and after.
-    if (::ftruncate(descriptor, static_cast<off_t>(size)) != 0) {
-      struct stat status {};
-      if (::fstat(descriptor, &status) == 0) size = status.st_size;
-    }
-    return error;
-  }
-  size += static_cast<std::int64_t>(written.size());
-  return std::nullopt;
-}
-
 std::int64_t PointJournal::State::PushOutBeyondBound() {
   std::int64_t dropped = 0;
   std::optional<std::uint64_t> through;
@@ -214,56 +161,30 @@ std::int64_t PointJournal::State::PushOutBeyondBound() {
 }
 
 std::optional<IoError> PointJournal::State::Tidy() {
-  if (pending.empty()) {
-    if (size == 0) return std::nullopt;
-    if (::ftruncate(descriptor, 0) != 0) return IoError::FromErrno(errno);
-    size = 0;
-    return std::nullopt;
-  }
-  if (size > limits.rewriteAbove && size > 4 * liveBytes) return Rewrite();
+  if (pending.empty()) return journal.Empty();
+  if (journal.Size() > limits.rewriteAbove && journal.Size() > 4 * liveBytes) return Rewrite();
   return std::nullopt;
 }
 
 std::optional<IoError> PointJournal::State::Rewrite() {
-  const std::string path = RewritePath();
-  std::optional<IoError> error;
-  const int rewritten = OpenJournalFile(path, O_TRUNC, error);
-  if (rewritten < 0) return error;
-  const auto abandon = [&](IoError failure) {
-    ::close(rewritten);
-    ::unlink(path.c_str());
-    return std::optional<IoError>(std::move(failure));
-  };
-  FileWindow window(descriptor, size);
+  RecordJournal::Compaction compaction(journal);
+  if (compaction.OpenError()) return compaction.OpenError();
+  FileWindow window(journal.Descriptor(), journal.Size());
   std::deque<Entry> moved;
-  std::vector<std::uint8_t> out;
-  std::int64_t flushed = 0;
   for (const Entry& entry : pending) {
     const std::span<const std::uint8_t> at = window.At(entry.offset, entry.length);
-    if (window.error) return abandon(*window.error);
+    if (window.error) return window.error;
     const std::optional<FramedRecord> record = FramedRecordIn(at, kPointFraming);
     if (!record || record->size != entry.length || !PointsIn(*record))
-      return abandon(IoError{EIO, "a damaged record in the queue"});
+      return IoError{EIO, "a damaged record in the queue"};
     Entry placed = entry;
-    placed.offset = flushed + static_cast<std::int64_t>(out.size());
+    placed.offset = compaction.Offset();
     moved.push_back(placed);
-    out.insert(out.end(), at.begin(), at.begin() + static_cast<std::ptrdiff_t>(record->size));
-    if (out.size() >= kRewriteFlushBytes) {
-      if (auto failed = WriteAll(rewritten, out)) return abandon(*failed);
-      flushed += static_cast<std::int64_t>(out.size());
-      out.clear();
-    }
+    if (auto failed = compaction.Add(at.first(record->size))) return failed;
   }
-  if (auto failed = WriteAll(rewritten, out)) return abandon(*failed);
-  flushed += static_cast<std::int64_t>(out.size());
-  if (::fdatasync(rewritten) != 0) return abandon(IoError::FromErrno(errno));
-  if (std::rename(path.c_str(), JournalPath().c_str()) != 0)
-    return abandon(IoError::FromErrno(errno));
-  ::close(descriptor);
-  descriptor = rewritten;
-  size = flushed;
+  if (auto failed = compaction.Commit()) return failed;
   pending = std::move(moved);
-  return SyncFolder(folder);
+  return std::nullopt;
 }
 
 PointsMarked PointJournal::State::Mark(PointRecordKind kind, std::uint64_t through,
@@ -273,7 +194,7 @@ PointsMarked PointJournal::State::Mark(PointRecordKind kind, std::uint64_t throu
   if (marked.points == 0) return marked;
   bytes.clear();
   AppendMarker(bytes, kind, through, reason);
-  std::optional<IoError> error = Write(bytes);
+  std::optional<IoError> error = journal.Append(bytes);
   if (!error) error = Tidy();
   if (error) marked.problem = PointJournalProblem{JournalPath(), std::move(*error)};
   return marked;
@@ -288,28 +209,28 @@ std::variant<PointJournal, PointJournalProblem> PointJournal::Open(
   if (auto* error = std::get_if<IoError>(&lock))
     return PointJournalProblem{lockPath, std::move(*error)};
 
-  auto state = std::make_unique<State>(folder, std::move(std::get<ExclusiveLock>(lock)), limits);
-  const std::string path = state->JournalPath();
-  // A rewrite that a crash cut short: the journal itself is whole.
-  ::unlink(state->RewritePath().c_str());
-  std::optional<IoError> error;
-  state->descriptor = OpenJournalFile(path, 0, error);
-  if (state->descriptor < 0) return PointJournalProblem{path, std::move(*error)};
-  struct stat status {};
-  if (::fstat(state->descriptor, &status) != 0)
-    return PointJournalProblem{path, IoError::FromErrno(errno)};
-  state->size = status.st_size;
-  // The journal's name is on the disk before a point in it counts as queued.
-  if (auto failed = SyncFolder(folder)) return PointJournalProblem{folder, std::move(*failed)};
+  const std::string path = InFolder(folder, kJournalName);
+  std::variant<RecordJournal, IoError> journal = RecordJournal::Open(folder, path);
+  if (auto* error = std::get_if<IoError>(&journal))
+    return PointJournalProblem{path, std::move(*error)};
+  auto state = std::make_unique<State>(folder, std::move(std::get<ExclusiveLock>(lock)),
+                                       std::move(std::get<RecordJournal>(journal)), limits);
 
+  RecordJournal::ScanFound scanned;
+  const auto apply = [&](const FramedRecord& record, std::int64_t offset) {
+    return state->Apply(record, offset);
+  };
+  if (auto failed = state->journal.Scan(kPointFraming, apply, scanned))
+    return PointJournalProblem{path, std::move(*failed)};
   PointRecovery found;
-  if (auto failed = state->Scan(found)) return PointJournalProblem{path, std::move(*failed)};
+  found.damagedBytes = scanned.damagedBytes;
+  found.tornTailBytes = scanned.tornTailBytes;
   if (found.damagedBytes > 0) {
     if (auto failed = state->Rewrite()) return PointJournalProblem{path, std::move(*failed)};
   }
   state->bytes.clear();
   found.pushedOut = state->PushOutBeyondBound();
-  if (auto failed = state->Write(state->bytes))
+  if (auto failed = state->journal.Append(state->bytes))
     return PointJournalProblem{path, std::move(*failed)};
   if (auto failed = state->Tidy()) return PointJournalProblem{path, std::move(*failed)};
   found.restored = state->pendingPoints;
@@ -335,7 +256,7 @@ std::int64_t PointJournal::PendingPoints() const {
 }
 
 std::int64_t PointJournal::FileBytes() const {
-  return state_->size;
+  return state_->journal.Size();
 }
 
 std::variant<std::int64_t, IoError> PointJournal::Append(std::string_view lines) {
@@ -349,7 +270,7 @@ std::variant<std::int64_t, IoError> PointJournal::Append(std::string_view lines)
     if (batchPoints == 0) return;
     const std::size_t start = s.bytes.size();
     AppendPointsRecord(s.bytes, sequence, batchPoints, batch);
-    added.push_back({sequence++, s.size + static_cast<std::int64_t>(start),
+    added.push_back({sequence++, s.journal.Size() + static_cast<std::int64_t>(start),
                      static_cast<std::uint32_t>(s.bytes.size() - start), batchPoints});
     batch.clear();
     batchPoints = 0;
@@ -367,13 +288,7 @@ std::variant<std::int64_t, IoError> PointJournal::Append(std::string_view lines)
   }
   close();
   if (added.empty()) return std::int64_t{0};
-  const std::int64_t before = s.size;
-  if (auto error = s.Write(s.bytes)) return std::move(*error);
-  if (::fdatasync(s.descriptor) != 0) {
-    const IoError error = IoError::FromErrno(errno);
-    if (::ftruncate(s.descriptor, static_cast<off_t>(before)) == 0) s.size = before;
-    return error;
-  }
+  if (auto error = s.journal.AppendDurably(s.bytes)) return std::move(*error);
   for (const Entry& entry : added) {
     s.pending.push_back(entry);
     s.pendingPoints += entry.points;
@@ -383,7 +298,7 @@ std::variant<std::int64_t, IoError> PointJournal::Append(std::string_view lines)
   s.bytes.clear();
   const std::int64_t pushedOut = s.PushOutBeyondBound();
   // A marker of points pushed out that is lost only lets them be sent after all.
-  s.Write(s.bytes);
+  s.journal.Append(s.bytes);
   return pushedOut;
 }
 
@@ -403,7 +318,7 @@ std::variant<PointBatch, IoError> PointJournal::Oldest(std::int64_t mostPoints) 
   const Entry& last = s.pending[count - 1];
   std::vector<std::uint8_t> bytes(
       static_cast<std::size_t>(last.offset + last.length - first.offset));
-  if (auto error = ReadAll(s.descriptor, bytes.data(), bytes.size(), first.offset))
+  if (auto error = ReadAll(s.journal.Descriptor(), bytes.data(), bytes.size(), first.offset))
     return std::move(*error);
   for (std::size_t i = 0; i < count; ++i) {
     const Entry& entry = s.pending[i];
