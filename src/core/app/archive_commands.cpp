@@ -88,19 +88,24 @@ void SayNotices(const std::vector<std::string>& notices, const Seams& seams) {
     seams.messages.Show(kArchiveTitle, Joined(notices), MessageIcon::kInformation);
 }
 
-// The archive to read from: opened first when it is there. Why there is none otherwise.
-std::variant<Archive*, std::string> ReadableArchive(SessionState& state, const Seams& seams) {
+// The archive to read from: opened first when it is there. Otherwise an error box says why there
+// is none, and nullptr.
+Archive* ArchiveToRead(SessionState& state, const Seams& seams) {
   ArchiveInSession& session = state.archive;
   if (!session.archive && !session.problem) {
     if (!IsThere(session.path)) {
-      return "there is no archive " + session.path +
-             " yet: import recordings into it (File, \"Archive\", \"Import files...\") or "
-             "connect to a TNC";
+      seams.messages.Show(kArchiveTitle,
+                          "there is no archive " + session.path +
+                              " yet: import recordings into it (File, \"Archive\", \"Import "
+                              "files...\") or connect to a TNC",
+                          MessageIcon::kError);
+      return nullptr;
     }
     SayNotices(OpenArchive(session), seams);
   }
   if (session.archive) return session.archive.get();
-  return session.problem->text;
+  seams.messages.Show(kArchiveTitle, session.problem->text, MessageIcon::kError);
+  return nullptr;
 }
 
 // The archive to write to: made when it is not there; another program that wrote it before may
@@ -468,14 +473,12 @@ void ChooseImportFiles(SessionState& state, const Seams& seams) {
 }
 
 bool OpenArchiveSpan(const UtcSpan& span, SessionState& state, const Seams& seams) {
-  const auto readable = ReadableArchive(state, seams);
-  if (const auto* why = std::get_if<std::string>(&readable)) {
-    seams.messages.Show(kArchiveTitle, *why, MessageIcon::kError);
+  Archive* const archive = ArchiveToRead(state, seams);
+  if (archive == nullptr) {
     ShowArchive(state);
     return false;
   }
-  Archive& archive = *std::get<Archive*>(readable);
-  const auto passes = PassesOf(archive, state, seams);
+  const auto passes = PassesOf(*archive, state, seams);
   if (!passes) return false;
   SpanLoad load;
   load.from = span.fromMilliseconds.value_or(INT64_MIN);
@@ -488,18 +491,16 @@ bool OpenArchiveSpan(const UtcSpan& span, SessionState& state, const Seams& seam
   load.exportsAfter = "archive" + (name.empty() ? std::string() : "_" + name);
   load.shownAs = SpanShownAs(span);
   if (state.archive.passesListed) KeepPasses(*passes, state.archive);
-  return LoadSpan(archive, load, state, seams);
+  return LoadSpan(*archive, load, state, seams);
 }
 
 bool OpenArchivePass(std::int64_t number, SessionState& state, const Seams& seams) {
-  const auto readable = ReadableArchive(state, seams);
-  if (const auto* why = std::get_if<std::string>(&readable)) {
-    seams.messages.Show(kArchiveTitle, *why, MessageIcon::kError);
+  Archive* const archive = ArchiveToRead(state, seams);
+  if (archive == nullptr) {
     ShowArchive(state);
     return false;
   }
-  Archive& archive = *std::get<Archive*>(readable);
-  const auto passes = PassesOf(archive, state, seams);
+  const auto passes = PassesOf(*archive, state, seams);
   if (!passes) return false;
   if (state.archive.passesListed) KeepPasses(*passes, state.archive);
   const auto count = static_cast<std::int64_t>(passes->size());
@@ -518,7 +519,7 @@ bool OpenArchivePass(std::int64_t number, SessionState& state, const Seams& seam
   load.expectedFrames = pass.frames;
   load.exportsAfter = "archive_pass_" + CompactUtcTime(pass.startMilliseconds);
   load.shownAs = "archive: pass of " + PassStartText(pass.startMilliseconds);
-  return LoadSpan(archive, load, state, seams);
+  return LoadSpan(*archive, load, state, seams);
 }
 
 void ListArchivePasses(SessionState& state, const Seams& seams) {
@@ -529,15 +530,13 @@ void ListArchivePasses(SessionState& state, const Seams& seams) {
     ShowArchive(state);
     return;
   }
-  const auto readable = ReadableArchive(state, seams);
-  if (const auto* why = std::get_if<std::string>(&readable)) {
+  Archive* const archive = ArchiveToRead(state, seams);
+  if (archive == nullptr) {
     session.passes.clear();
-    seams.messages.Show(kArchiveTitle, *why, MessageIcon::kError);
     ShowArchive(state);
     return;
   }
-  if (auto passes = PassesOf(*std::get<Archive*>(readable), state, seams))
-    KeepPasses(std::move(*passes), session);
+  if (auto passes = PassesOf(*archive, state, seams)) KeepPasses(std::move(*passes), session);
   ShowArchive(state);
 }
 
