@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "text/maidenhead.h"
 #include "text/time_text.h"
@@ -29,6 +30,17 @@ template <typename Part>
 Part& Edit(Part& part) {
   ++part.revision;
   return part;
+}
+
+// Puts shown in place of part with a new revision, unless it shows the same (the parts the
+// window is sent many times a second change only when something in them did); whether it did.
+template <typename Part>
+bool Replace(Part& part, Part shown) {
+  shown.revision = part.revision;
+  if (shown == part) return false;
+  part = std::move(shown);
+  ++part.revision;
+  return true;
 }
 
 }  // namespace
@@ -201,11 +213,7 @@ void Presenter::ShowLiveFrames(const DecodedFrames& frames, const FragmentIntake
 void Presenter::ShowLink(LinkView link) {
   link.offeredUrl = window_.link.offeredUrl;
   link.statusLine = LinkStatusText(link);
-  // The link is shown ten times a second; its part changes only when something in it did.
-  link.revision = window_.link.revision;
-  if (link == window_.link) return;
-  window_.link = std::move(link);
-  ++window_.link.revision;
+  Replace(window_.link, std::move(link));
 }
 
 void Presenter::OfferLink(std::string url) {
@@ -252,31 +260,21 @@ void Presenter::ShowArchive(ArchiveView archive) {
     pass.duration = PassDurationText(pass.endMilliseconds - pass.startMilliseconds);
   }
   archive.line = ArchiveLineText(archive);
-  // Shown after every take of the live link; its part changes only when something in it did.
-  archive.revision = window_.archive.revision;
-  if (archive == window_.archive) return;
-  window_.archive = std::move(archive);
-  ++window_.archive.revision;
+  Replace(window_.archive, std::move(archive));
 }
 
 void Presenter::ShowForwarding(ForwardingView forwarding) {
   forwarding.line = ForwardingLineText(forwarding);
-  // Shown a few times a second; its part changes only when something in it did.
-  forwarding.revision = window_.forwarding.revision;
-  if (forwarding == window_.forwarding) return;
-  window_.forwarding = std::move(forwarding);
-  ++window_.forwarding.revision;
+  Replace(window_.forwarding, std::move(forwarding));
 }
 
 void Presenter::ShowInflux(InfluxView influx) {
   influx.line = InfluxLineText(influx);
-  influx.revision = window_.influx.revision;
-  if (influx == window_.influx) return;
-  if (!influx.line.empty() && (InfluxLinePhase(influx) != InfluxLinePhase(window_.influx) ||
-                               influx.dropped > window_.influx.dropped))
-    ShowStatus(influx.line);
-  window_.influx = std::move(influx);
-  ++window_.influx.revision;
+  const bool said =
+      !influx.line.empty() && (InfluxLinePhase(influx) != InfluxLinePhase(window_.influx) ||
+                               influx.dropped > window_.influx.dropped);
+  const std::string line = influx.line;
+  if (Replace(window_.influx, std::move(influx)) && said) ShowStatus(line);
 }
 
 void Presenter::ShowBadLines(std::int64_t rejected, std::int64_t total) {
