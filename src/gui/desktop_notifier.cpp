@@ -13,7 +13,7 @@ namespace morvik::gui {
 
 namespace {
 
-// The Desktop Notifications Specification, version 1.2.
+// The freedesktop.org notification service on the session bus (its interface of version 1.2).
 constexpr const char* kService = "org.freedesktop.Notifications";
 constexpr const char* kPath = "/org/freedesktop/Notifications";
 constexpr const char* kInterface = "org.freedesktop.Notifications";

@@ -335,15 +335,14 @@ const std::vector<ActionCase>& Cases() {
          pass.session.SetStationPosition("QX0TST", 49.73145, -8.95564, std::nullopt);
          pass.session.SetOrbitElements(kExamples + "/morvik1.tle");
        }},
-      // Without a station nothing is sent: the URL is only kept.
+      // Without a station nothing is sent: the URL is only kept. It names this machine's discard
+      // port all the same, so that nothing could ever leave it.
       {"forward",
-       {"https://db.satnogs.org/api/telemetry/"},
-       Arguments{"ftp://db.satnogs.org/"},
-       "takes one URL or off: \"ftp://db.satnogs.org/\" is not a URL to forward to: "
+       {"http://127.0.0.1:9/api/telemetry/"},
+       Arguments{"ftp://127.0.0.1/"},
+       "takes one URL or off: \"ftp://127.0.0.1/\" is not a URL to forward to: "
        "http://HOST/PATH or https://HOST/PATH",
-       [](SamplePass& pass) {
-         pass.session.SetForwardUrl("https://db.satnogs.org/api/telemetry/");
-       }},
+       [](SamplePass& pass) { pass.session.SetForwardUrl("http://127.0.0.1:9/api/telemetry/"); }},
       // Nothing is forwarded without a station: a box says so.
       {"forward-loaded",
        {},

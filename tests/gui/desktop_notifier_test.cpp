@@ -1,4 +1,4 @@
-// Notifications reach org.freedesktop.Notifications as the specification has them: a fake
+// Notifications reach org.freedesktop.Notifications with the arguments its interface takes: a fake
 // notification service on a bus of the test's own, started with dbus-daemon.
 #include "gui/desktop_notifier.h"
 

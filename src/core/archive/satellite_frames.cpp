@@ -6,6 +6,7 @@
 #include "decoding/frame_decoder.h"
 #include "decoding/frame_state.h"
 #include "input/satnogs_reader.h"
+#include "text/hex_text.h"
 
 namespace morvik {
 
@@ -15,10 +16,9 @@ constexpr std::size_t kHeaderBytes = kSatnogsExpectedHeader.size() / 2;
 
 constexpr std::array<std::uint8_t, kHeaderBytes> HeaderBytes() {
   std::array<std::uint8_t, kHeaderBytes> bytes{};
-  const auto digit = [](char c) { return c <= '9' ? c - '0' : c - 'A' + 10; };
   for (std::size_t i = 0; i < kHeaderBytes; ++i) {
-    bytes[i] = static_cast<std::uint8_t>(digit(kSatnogsExpectedHeader[2 * i]) << 4 |
-                                         digit(kSatnogsExpectedHeader[2 * i + 1]));
+    bytes[i] = static_cast<std::uint8_t>(HexDigitValue(kSatnogsExpectedHeader[2 * i]) << 4 |
+                                         HexDigitValue(kSatnogsExpectedHeader[2 * i + 1]));
   }
   return bytes;
 }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "text/number_format.h"
+#include "text/trim.h"
 
 namespace morvik {
 
@@ -73,17 +74,13 @@ std::string StatusText(int status) {
 }
 
 std::string ReasonLine(std::string_view body) {
-  std::size_t start = 0;
-  while (start < body.size() &&
-         (body[start] == ' ' || body[start] == '\t' || body[start] == '\r' || body[start] == '\n'))
-    ++start;
-  std::size_t end = body.find_first_of("\r\n", start);
-  if (end == std::string_view::npos) end = body.size();
-  while (end > start && (body[end - 1] == ' ' || body[end - 1] == '\t')) --end;
+  const std::size_t start = std::min(body.find_first_not_of(" \t\r\n"), body.size());
+  const std::string_view first =
+      TrimBlanks(body.substr(start, body.find_first_of("\r\n", start) - start));
   std::string line;
-  for (std::size_t i = start; i < end && line.size() < kReasonLineMost; ++i) {
-    const auto c = static_cast<unsigned char>(body[i]);
-    line += c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?';
+  for (const char c : first.substr(0, kReasonLineMost)) {
+    const auto byte = static_cast<unsigned char>(c);
+    line += byte >= 0x20 && byte < 0x7F ? c : '?';
   }
   return line;
 }

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <asio.hpp>
-#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <future>
@@ -17,6 +16,7 @@
 #include <thread>
 
 #include "link/agw_deframer.h"
+#include "text/ascii_case.h"
 
 namespace morvik {
 
@@ -41,8 +41,7 @@ using Endpoints = asio::ip::tcp::resolver::results_type;
 // "localhost" and the names below it are this machine's whatever a lookup gives (RFC 6761), also
 // where no hosts file names them and their lookup fails.
 bool NamesThisMachine(std::string_view host) {
-  std::string name(host);
-  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string name = LowerAscii(host);
   if (!name.empty() && name.back() == '.') name.pop_back();
   return name == "localhost" || name.ends_with(".localhost");
 }

@@ -20,8 +20,7 @@ std::string ColumnsText(std::size_t first, std::size_t last) {
 }
 
 int DaysInYear(int year) {
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return leap ? 366 : 365;
+  return std::chrono::year{year}.is_leap() ? 366 : 365;
 }
 
 std::int64_t DaysFrom1970(int year) {
